@@ -1,5 +1,6 @@
 #include "meshkit/PlanarMesher.h"
 
+#include "meshkit/planar/CleanUp.h"
 #include "meshkit/planar/DirectionField.h"
 #include "meshkit/planar/EdgeGraph.h"
 #include "meshkit/planar/GridPatches.h"
@@ -32,15 +33,29 @@ void SplitQuads(const EdgeGraph& graph, MeshPart& part) {
     part.elements = std::move(triangles);
 }
 
+constexpr double kGrowth = 0.2;
+constexpr double kFanning = 1;
+constexpr double kSpacing = 0.7;
+constexpr double kShare = 0.04;
+
 MeshPart MeshFreely(const EdgeGraph& graph, Triangulation triangulation, PlanarElements kind) {
-    const SizeField field = BuildSizeField(graph, triangulation, 0.2);
+    const SizeField field = BuildSizeField(graph, triangulation, kGrowth);
     std::vector<double> sizes = field.sizes;
     sizes.resize(triangulation.Points().size());
-    InsertNodes(PlaceNodes(graph, field, BuildDirectionField(field, 1), 0.7), triangulation, sizes);
-    const std::vector<Vec>& points = triangulation.Points();
-    return {{points.begin() + graph.vertices.size(), points.end()},
-            kind == PlanarElements::Triangles ? InsideTriangles(triangulation)
-                                              : PairTriangles(triangulation, graph.tolerance)};
+    InsertNodes(PlaceNodes(graph, field, BuildDirectionField(field, kFanning), kSpacing),
+                triangulation, sizes);
+    const bool quads = kind == PlanarElements::QuadDominant;
+    FaceMesh mesh(
+        graph, triangulation.Points(), sizes,
+        quads ? PairTriangles(triangulation, graph.tolerance) : InsideTriangles(triangulation));
+    if (quads)
+        CleanUpQuads(mesh, graph.tolerance, kShare);
+    else
+        CleanUpTriangles(mesh, graph.tolerance);
+    MeshPart part{{}, mesh.Faces()};
+    for (NodeIndex node = graph.vertices.size(); node < mesh.NodeCount(); ++node)
+        part.newNodes.push_back(mesh.Position(node));
+    return part;
 }
 
 /// Gathers the parts' elements, and gives a node to each new point that they use.

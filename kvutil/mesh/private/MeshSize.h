@@ -1,0 +1,23 @@
+#pragma once
+
+#include <limits>
+
+namespace Korva::Util::Mesh {
+
+/// Lowers `size` to `limit` if that is smaller. NaN on either side changes nothing.
+inline void Lower(double& size, double limit) {
+    if (limit < size) size = limit;
+}
+
+/// `size` as an upper bound on the elements: one that is not positive demands nothing.
+inline double Demand(double size) {
+    return size > 0 ? size : std::numeric_limits<double>::infinity();
+}
+
+/// The value at `t` on the way from `a` (0) to `b` (1).
+template <class T>
+T Interpolate(const T& a, const T& b, double t) {
+    return a + (b - a) * t;
+}
+
+}  // namespace Korva::Util::Mesh

@@ -1,0 +1,122 @@
+#include "meshkit/PlanarMesher.h"
+
+#include "meshkit/planar/CleanUp.h"
+#include "meshkit/planar/DirectionField.h"
+#include "meshkit/planar/EdgeGraph.h"
+#include "meshkit/planar/GridPatches.h"
+#include "meshkit/planar/NodePlacement.h"
+#include "meshkit/planar/Pairing.h"
+#include "meshkit/planar/SizeField.h"
+
+namespace Korva::MeshKit {
+namespace {
+
+using namespace Planar;
+
+/// Cuts every quad along its shorter diagonal.
+void SplitQuads(const EdgeGraph& graph, MeshPart& part) {
+    const std::size_t count = graph.vertices.size();
+    const auto at = [&](NodeIndex node) {
+        return node < count ? graph.vertices[node].position : part.newNodes[node - count];
+    };
+    // Without this, rounding would choose the diagonal of each rectangle.
+    constexpr double kClearlyShorter = 0.99;
+    std::vector<Face> triangles;
+    for (Face quad : part.elements) {
+        if (Length(at(quad[1]) - at(quad[3])) <
+            kClearlyShorter * Length(at(quad[0]) - at(quad[2]))) {
+            std::rotate(quad.begin(), quad.begin() + 1, quad.end());
+        }
+        triangles.push_back({quad[0], quad[1], quad[2], kNoNode});
+        triangles.push_back({quad[0], quad[2], quad[3], kNoNode});
+    }
+    part.elements = std::move(triangles);
+}
+
+constexpr double kGrowth = 0.2;
+constexpr double kFanning = 1;
+constexpr double kSpacing = 0.7;
+constexpr double kShare = 0.04;
+
+MeshPart MeshFreely(const EdgeGraph& graph, Triangulation triangulation, PlanarElements kind) {
+    const SizeField field = BuildSizeField(graph, triangulation, kGrowth);
+    std::vector<double> sizes = field.sizes;
+    sizes.resize(triangulation.Points().size());
+    InsertNodes(PlaceNodes(graph, field, BuildDirectionField(field, kFanning), kSpacing),
+                triangulation, sizes);
+    const bool quads = kind == PlanarElements::QuadDominant;
+    FaceMesh mesh(
+        graph, triangulation.Points(), sizes,
+        quads ? PairTriangles(triangulation, graph.tolerance) : InsideTriangles(triangulation));
+    if (quads)
+        CleanUpQuads(mesh, graph.tolerance, kShare);
+    else
+        CleanUpTriangles(mesh, graph.tolerance);
+    MeshPart part{{}, mesh.Faces()};
+    for (NodeIndex node = graph.vertices.size(); node < mesh.NodeCount(); ++node)
+        part.newNodes.push_back(mesh.Position(node));
+    return part;
+}
+
+/// Gathers the parts' elements, and gives a node to each new point that they use.
+class Assembler {
+public:
+    Assembler(const EdgeGraph& graph, PlanarMesh& mesh) : m_graph(graph), m_mesh(mesh) {
+        for (const EdgeGraph::Vertex& vertex : graph.vertices) {
+            m_nodeOf.push_back(vertex.node);
+        }
+    }
+
+    void Add(const MeshPart& part) {
+        const std::size_t count = m_graph.vertices.size();
+        m_nodeOf.resize(count);
+        m_nodeOf.resize(count + part.newNodes.size(), kNoNode);
+        for (Face element : part.elements) {
+            for (NodeIndex& corner : element) {
+                if (corner == kNoNode) continue;
+                if (m_nodeOf[corner] == kNoNode) {
+                    m_nodeOf[corner] = static_cast<NodeIndex>(m_mesh.nodes.size());
+                    m_mesh.nodes.push_back(
+                        m_graph.frame.ToWorld(corner < count ? m_graph.vertices[corner].position
+                                                             : part.newNodes[corner - count]));
+                }
+                corner = m_nodeOf[corner];
+            }
+            m_mesh.elements.push_back(element);
+        }
+    }
+
+private:
+    const EdgeGraph& m_graph;
+    PlanarMesh& m_mesh;
+    std::vector<NodeIndex> m_nodeOf;
+};
+
+bool HasInside(const Triangulation& triangulation) {
+    bool found = false;
+    triangulation.ForEachInsideSide([&](Side) { found = true; });
+    return found;
+}
+
+}  // namespace
+
+PlanarMesh MeshPlanarRegion(const PlanarRegion& region, PlanarElements kind) {
+    PlanarMesh mesh{region.nodes, {}};
+    const std::optional<EdgeGraph> graph = BuildEdgeGraph(region);
+    if (!graph) return mesh;
+
+    Triangulation triangulation(*graph);
+    Assembler assembler(*graph, mesh);
+    if (kind == PlanarElements::CoarseTriangles) {
+        assembler.Add({{}, InsideTriangles(triangulation)});
+        return mesh;
+    }
+
+    MeshPart grids = FillGridPatches(*graph, triangulation);
+    if (kind == PlanarElements::Triangles) SplitQuads(*graph, grids);
+    assembler.Add(grids);
+    if (HasInside(triangulation)) assembler.Add(MeshFreely(*graph, triangulation, kind));
+    return mesh;
+}
+
+}  // namespace Korva::MeshKit

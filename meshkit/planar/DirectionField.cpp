@@ -1,0 +1,166 @@
+#include "meshkit/planar/DirectionField.h"
+
+#include <numeric>
+
+namespace Korva::MeshKit::Planar {
+namespace {
+
+constexpr double kMaxSweeps = 40;
+/// Overshooting each step makes the sweeps converge several times faster.
+constexpr double kOverRelaxation = 1.5;
+/// A cross that turns by less than this leaves its neighbours at rest.
+constexpr double kSettled = 2e-3;
+/// The bounds on the cotangent weights, which are wild in thin triangles.
+constexpr double kLeastWeight = 0.02;
+constexpr double kMostWeight = 3;
+
+Vec CrossOfDirection(Vec direction) {
+    const Vec doubled = Rotated(direction, direction);
+    return Rotated(doubled, doubled);
+}
+
+/// A vector of half the angle, or the opposite one.
+Vec HalveAngle(Vec v) {
+    const double length = Length(v);
+    return v.x >= 0 ? Vec{v.x + length, v.y} : Vec{v.y, length - v.x};
+}
+
+/// What a vertex takes from a neighbour: its cross, turned and weighted by `transfer`.
+struct Link {
+    NodeIndex neighbour;
+    Vec transfer;
+};
+
+class FieldSmoother {
+public:
+    FieldSmoother(const SizeField& field, double fanning)
+        : m_mesh(field.background),
+          m_crosses(field.sizes.size()),
+          m_fixed(field.sizes.size()),
+          m_firstLink(field.sizes.size() + 1) {
+        AlignWithSegments();
+        LinkVertices(field.sizes, fanning);
+    }
+
+    std::vector<Vec> Solve() && {
+        const std::vector<NodeIndex> order = SpreadFromSegments();
+        std::vector<std::uint8_t> restless(m_crosses.size(), true);
+        for (int sweep = 0; sweep < kMaxSweeps; ++sweep) {
+            for (const NodeIndex vertex : order) {
+                if (!restless[vertex]) continue;
+                restless[vertex] = false;
+                const Vec step = Unit(Pull(vertex)) - m_crosses[vertex];
+                m_crosses[vertex] = Unit(m_crosses[vertex] + kOverRelaxation * step);
+                if (SquaredLength(step) < kSettled * kSettled) continue;
+                for (std::size_t i = m_firstLink[vertex]; i < m_firstLink[vertex + 1]; ++i) {
+                    restless[m_links[i].neighbour] = true;
+                }
+            }
+        }
+        return std::move(m_crosses);
+    }
+
+private:
+    void AlignWithSegments() {
+        m_mesh.ForEachInsideSide([&](Side side) {
+            if (!m_mesh.IsConstrained(side)) return;
+            const Vec along = m_mesh.End(side) - m_mesh.Start(side);
+            for (const NodeIndex end : {m_mesh.From(side), m_mesh.To(side)}) {
+                m_crosses[end] += Length(along) * CrossOfDirection(Unit(along));
+                m_fixed[end] = true;
+            }
+        });
+        for (NodeIndex vertex = 0; vertex < m_crosses.size(); ++vertex) {
+            if (m_fixed[vertex]) m_crosses[vertex] = Unit(m_crosses[vertex]);
+        }
+    }
+
+    void LinkVertices(const std::vector<double>& sizes, double fanning) {
+        std::vector<double> logSizes;
+        for (const double size : sizes) {
+            logSizes.push_back(std::log(size));
+        }
+        m_mesh.ForEachInsideSide([&](Side side) { ++m_firstLink[m_mesh.From(side)]; });
+        std::partial_sum(m_firstLink.begin(), m_firstLink.end(), m_firstLink.begin());
+        m_links.resize(m_firstLink.back());
+
+        m_mesh.ForEachInsideSide([&](Side side) {
+            Vec transfer;
+            if (!m_mesh.IsConstrained(side)) {
+                // Rows of squares turn at the rate at which the size's logarithm changes across
+                // them.
+                const Side twin = m_mesh.Twin(side);
+                const Vec along = m_mesh.End(side) - m_mesh.Start(side);
+                const NodeIndex left = m_mesh.From(Triangulation::Previous(side));
+                const NodeIndex right = m_mesh.From(Triangulation::Previous(twin));
+                const Vec across = m_mesh.Points()[left] - m_mesh.Points()[right];
+                const double riseAlong = logSizes[m_mesh.To(side)] - logSizes[m_mesh.From(side)];
+                const double riseAcross = logSizes[left] - logSizes[right];
+                const double turn =
+                    (riseAcross * SquaredLength(along) - riseAlong * Dot(along, across)) /
+                    Cross(along, across);
+                const double angle = std::isfinite(turn) ? 4 * fanning * turn : 0;
+                const double weight = Cotangent(side) + Cotangent(twin);
+                transfer = std::clamp(weight, kLeastWeight, kMostWeight) *
+                           (angle == 0 ? Vec{1, 0} : Vec{std::cos(angle), std::sin(angle)});
+            }
+            m_links[--m_firstLink[m_mesh.From(side)]] = {m_mesh.To(side), transfer};
+        });
+    }
+
+    /// Of the angle that faces the side.
+    double Cotangent(Side side) const {
+        const Vec apex = m_mesh.Start(Triangulation::Previous(side));
+        const Vec a = m_mesh.Start(side) - apex;
+        const Vec b = m_mesh.End(side) - apex;
+        return Cross(a, b) > 0 ? Dot(a, b) / Cross(a, b) : 0;
+    }
+
+    Vec Pull(NodeIndex vertex) const {
+        Vec sum;
+        for (std::size_t i = m_firstLink[vertex]; i < m_firstLink[vertex + 1]; ++i) {
+            sum += Rotated(m_crosses[m_links[i].neighbour], m_links[i].transfer);
+        }
+        return sum;
+    }
+
+    /// Gives the free vertices a first cross, layer by layer, and returns them in that order.
+    std::vector<NodeIndex> SpreadFromSegments() {
+        std::vector<NodeIndex> order;
+        std::vector<bool> reached = m_fixed;
+        const auto reachNeighbours = [&](NodeIndex vertex) {
+            for (std::size_t i = m_firstLink[vertex]; i < m_firstLink[vertex + 1]; ++i) {
+                const NodeIndex neighbour = m_links[i].neighbour;
+                if (reached[neighbour]) continue;
+                reached[neighbour] = true;
+                order.push_back(neighbour);
+            }
+        };
+        for (NodeIndex vertex = 0; vertex < m_crosses.size(); ++vertex) {
+            if (m_fixed[vertex]) reachNeighbours(vertex);
+        }
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            m_crosses[order[i]] = Unit(Pull(order[i]));
+            reachNeighbours(order[i]);
+        }
+        return order;
+    }
+
+    const Triangulation& m_mesh;
+    std::vector<Vec> m_crosses;
+    std::vector<bool> m_fixed;
+    std::vector<std::size_t> m_firstLink;
+    std::vector<Link> m_links;
+};
+
+}  // namespace
+
+std::vector<Vec> BuildDirectionField(const SizeField& field, double fanning) {
+    return FieldSmoother(field, fanning).Solve();
+}
+
+Vec DirectionOfCross(Vec cross) {
+    return Unit(HalveAngle(HalveAngle(cross)));
+}
+
+}  // namespace Korva::MeshKit::Planar

@@ -31,6 +31,12 @@ inline double FromGrid(long long length) {
     return static_cast<double>(length) / kGridScale;
 }
 
+inline long long SaturatedSquare(long long value) {
+    long long square = 0;
+    return __builtin_mul_overflow(value, value, &square) ? std::numeric_limits<long long>::max()
+                                                         : square;
+}
+
 inline Vec2<double> ToVec2(const IntPoint& p) {
     return {static_cast<double>(p.X), static_cast<double>(p.Y)};
 }

@@ -109,9 +109,9 @@ std::optional<Point3> SegmentCrossing(const Point3& from, const Point3& to,
     const CGAL::Orientation fromSide = CGAL::orientation(a, b, c, p);
     const CGAL::Orientation toSide = CGAL::orientation(a, b, c, q);
     if (fromSide == toSide) return std::nullopt;
-    const auto [least, most] = std::minmax({CGAL::orientation(p, q, a, b),
-                                            CGAL::orientation(p, q, b, c),
-                                            CGAL::orientation(p, q, c, a)});
+    const auto [least, most] =
+        std::minmax({CGAL::orientation(p, q, a, b), CGAL::orientation(p, q, b, c),
+                     CGAL::orientation(p, q, c, a)});
     if (least == CGAL::NEGATIVE && most == CGAL::POSITIVE) return std::nullopt;
     if (toSide == CGAL::COPLANAR) return to;
 

@@ -51,7 +51,9 @@ bool almostEqual(const Edge& a, const Edge& b) {
 }
 
 template <class Triangle>
-requires requires(Triangle triangle) { triangle.p3; }
+requires requires(Triangle triangle) {
+    triangle.p3;
+}
 bool almostEqual(const Triangle& a, const Triangle& b) {
     const auto isInB = [&](const auto& v) {
         return IsNear(v, b.p1) || IsNear(v, b.p2) || IsNear(v, b.p3);

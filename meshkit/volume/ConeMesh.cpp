@@ -175,7 +175,9 @@ std::vector<Solid> ConeMesh::Solids() const {
 
 void ConeMesh::Add(const Face& base, NodeIndex apex) {
     const CellIndex index = CellCount();
-    Cell cell{base, apex, {kNoCell, kNoCell, kNoCell, kNoCell},
+    Cell cell{base,
+              apex,
+              {kNoCell, kNoCell, kNoCell, kNoCell},
               ConeQuality(m_nodes, base, m_nodes[apex])};
     for (std::size_t k = 0; k < 4; ++k) {
         const Face side = cell.Side(k);

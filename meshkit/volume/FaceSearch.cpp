@@ -45,7 +45,8 @@ bool IsClearlyBeyond(const Shape& a, const Face& aNodes, const Shape& b, const F
         };
         bool isClear = isBeyond(a[k + 2], -1);
         for (int j = 0; j < 3 && isClear; ++j) {
-            isClear = bNodes[j] == aNodes[k] || bNodes[j] == aNodes[(k + 1) % 3] || isBeyond(b[j], 1);
+            isClear =
+                bNodes[j] == aNodes[k] || bNodes[j] == aNodes[(k + 1) % 3] || isBeyond(b[j], 1);
         }
         if (isClear) return true;
     }
@@ -53,7 +54,8 @@ bool IsClearlyBeyond(const Shape& a, const Face& aNodes, const Shape& b, const F
 }
 
 bool TrianglesCross(const Shape& a, const Face& aNodes, const Shape& b, const Face& bNodes) {
-    if (IsClearlyBeyond(a, aNodes, b, bNodes) || IsClearlyBeyond(b, bNodes, a, aNodes)) return false;
+    if (IsClearlyBeyond(a, aNodes, b, bNodes) || IsClearlyBeyond(b, bNodes, a, aNodes))
+        return false;
 
     std::array<int, 3> inA{}, inB{};
     std::size_t shared = 0;
@@ -113,7 +115,8 @@ FaceSearch::~FaceSearch() = default;
 
 bool FaceSearch::CrossesItself() const {
     const std::vector<Shape>& shapes = m_tree->shapes;
-    if (std::any_of(shapes.begin(), shapes.end(), [](const Shape& s) { return s.is_degenerate(); })) {
+    if (std::any_of(shapes.begin(), shapes.end(),
+                    [](const Shape& s) { return s.is_degenerate(); })) {
         return true;
     }
     using ShapeBox = CGAL::Box_intersection_d::Box_with_info_d<double, 3, std::size_t>;
@@ -135,8 +138,8 @@ bool FaceSearch::Encloses(const Vec& point) const {
 }
 
 bool FaceSearch::LooksInward(std::size_t face) const {
-    const ShapeIterator shape = m_tree->shapes.begin() +
-                                static_cast<std::ptrdiff_t>(m_tree->firstTriangleOfFace[face]);
+    const ShapeIterator shape =
+        m_tree->shapes.begin() + static_cast<std::ptrdiff_t>(m_tree->firstTriangleOfFace[face]);
     const Vec centre = (ToVec((*shape)[0]) + ToVec((*shape)[1]) + ToVec((*shape)[2])) / 3;
     auto hits = m_tree->Hits(centre, Unit(Unit(Normal(*shape)) + kOddDirection / 2));
     std::erase(hits, shape);

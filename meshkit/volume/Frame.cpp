@@ -48,7 +48,8 @@ std::array<Vec, 3> FitAxes(const Nodes& nodes, const Faces& faces) {
         area = std::abs(Dot(Unit(area), first)) > kParallelCosine ? Vec() : across;
     }
     Vec second = CommonestDirection(areas);
-    if (SquaredNorm(second) == 0) second = Cross(first, std::abs(first.x) < 0.5 ? Vec{1} : Vec{0, 1});
+    if (SquaredNorm(second) == 0)
+        second = Cross(first, std::abs(first.x) < 0.5 ? Vec{1} : Vec{0, 1});
     const Vec third = Unit(Cross(first, second));
     return {first, Cross(third, first), third};
 }

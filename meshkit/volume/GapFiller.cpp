@@ -22,8 +22,12 @@ constexpr int kPasses = 6;
 /// False when a quad that is the face of an element gets no pyramid.
 bool FormPyramids(Improver& improver, const Filling& filling) {
     std::vector<std::size_t> left;
-    const auto isNeeded = [&](std::size_t f) { return f >= filling.gap.size() - filling.frontSize; };
-    const auto form = [&](std::size_t f) { return improver.FormPyramid(filling.gap[f], isNeeded(f)); };
+    const auto isNeeded = [&](std::size_t f) {
+        return f >= filling.gap.size() - filling.frontSize;
+    };
+    const auto form = [&](std::size_t f) {
+        return improver.FormPyramid(filling.gap[f], isNeeded(f));
+    };
     for (std::size_t f = filling.gap.size(); f-- > 0;) {
         if (IsQuad(filling.gap[f]) && !form(f)) left.push_back(f);
     }

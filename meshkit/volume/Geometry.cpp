@@ -17,7 +17,8 @@ void ForEachCorner(const Nodes& nodes, const Solid& solid, Visit visit) {
         const std::size_t previous = (k + sides - 1) % sides;
         const std::size_t above = isPrism ? sides + k : sides;
         visit(edge(k, next), edge(k, previous), edge(k, above));
-        if (isPrism) visit(edge(above, sides + previous), edge(above, sides + next), edge(above, k));
+        if (isPrism)
+            visit(edge(above, sides + previous), edge(above, sides + next), edge(above, k));
     }
 }
 
@@ -102,8 +103,9 @@ double ScaledJacobian(const Nodes& nodes, const Solid& solid) {
 
 bool AreValid(const Nodes& nodes, const std::vector<Solid>& solids) {
     constexpr double kRounding = 1e-13;
-    return std::all_of(solids.begin(), solids.end(),
-                       [&](const Solid& solid) { return ScaledJacobian(nodes, solid) > kRounding; });
+    return std::all_of(solids.begin(), solids.end(), [&](const Solid& solid) {
+        return ScaledJacobian(nodes, solid) > kRounding;
+    });
 }
 
 double EstimateVolume(const Nodes& nodes, const Solid& solid) {

@@ -13,8 +13,8 @@ using GridNodes = std::map<GridIndex, NodeIndex>;
 
 GridIndex StepAlong(const GridIndex& from, const Vec& edge) {
     const std::array lengths{std::abs(edge.x), std::abs(edge.y), std::abs(edge.z)};
-    const auto axis =
-        static_cast<std::size_t>(std::max_element(lengths.begin(), lengths.end()) - lengths.begin());
+    const auto axis = static_cast<std::size_t>(std::max_element(lengths.begin(), lengths.end()) -
+                                               lengths.begin());
     return Shifted(from, axis, edge[axis] > 0 ? 1 : -1);
 }
 
@@ -29,7 +29,8 @@ std::vector<std::optional<GridIndex>> NumberNodes(const Nodes& local, const Face
     for (const FaceIndex f : patches.front()) {
         const Face& face = faces[f];
         std::size_t known = 0;
-        while (!places[face[known]]) ++known;
+        while (!places[face[known]])
+            ++known;
         for (std::size_t k = known; k < known + 4; ++k) {
             const NodeIndex from = Corner(face, k), to = Corner(face, k + 1);
             const GridIndex place = StepAlong(*places[from], local[to] - local[from]);
@@ -104,7 +105,8 @@ std::optional<Filling> FillWithGrid(const Nodes& nodes, const Faces& faces) {
     const auto nodeAt = [&](const GridIndex& place) {
         const auto [entry, isNew] = gridNodes.try_emplace(place);
         if (isNew) {
-            entry->second = AddNode(filling.nodes, frame.ToGlobal(Interpolate(place, lines, local)));
+            entry->second =
+                AddNode(filling.nodes, frame.ToGlobal(Interpolate(place, lines, local)));
         }
         return entry->second;
     };

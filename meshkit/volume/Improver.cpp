@@ -138,8 +138,8 @@ bool Improver::Reconnect(CellIndex index) {
     for (const CellIndex other : cell.across) {
         if (other == kNoCell) continue;
         const ConeMesh::Cell& neighbour = m_mesh[other];
-        for (const NodeIndex node : {neighbour.apex, neighbour.base[0], neighbour.base[1],
-                                     neighbour.base[2]}) {
+        for (const NodeIndex node :
+             {neighbour.apex, neighbour.base[0], neighbour.base[1], neighbour.base[2]}) {
             if (!cell.Has(node)) apexes.push_back(node);
         }
     }
@@ -241,7 +241,8 @@ bool Improver::FormPyramid(const Face& quad, bool isNeeded) {
     }
 
     if (best.cells.empty()) return false;
-    if (!isNeeded && best.quality < std::min(kPoorPyramid, kPoorPyramidShare * present)) return false;
+    if (!isNeeded && best.quality < std::min(kPoorPyramid, kPoorPyramidShare * present))
+        return false;
     Fill(best);
     return true;
 }

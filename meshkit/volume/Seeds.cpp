@@ -37,7 +37,9 @@ void Propose(const Nodes& nodes, const Face& face, const FaceSearch& search,
         return true;
     };
 
-    const auto proposeApex = [&](double height) { return propose(height * size, kApexRoom * size); };
+    const auto proposeApex = [&](double height) {
+        return propose(height * size, kApexRoom * size);
+    };
     if (IsQuad(face) ? std::none_of(std::begin(kApexHeights), std::end(kApexHeights), proposeApex)
                      : !propose(kTriangleHeight * size, kRoom * size)) {
         return;

@@ -47,7 +47,8 @@ void ForEachEdge(const Faces& faces, Visit visit) {
 std::vector<NodeIndex> OpenNodes(const Faces& faces) {
     std::vector<NodeIndex> open;
     ForEachEdge(faces, [&](auto first, auto last) {
-        if ((last - first) % 2 == 1) open.insert(open.end(), first->ends.begin(), first->ends.end());
+        if ((last - first) % 2 == 1)
+            open.insert(open.end(), first->ends.begin(), first->ends.end());
     });
     return open;
 }
@@ -158,8 +159,8 @@ std::vector<NodeIndex> FindInnerNodes(const Nodes& nodes, const Faces& faces,
     std::vector<NodeIndex> inner;
     for (NodeIndex node = 0; node < nodes.size(); ++node) {
         const Vec& p = nodes[node];
-        if (bounds.Contains(p) && !std::binary_search(used.begin(), used.end(), node) && search.Encloses(p) &&
-            search.Distance(p) > tolerance) {
+        if (bounds.Contains(p) && !std::binary_search(used.begin(), used.end(), node) &&
+            search.Encloses(p) && search.Distance(p) > tolerance) {
             inner.push_back(node);
         }
     }
@@ -195,7 +196,8 @@ Adjacency FindAdjacency(const Faces& faces) {
 }
 
 std::vector<std::vector<FaceIndex>> FindPatches(
-    const Adjacency& adjacency, const std::function<bool(FaceIndex, std::size_t, FaceIndex)>& joins) {
+    const Adjacency& adjacency,
+    const std::function<bool(FaceIndex, std::size_t, FaceIndex)>& joins) {
     std::vector<std::vector<FaceIndex>> patches;
     std::vector<bool> taken(adjacency.size());
     for (FaceIndex seed = 0; seed < adjacency.size(); ++seed) {

@@ -82,7 +82,8 @@ void PlaceInnerNodes(Nodes& nodes, SweepPath& path) {
         for (std::size_t i = 0; i < rimSize; ++i) {
             rimShifts[k].push_back(nodes[path.layers[k][i]] - onLine(k, i));
         }
-        while (path.layers[k].size() < layerSize) path.layers[k].push_back(AddNode(nodes, {}));
+        while (path.layers[k].size() < layerSize)
+            path.layers[k].push_back(AddNode(nodes, {}));
     }
     Vec area;
     for (const Face& face : path.cap) {
@@ -127,7 +128,8 @@ Faces FacesBeyond(const Faces& faces, const SweepPath& path, std::size_t ringCou
 }
 
 /// Whether the layer after layer `k` stays clear of `obstacles`.
-bool HasRoom(const Nodes& nodes, const SweepPath& path, std::size_t k, const FaceSearch& obstacles) {
+bool HasRoom(const Nodes& nodes, const SweepPath& path, std::size_t k,
+             const FaceSearch& obstacles) {
     for (std::size_t i = 0; i < path.layers[k].size(); ++i) {
         const Vec& next = nodes[path.layers[k + 1][i]];
         const double thickness = Norm(next - nodes[path.layers[k][i]]);

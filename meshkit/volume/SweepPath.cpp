@@ -76,7 +76,8 @@ private:
             const auto [a, b] = path.rim[e];
             const NodeIndex from = path.layers.back()[a];
             const FaceIndex side = Across(behind[e], from);
-            if (side == kNoFace || !IsQuad(m_faces[side]) || !used.insert(side).second) return false;
+            if (side == kNoFace || !IsQuad(m_faces[side]) || !used.insert(side).second)
+                return false;
             if (!path.rings.empty() && !IsSmooth(behind[e], side)) return false;
 
             const std::size_t corner = CornerOf(m_faces[side], from);
@@ -95,7 +96,8 @@ private:
 
     /// Completes the last layer if the rest of the surface has the pattern of the cap.
     bool Land(SweepPath& path, const std::vector<FaceIndex>& rimFaces) const {
-        if (2 * path.cap.size() + path.rings.size() * path.rim.size() != m_faces.size()) return false;
+        if (2 * path.cap.size() + path.rings.size() * path.rim.size() != m_faces.size())
+            return false;
         std::unordered_map<FaceIndex, std::size_t> unmatched;
         for (std::size_t i = 0; i < path.capFaces.size(); ++i) {
             unmatched[path.capFaces[i]] = i;
@@ -119,7 +121,8 @@ private:
             if (target == kNoFace || CornerCount(m_faces[target]) != count) return false;
 
             // The far end is wound the other way.
-            const std::size_t sum = CornerOf(face, position) + CornerOf(m_faces[target], end[position]);
+            const std::size_t sum =
+                CornerOf(face, position) + CornerOf(m_faces[target], end[position]);
             for (std::size_t k = 0; k < count; ++k) {
                 if (!Assign(end, face[k], Corner(m_faces[target], sum + count - k))) return false;
                 matches.push_back({m_adjacency[source][k],

@@ -121,7 +121,8 @@ std::vector<Tetrahedron> KeepInside(const std::vector<RegionTetrahedron>& all,
     for (const auto& [corners, region] : all) {
         if (regions.contains(region)) continue;
         for (const Face& side : Sides(corners)) {
-            if (std::binary_search(triangles.begin(), triangles.end(), side)) regions.insert(region);
+            if (std::binary_search(triangles.begin(), triangles.end(), side))
+                regions.insert(region);
         }
     }
     std::vector<Tetrahedron> inside;
@@ -151,7 +152,8 @@ bool HasBoundary(const std::vector<Tetrahedron>& tetrahedra, const Faces& triang
     }
     std::sort(forward.begin(), forward.end());
     std::sort(backward.begin(), backward.end());
-    return forward == backward && std::adjacent_find(forward.begin(), forward.end()) == forward.end();
+    return forward == backward &&
+           std::adjacent_find(forward.begin(), forward.end()) == forward.end();
 }
 
 /// The order of the points decides TetGen's ties and the order of its work.

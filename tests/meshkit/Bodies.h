@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <ostream>
 #include <random>
 #include <vector>
 
@@ -66,5 +67,16 @@ Surface WithTriangles(const Surface& surface, double share, std::mt19937& random
 Surface Shaken(Surface surface, double distance, std::mt19937& random);
 
 Surface Joined(Surface first, const Surface& second);
+
+struct NamedSurface {
+    const char* name;
+    /// The body, about this many faces thick.
+    Surface (*make)(int thickness);
+
+    friend void PrintTo(const NamedSurface& surface, std::ostream* out) { *out << surface.name; }
+};
+
+/// Bodies whose faces are no grid.
+std::vector<NamedSurface> ThickBodies();
 
 }  // namespace Korva::Testing

@@ -32,7 +32,8 @@ void TriangulateAgainstCgal(benchmark::State& state) {
     }
     std::mt19937 random(1);
     std::uniform_real_distribution<double> coordinate(-1000, 1000);
-    while (points.size() < kPointCount) points.push_back({coordinate(random), coordinate(random)});
+    while (points.size() < kPointCount)
+        points.push_back({coordinate(random), coordinate(random)});
 
     std::vector<Kernel::Point_2> sites;
     for (const auto& [x, y] : points) {

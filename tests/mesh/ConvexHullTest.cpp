@@ -1,10 +1,9 @@
-#include "kvutil/mesh/ConvexHull.h"
-
 #include <algorithm>
 #include <cmath>
 #include <random>
 #include <set>
 
+#include "kvutil/mesh/ConvexHull.h"
 #include "tests/support/TestSupport.h"
 
 namespace Korva::Util::Mesh {
@@ -21,7 +20,8 @@ TEST(ConvexHull, IsClosedAndFacesAwayFromEveryPoint) {
     for (std::size_t trial = 0; trial < 200; ++trial) {
         // A small grid gives many repeated, collinear and coplanar points.
         Points points{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-        while (points.size() < trial / 8) points.push_back({coordinate(), coordinate(), coordinate()});
+        while (points.size() < trial / 8)
+            points.push_back({coordinate(), coordinate(), coordinate()});
         std::shuffle(points.begin(), points.end(), random);
 
         const CConvexHull hull(points);

@@ -1,8 +1,7 @@
-#include "kvutil/mesh/Delaunay.h"
-
 #include <algorithm>
 #include <random>
 
+#include "kvutil/mesh/Delaunay.h"
 #include "tests/support/TestSupport.h"
 
 namespace Korva::Mesh {
@@ -47,7 +46,8 @@ TEST(Delaunay, CirclesAreEmptyAndHeightsAreCarried) {
     std::mt19937 random(1);
     const auto coordinate = [&] { return 0.05 + 0.9 * static_cast<double>(random()) / 0x1p32; };
     Points points = kSquare;
-    while (points.size() < 40) points.push_back({coordinate(), coordinate()});
+    while (points.size() < 40)
+        points.push_back({coordinate(), coordinate()});
     std::vector<Vec3<double>> raised;
     for (const auto& [x, y] : points) {
         raised.push_back({x, y, 3 * x + y});

@@ -1,10 +1,9 @@
-#include "kvutil/mesh/Triangulator.h"
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <random>
 
+#include "kvutil/mesh/Triangulator.h"
 #include "tests/support/TestSupport.h"
 
 namespace Korva::Util {

@@ -70,7 +70,8 @@ Surface HillyBlock(int n) {
 }
 
 Surface HollowBlock(int n) {
-    return UnitBlocks(n, n, n, [&](int i, int j, int k) { return i != n / 2 || j != n / 2 || k != n / 2; });
+    return UnitBlocks(n, n, n,
+                      [&](int i, int j, int k) { return i != n / 2 || j != n / 2 || k != n / 2; });
 }
 
 Surface SlopedFooting(int n) {
@@ -82,7 +83,7 @@ Surface SlopedFooting(int n) {
 }
 
 std::vector<Side> PiercedPier() {
-    const std::vector<Position> outline{{0, 0, 0}, {1.6, 0, 0}, {1.7, 0.8, 0},
+    const std::vector<Position> outline{{0, 0, 0},     {1.6, 0, 0},   {1.7, 0.8, 0},
                                         {0.9, 0.9, 0}, {0.8, 1.4, 0}, {0, 1.3, 0}};
     return Extrude({outline, {{0.4, 0.4, 0}, {0.7, 0.4, 0}, {0.6, 0.7, 0}, {0.4, 0.7, 0}}}, 1);
 }
@@ -101,7 +102,8 @@ std::vector<NamedSurface> ThickBodies() {
         {"Terrain", HillyBlock},
         {"HollowBlock", HollowBlock},
         {"SlopedFooting", SlopedFooting},
-        {"PiercedPier", [](int n) { return MeshSides(PiercedPier(), [&](Position) { return 1.0 / n; }); }},
+        {"PiercedPier",
+         [](int n) { return MeshSides(PiercedPier(), [&](Position) { return 1.0 / n; }); }},
         {"RefinedBlock", RefinedBlock},
     };
 }
@@ -132,7 +134,8 @@ Surface Blocks(const std::array<std::vector<double>, 3>& stations, const CellFil
     std::map<Index3, NodeIndex> nodes;
     const auto node = [&](const Index3& p) {
         const auto [entry, isNew] = nodes.try_emplace(p, nodes.size());
-        if (isNew) surface.nodes.push_back({stations[0][p[0]], stations[1][p[1]], stations[2][p[2]]});
+        if (isNew)
+            surface.nodes.push_back({stations[0][p[0]], stations[1][p[1]], stations[2][p[2]]});
         return entry->second;
     };
     for (int n = 0; n < (count(0) + 1) * (count(1) + 1) * (count(2) + 1); ++n) {
@@ -169,7 +172,8 @@ Surface Torus(int around, int across, double radius, double tubeRadius) {
             const double a = kTurn * i / around, b = kTurn * j / across;
             const double r = radius + tubeRadius * std::cos(b);
             surface.nodes.push_back({r * std::cos(a), r * std::sin(a), tubeRadius * std::sin(b)});
-            surface.faces.push_back({node(i, j), node(i + 1, j), node(i + 1, j + 1), node(i, j + 1)});
+            surface.faces.push_back(
+                {node(i, j), node(i + 1, j), node(i + 1, j + 1), node(i, j + 1)});
         }
     }
     return surface;
@@ -205,6 +209,15 @@ std::vector<Position> RegularPolygon(int corners, double radius) {
         polygon.push_back({radius * std::cos(angle), radius * std::sin(angle), 0});
     }
     return polygon;
+}
+
+std::vector<Side> SteppedFooting() {
+    const std::vector<Position> foot{{1.1, 0.9, 1}, {2.3, 0.9, 1}, {2.3, 2, 1}, {1.1, 2, 1}};
+    std::vector<Side> sides = Extrude({{{0, 0, 0}, {3.3, 0, 0}, {3.3, 3, 0}, {0, 3, 0}}}, 1);
+    sides[1].push_back(foot);
+    const std::vector<Side> pedestal = Extrude({foot}, 2.5);
+    sides.insert(sides.end(), pedestal.begin() + 1, pedestal.end());
+    return sides;
 }
 
 Surface MeshSides(const std::vector<Side>& sides, const std::function<double(Position)>& sizeAt) {
@@ -245,7 +258,8 @@ Surface WithTriangles(const Surface& surface, double share, std::mt19937& random
 }
 
 Surface Shaken(Surface surface, double distance, std::mt19937& random) {
-    return Mapped(std::move(surface), [&](Position p) { return p + RandomVector(random, distance); });
+    return Mapped(std::move(surface),
+                  [&](Position p) { return p + RandomVector(random, distance); });
 }
 
 Surface Joined(Surface first, const Surface& second) {

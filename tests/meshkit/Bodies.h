@@ -51,6 +51,9 @@ std::vector<Side> Loft(const Side& bottom, const Side& top);
 std::vector<Side> Extrude(const Side& plan, double height);
 std::vector<Position> RegularPolygon(int corners, double radius);
 
+/// A pad with a pedestal on it, whose sides do not line up.
+std::vector<Side> SteppedFooting();
+
 /// Meshes the sides one by one, each on a grid of 1e-6 in its own plane, so that their nodes only
 /// nearly coincide along the edges. `sizeAt` gives the element size at a corner.
 Surface MeshSides(const std::vector<Side>& sides, const std::function<double(Position)>& sizeAt);

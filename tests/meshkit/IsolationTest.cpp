@@ -1,9 +1,8 @@
-#include "meshkit/platform/Isolation.h"
-
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
+#include "meshkit/platform/Isolation.h"
 #include "tests/support/TestSupport.h"
 
 namespace Korva::MeshKit::Platform {

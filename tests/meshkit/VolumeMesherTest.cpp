@@ -1,11 +1,10 @@
-#include "meshkit/VolumeMesher.h"
-
 #include <cmath>
 #include <cstdlib>
 #include <future>
 
 #include "Bodies.h"
 #include "VolumeAudit.h"
+#include "meshkit/VolumeMesher.h"
 #include "tests/support/TestSupport.h"
 
 namespace Korva::Testing {
@@ -42,6 +41,10 @@ TEST(VolumeMesher, GriddedBodiesGiveOnlyTheirHexahedra) {
     const auto tunnels = [](int i, int j, int k) { return k != 1 || (i != 2 && j != 2); };
     const auto hill = [](Position p) { return Position{p.x, p.y, p.z * (1 + std::sin(p.x) / 4)}; };
     const auto lean = [](Position p) { return Position{p.x + 1.2 * p.z, p.y + p.x / 3, p.z}; };
+    const auto regrade = [](Position p) {
+        return Position{6 * std::pow(p.x / 6, 1 + p.z / 6), 5 * std::pow(p.y / 5, 1 + p.x / 12),
+                        p.z};
+    };
     const std::array graded{Stations(6, 5, 1.5), Stations(5, 9, 0.7), Stations(4, 0.3, 1.2)};
     const struct {
         const char* name;
@@ -56,17 +59,20 @@ TEST(VolumeMesher, GriddedBodiesGiveOnlyTheirHexahedra) {
                    [](Position) { return 0.5; }),
          72, 0.999},
         {"L", UnitBlocks(4, 4, 3, [](int i, int j, int) { return i < 2 || j < 2; }), 36, 0.999},
-        {"hole", UnitBlocks(5, 5, 2, [](int i, int j, int) { return i != 2 || j != 2; }), 48, 0.999},
+        {"hole", UnitBlocks(5, 5, 2, [](int i, int j, int) { return i != 2 || j != 2; }), 48,
+         0.999},
         {"graded pedestal", Blocks(graded, pedestal), 68, 0.999},
         {"crossing tunnels", UnitBlocks(5, 5, 3, tunnels), 66, 0.999},
         {"two boxes", UnitBlocks(5, 2, 2, [](int i, int, int) { return i != 2; }), 16, 0.999},
         {"terrain", Mapped(UnitBlocks(8, 3, 4), hill), 96, 0.6},
+        {"opposite faces graded differently", Mapped(UnitBlocks(6, 5, 4), regrade), 120, 0.6},
         {"leaning box", Mapped(UnitBlocks(3, 4, 5), lean), 60, 0.5},
     };
     std::mt19937 random(1);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const Surface& surface : {c.surface, Shaken(Placed(c.surface, random, 1e6), 5e-7, random)}) {
+        for (const Surface& surface :
+             {c.surface, Shaken(Placed(c.surface, random, 1e6), 5e-7, random)}) {
             VolumeMesh mesh;
             const VolumeAudit audit = MeshAndAudit(surface, &mesh);
             EXPECT_EQ(audit.hexahedronShare, 1);
@@ -94,11 +100,19 @@ TEST(VolumeMesher, PrismWithUnlikeEndsIsSweptUpToItsLastLayer) {
     Surface surface = UnitBlocks(3, 3, 8);
     for (std::size_t f = 0; f < surface.faces.size(); ++f) {
         const Face face = surface.faces[f];
-        if (face[3] == kNoNode || surface.nodes[face[0]][2] + surface.nodes[face[2]][2] > 0) continue;
+        if (face[3] == kNoNode || surface.nodes[face[0]][2] + surface.nodes[face[2]][2] > 0)
+            continue;
         surface.faces[f][3] = kNoNode;
         surface.faces.push_back({face[0], face[2], face[3], kNoNode});
     }
     EXPECT_NEAR(MeshAndAudit(surface).hexahedronShare, 7.0 / 8, 1e-9);
+}
+
+TEST(VolumeMesher, EachStepOfAFootingIsSwept) {
+    const VolumeAudit audit =
+        MeshAndAudit(MeshSides(SteppedFooting(), [](Position) { return 0.25; }));
+    EXPECT_GT(audit.hexahedronShare, 0.75);  // the pad's layers alone hold 0.56
+    EXPECT_GT(audit.worstQuality, 0.15);
 }
 
 TEST(VolumeMesher, SweptTrianglesLeaveWedges) {
@@ -125,13 +139,14 @@ Surface RandomBody(unsigned seed) {
     switch (seed % 6) {
         case 0: {  // cubes that may touch along edges, and cavities
             std::vector<bool> filled;
-            while (filled.size() < 64) filled.push_back(real(0, 1) < 0.7);
-            return someCut(UnitBlocks(4, 4, 4, [&](int i, int j, int k) -> bool {
-                return filled[16 * i + 4 * j + k];
-            }));
+            while (filled.size() < 64)
+                filled.push_back(real(0, 1) < 0.7);
+            return someCut(UnitBlocks(
+                4, 4, 4, [&](int i, int j, int k) -> bool { return filled[16 * i + 4 * j + k]; }));
         }
         case 1:  // warped quads
-            return someCut(Mapped(Sphere(whole(1, 4)), [&](Position p) { return p * real(0.8, 1.2); }));
+            return someCut(
+                Mapped(Sphere(whole(1, 4)), [&](Position p) { return p * real(0.8, 1.2); }));
         case 2: {  // a slab with a hole, down to very thin
             const double size = real(1, 2);
             const Side plan{star(), RegularPolygon(5, 0.7)};
@@ -139,7 +154,8 @@ Surface RandomBody(unsigned seed) {
         }
         case 3: {  // long slivers of faces
             const Side plan{star()};
-            return someCut(MeshSides(Extrude(plan, std::exp(real(-2, 3))), [](Position) { return 99; }));
+            return someCut(
+                MeshSides(Extrude(plan, std::exp(real(-2, 3))), [](Position) { return 99; }));
         }
         case 4: {  // twisted, so that its own nodes may not be enough
             const double twist = real(0, 0.5);
@@ -197,6 +213,12 @@ TEST(VolumeMesher, WorksAtAnyScale) {
     }
 }
 
+TEST(VolumeMesher, NeedleGetsNoEndlessCore) {
+    std::mt19937 random(4);
+    const Surface needle = Blocks({Stations(2, 1), Stations(2, 1), Stations(1, 1e5)});
+    MeshAndAudit(WithTriangles(needle, 1, random));
+}
+
 TEST(VolumeMesher, SurfaceWithoutAMeshGivesNoElements) {
     const Surface box = UnitBlocks(2, 2, 2);
     const auto changed = [&](const auto& change) {
@@ -212,9 +234,14 @@ TEST(VolumeMesher, SurfaceWithoutAMeshGivesNoElements) {
         {"missing node", changed([](Surface& s) { s.faces[3][1] = 1000; })},
         {"empty corner", changed([](Surface& s) { s.faces[3][1] = kNoNode; })},
         {"infinite", changed([](Surface& s) { s.nodes[4][1] = HUGE_VAL; })},
-        {"corner pushed through", changed([](Surface& s) { s.nodes[0] = {1.3, 1.2, 3}; })},
+        {"corner pushed through", changed([](Surface& s) {
+             s.nodes[0] = {1.3, 1.2, 3};
+         })},
         {"boxes that overlap", Joined(box, Shifted(box, {0.7, 0.6, 0.5}))},
-        {"flat", Mapped(box, [](Position p) { return Position{p.x + p.z / 3, p.y + p.z / 7, 0}; })},
+        {"flat", Mapped(box,
+                        [](Position p) {
+                            return Position{p.x + p.z / 3, p.y + p.z / 7, 0};
+                        })},
         {"a point", Mapped(box, [](Position) { return Position{}; })},
     };
     for (const auto& [name, surface] : cases) {
@@ -233,7 +260,8 @@ TEST(VolumeMesher, IsTheSameOnManyThreadsAndLeavesRandAlone) {
     const Surface body = Sphere(3);
     const VolumeMesh expected = Mesh(body);
     std::vector<std::future<VolumeMesh>> runs;
-    while (runs.size() < 4) runs.push_back(std::async(std::launch::async, Mesh, body));
+    while (runs.size() < 4)
+        runs.push_back(std::async(std::launch::async, Mesh, body));
     for (auto& run : runs) {
         const VolumeMesh mesh = run.get();
         EXPECT_EQ(mesh.nodes, expected.nodes);

@@ -5,6 +5,7 @@
 #include "kvutil/platform/Assertion.h"
 #include "kvutil/platform/CString.h"
 #include "kvutil/platform/Characters.h"
+#include "kvutil/platform/ColourRef.h"
 #include "kvutil/platform/Digits.h"
 #include "kvutil/platform/Exception.h"
 #include "kvutil/platform/File.h"

@@ -16,6 +16,7 @@
 #include "kvutil/text/JsonText.h"
 #include "kvutil/text/NumberText.h"
 #include "kvutil/text/Paths.h"
+#include "kvutil/text/RealList.h"
 #include "kvutil/text/RecordBase.h"
 #include "kvutil/text/Searching.h"
 #include "kvutil/text/SidTags.h"
@@ -24,4 +25,5 @@
 #include "kvutil/text/System.h"
 #include "kvutil/text/TimeText.h"
 #include "kvutil/text/UniqueName.h"
+#include "kvutil/text/ValueList.h"
 #include "kvutil/text/Vbool6.h"

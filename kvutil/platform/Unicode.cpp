@@ -98,6 +98,14 @@ std::u16string ToUtf16(std::wstring_view text) {
     return units;
 }
 
+std::wstring_view TakeCharacter(std::wstring_view& text) {
+    std::size_t length = 0;
+    NextCodePoint(text, length, OnMalformed::Replace);
+    const std::wstring_view character = text.substr(0, length);
+    text.remove_prefix(length);
+    return character;
+}
+
 void AppendCodePoint(std::wstring& text, char32_t codePoint) {
     AppendUtf16(text, codePoint);
 }

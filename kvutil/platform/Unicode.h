@@ -23,6 +23,9 @@ KVUTIL_API std::wstring FromUtf8(std::string_view text, OnMalformed policy = OnM
 /// replaced.
 KVUTIL_API std::u16string ToUtf16(std::wstring_view text);
 
+/// Takes the first character off a text that is not empty: a surrogate pair, or else one unit.
+KVUTIL_API std::wstring_view TakeCharacter(std::wstring_view& text);
+
 /// Appends a code point to wide text: one unit, or a surrogate pair above U+FFFF.
 KVUTIL_API void AppendCodePoint(std::wstring& text, char32_t codePoint);
 

@@ -11,6 +11,7 @@
 #include "kvutil/units/Format.h"
 #include "kvutil/units/ImpConv.h"
 #include "kvutil/units/NumFormat.h"
+#include "kvutil/units/NumRange.h"
 #include "kvutil/units/QuantityText.h"
 #include "kvutil/units/Unit.h"
 #include "kvutil/units/UnitText.h"

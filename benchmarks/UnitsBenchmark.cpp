@@ -14,7 +14,7 @@ using namespace Korva;
 
 constexpr int kNumValues = 20'000;
 
-/// Forces as an analysis gives them: of either sign, over twelve orders of magnitude.
+/// Moments as an analysis gives them: of either sign, over twelve orders of magnitude.
 std::vector<double> ComputedValues() {
     std::mt19937 random(1);
     std::uniform_real_distribution<double> mantissa(-10, 10);
@@ -34,10 +34,11 @@ std::vector<double> TypedValues() {
     return values;
 }
 
-void EngineeringTextAgainstSwprintf(benchmark::State& state, const std::vector<double>& values) {
+void EngineeringTextAgainstSwprintf(benchmark::State& state, const std::vector<double>& values,
+                                    bool labelled) {
     Data::CUnit units;
     units.SetUnitkNm();
-    const Util::CFormat format(units, Dimension::FORCE, false);
+    const Util::CFormat format(units, Dimension::MOMENT, labelled);
     Benchmarks::ReportRatio(
         state,
         [&] {
@@ -53,7 +54,8 @@ void EngineeringTextAgainstSwprintf(benchmark::State& state, const std::vector<d
         });
 }
 
-BENCHMARK_CAPTURE(EngineeringTextAgainstSwprintf, computed, ComputedValues());
-BENCHMARK_CAPTURE(EngineeringTextAgainstSwprintf, typed, TypedValues());
+BENCHMARK_CAPTURE(EngineeringTextAgainstSwprintf, computed, ComputedValues(), false);
+BENCHMARK_CAPTURE(EngineeringTextAgainstSwprintf, typed, TypedValues(), false);
+BENCHMARK_CAPTURE(EngineeringTextAgainstSwprintf, labelled, ComputedValues(), true);
 
 }  // namespace

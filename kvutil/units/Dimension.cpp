@@ -1,6 +1,7 @@
 #include "kvutil/units/Dimension.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "kvutil/platform/Module.h"
@@ -175,7 +176,7 @@ constexpr unsigned kHalfKeyMask = 0xFFFF;
 }  // namespace
 
 void UnitFactor(Dimension dimension, int* exponents) {
-    std::fill_n(exponents, kNumBaseDimensions + 1, 0);
+    std::memset(exponents, 0, (kNumBaseDimensions + 1) * sizeof(int));
     for (const Power& power : RowOf(dimension).powers) {
         exponents[static_cast<int>(power.base)] = power.exponent;
     }

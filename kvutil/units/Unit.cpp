@@ -149,7 +149,9 @@ double CUnit::Conversion(Dimension dimension) const {
     UnitFactor(dimension, exponents);
     double conversion = 1;
     for (int base = 1; base <= kNumBaseDimensions; ++base) {
-        if (exponents[base] != 0) conversion *= std::pow(m_dUnitFactor[base - 1], exponents[base]);
+        const int power = exponents[base];
+        const double factor = m_dUnitFactor[base - 1];
+        if (power != 0) conversion *= power == 1 ? factor : std::pow(factor, power);
     }
     return conversion;
 }

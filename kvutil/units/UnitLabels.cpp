@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <span>
 #include <string_view>
 
 #include "kvutil/units/Unit.h"
@@ -14,16 +15,20 @@ constexpr Dimension kTermOrder[kNumBaseDimensions] = {
     TIME_LONG, TEMPERATURE, STRESS, ACCEL, PROP_LEN, VEL,    ANGLE};
 
 /// One term of a label, with what joins it to the term before: "-ft", "/m²".
-CString UnitPowerLabel(int power, const CString& unit, const CString& separator, bool html) {
+CString UnitPowerLabel(int power, std::wstring_view unit, std::wstring_view separator, bool html) {
     constexpr std::wstring_view kSuperscripts = L"⁰¹²³⁴⁵⁶⁷⁸⁹";
-    if (power == 0) return {};
+    CString term;
+    if (power == 0) return term;
 
-    CString term = power < 0 ? L"/" : separator;
-    term += html && unit == L"micro" ? L"με" : unit;
+    if (power < 0) separator = L"/";
+    if (html && unit == L"micro") unit = L"με";
+    if (!separator.empty()) term += separator;
+    term += unit;
+
     const int magnitude = std::abs(power);
-    if (magnitude == 1) return term;
-    return html ? term + FormatString(L"<sup>%i</sup>", magnitude)
-                : term + kSuperscripts[magnitude];
+    if (magnitude > 1 && html) term.AppendFormat(L"<sup>%i</sup>", magnitude);
+    if (magnitude > 1 && !html) term += kSuperscripts[magnitude];
+    return term;
 }
 
 void DropLeadingHyphen(CString& label) {
@@ -33,8 +38,9 @@ void DropLeadingHyphen(CString& label) {
 /// Puts together the terms of labels for one choice of units.
 class LabelBuilder {
 public:
-    LabelBuilder(const CUnit& units, bool html) : m_units(units), m_html(html) {
-        const CString force = Unit(FORCE);
+    LabelBuilder(const CUnit& units, std::span<const CString> baseLabels, bool html)
+        : m_units(units), m_baseLabels(baseLabels), m_html(html) {
+        const CString& force = Unit(FORCE);
         if (force == L"kip" || force == L"lbf") m_separator = L"-";
     }
 
@@ -109,13 +115,14 @@ private:
         return Term(TIME, -1);
     }
 
-    CString Unit(Dimension base) const { return m_units.UnitString(base); }
+    const CString& Unit(Dimension base) const { return m_baseLabels[static_cast<int>(base) - 1]; }
     CString Times(Dimension base) const { return m_separator + Unit(base); }
     CString Term(Dimension base, int power) const {
         return UnitPowerLabel(power, Unit(base), m_separator, m_html);
     }
 
     const CUnit& m_units;
+    std::span<const CString> m_baseLabels;
     bool m_html;
     CString m_separator;
 };
@@ -123,7 +130,7 @@ private:
 }  // namespace
 
 CString CUnit::Label(Dimension dimension, bool bracket, bool html) const {
-    CString label = LabelBuilder(*this, html).Body(dimension);
+    CString label = LabelBuilder(*this, m_csUnitString, html).Body(dimension);
     if (bracket) label = L'[' + label + L']';
     if (label == L"[]" || label == L"[ ]") return {};
     DropLeadingHyphen(label);

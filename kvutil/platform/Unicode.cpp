@@ -110,4 +110,13 @@ void AppendCodePoint(std::wstring& text, char32_t codePoint) {
     AppendUtf16(text, codePoint);
 }
 
+std::string ToUtf16Bytes(std::wstring_view text) {
+    std::string bytes;
+    for (const char16_t unit : ToUtf16(text)) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
 }  // namespace Korva::Platform

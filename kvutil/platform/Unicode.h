@@ -26,6 +26,9 @@ KVUTIL_API std::u16string ToUtf16(std::wstring_view text);
 /// Takes the first character off a text that is not empty: a surrogate pair, or else one unit.
 KVUTIL_API std::wstring_view TakeCharacter(std::wstring_view& text);
 
+/// The bytes of `ToUtf16`, the low one of each unit first.
+KVUTIL_API std::string ToUtf16Bytes(std::wstring_view text);
+
 /// Appends a code point to wide text: one unit, or a surrogate pair above U+FFFF.
 KVUTIL_API void AppendCodePoint(std::wstring& text, char32_t codePoint);
 

@@ -1,0 +1,25 @@
+#pragma once
+
+// Start-up, settings, folders, logs, assertion reports, lock files and clean-up.
+
+#include "kvutil/environment/RegPaths.h"
+#include "kvutil/environment/StartupController.h"
+#include "kvutil/environment/support/BaseUtil.h"
+#include "kvutil/environment/support/Exceptions.h"
+#include "kvutil/environment/support/GUIConsole.h"
+#include "kvutil/environment/support/Launch.h"
+#include "kvutil/environment/support/Locator.h"
+#include "kvutil/environment/support/Maintenance.h"
+#include "kvutil/environment/support/MiniDumper.h"
+#include "kvutil/environment/support/Prerelease.h"
+#include "kvutil/environment/support/Registry.h"
+#include "kvutil/environment/support/StackWalker.h"
+#include "kvutil/environment/support/SupportFileLocator.h"
+#include "kvutil/environment/support/SupportLog.h"
+#include "kvutil/environment/support/SystemInfo.h"
+#include "kvutil/environment/support/TextFiles.h"
+#include "kvutil/environment/support/VersionBase.h"
+#include "kvutil/environment/support/VersionBlock.h"
+#include "kvutil/environment/support/VersionBlockDynamic.h"
+#include "kvutil/environment/support/Versions.h"
+#include "kvutil/environment/support/VeskInstallationIdentification.h"

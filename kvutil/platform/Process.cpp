@@ -61,13 +61,12 @@ void WaitFor(pid_t process) {
 }
 
 bool StartsWithScheme(std::wstring_view address) {
-    const auto isLetter = [](wchar_t c) { return ToLower(c) != ToUpper(c); };
-    const auto end = std::ranges::find_if_not(address, [&](wchar_t c) {
-        return isLetter(c) || IsDigit(c) || c == L'+' || c == L'-' || c == L'.';
+    const auto end = std::ranges::find_if_not(address, [](wchar_t c) {
+        return IsLetter(c) || IsDigit(c) || c == L'+' || c == L'-' || c == L'.';
     });
     // A single letter before the colon is a drive.
     return end != address.end() && *end == L':' && end - address.begin() > 1 &&
-           isLetter(address.front());
+           IsLetter(address.front());
 }
 
 }  // namespace

@@ -2,8 +2,14 @@
 
 // Start-up, settings, folders, logs, assertion reports, lock files and clean-up.
 
+#include "kvutil/environment/Diagnostics.h"
+#include "kvutil/environment/FileUse.h"
+#include "kvutil/environment/KvWeb.h"
+#include "kvutil/environment/Logging.h"
 #include "kvutil/environment/RegPaths.h"
 #include "kvutil/environment/StartupController.h"
+#include "kvutil/environment/TidyUpManager.h"
+#include "kvutil/environment/UserIdentity.h"
 #include "kvutil/environment/support/BaseUtil.h"
 #include "kvutil/environment/support/Exceptions.h"
 #include "kvutil/environment/support/GUIConsole.h"

@@ -53,10 +53,6 @@ void AppendUtf16(Text& text, char32_t codePoint) {
     text += static_cast<Unit>(kFirstTrail + (codePoint - kFirstPaired) % kSurrogatesPerHalf);
 }
 
-bool IsContinuationByte(char byte) {
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
-
 }  // namespace
 
 std::string ToUtf8(std::wstring_view text, OnMalformed policy) {

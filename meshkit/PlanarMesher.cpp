@@ -1,12 +1,9 @@
 #include "meshkit/PlanarMesher.h"
 
-#include "meshkit/planar/CleanUp.h"
-#include "meshkit/planar/DirectionField.h"
 #include "meshkit/planar/EdgeGraph.h"
+#include "meshkit/planar/FreeMesher.h"
 #include "meshkit/planar/GridPatches.h"
-#include "meshkit/planar/NodePlacement.h"
 #include "meshkit/planar/Pairing.h"
-#include "meshkit/planar/SizeField.h"
 
 namespace Korva::MeshKit {
 namespace {
@@ -15,10 +12,7 @@ using namespace Planar;
 
 /// Cuts every quad along its shorter diagonal.
 void SplitQuads(const EdgeGraph& graph, MeshPart& part) {
-    const std::size_t count = graph.vertices.size();
-    const auto at = [&](NodeIndex node) {
-        return node < count ? graph.vertices[node].position : part.newNodes[node - count];
-    };
+    const auto at = [&](NodeIndex node) { return part.Position(graph, node); };
     // Without this, rounding would choose the diagonal of each rectangle.
     constexpr double kClearlyShorter = 0.99;
     std::vector<Face> triangles;
@@ -31,31 +25,6 @@ void SplitQuads(const EdgeGraph& graph, MeshPart& part) {
         triangles.push_back({quad[0], quad[2], quad[3], kNoNode});
     }
     part.elements = std::move(triangles);
-}
-
-constexpr double kGrowth = 0.2;
-constexpr double kFanning = 1;
-constexpr double kSpacing = 0.7;
-constexpr double kShare = 0.04;
-
-MeshPart MeshFreely(const EdgeGraph& graph, Triangulation triangulation, PlanarElements kind) {
-    const SizeField field = BuildSizeField(graph, triangulation, kGrowth);
-    std::vector<double> sizes = field.sizes;
-    sizes.resize(triangulation.Points().size());
-    InsertNodes(PlaceNodes(graph, field, BuildDirectionField(field, kFanning), kSpacing),
-                triangulation, sizes);
-    const bool quads = kind == PlanarElements::QuadDominant;
-    FaceMesh mesh(
-        graph, triangulation.Points(), sizes,
-        quads ? PairTriangles(triangulation, graph.tolerance) : InsideTriangles(triangulation));
-    if (quads)
-        CleanUpQuads(mesh, graph.tolerance, kShare);
-    else
-        CleanUpTriangles(mesh, graph.tolerance);
-    MeshPart part{{}, mesh.Faces()};
-    for (NodeIndex node = graph.vertices.size(); node < mesh.NodeCount(); ++node)
-        part.newNodes.push_back(mesh.Position(node));
-    return part;
 }
 
 /// Gathers the parts' elements, and gives a node to each new point that they use.
@@ -76,9 +45,7 @@ public:
                 if (corner == kNoNode) continue;
                 if (m_nodeOf[corner] == kNoNode) {
                     m_nodeOf[corner] = static_cast<NodeIndex>(m_mesh.nodes.size());
-                    m_mesh.nodes.push_back(
-                        m_graph.frame.ToWorld(corner < count ? m_graph.vertices[corner].position
-                                                             : part.newNodes[corner - count]));
+                    m_mesh.nodes.push_back(m_graph.frame.ToWorld(part.Position(m_graph, corner)));
                 }
                 corner = m_nodeOf[corner];
             }
@@ -112,10 +79,11 @@ PlanarMesh MeshPlanarRegion(const PlanarRegion& region, PlanarElements kind) {
         return mesh;
     }
 
+    const bool quads = kind == PlanarElements::QuadDominant;
     MeshPart grids = FillGridPatches(*graph, triangulation);
-    if (kind == PlanarElements::Triangles) SplitQuads(*graph, grids);
+    if (!quads) SplitQuads(*graph, grids);
     assembler.Add(grids);
-    if (HasInside(triangulation)) assembler.Add(MeshFreely(*graph, triangulation, kind));
+    if (HasInside(triangulation)) assembler.Add(MeshFreely(*graph, triangulation, quads));
     return mesh;
 }
 

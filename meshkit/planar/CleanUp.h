@@ -1,14 +1,15 @@
 #pragma once
 
 #include "meshkit/planar/FaceMesh.h"
+#include "meshkit/planar/Recipe.h"
 
 namespace Korva::MeshKit::Planar {
 
-/// Improves a quad-dominant mesh by smoothing and by edits of its connections, and gets rid of
-/// triangles, the harder the more there are above `triangleShare`.
-void CleanUpQuads(FaceMesh& mesh, double tolerance, double triangleShare);
+/// Improves a quad-dominant mesh by turns of smoothing, editing poor faces and cancelling
+/// triangles. The price of a triangle rises until no more than `triangleShare` of the faces are.
+void CleanUpQuads(FaceMesh& mesh, const Recipe& recipe, double triangleShare);
 
-/// Improves the poor elements of a mesh of triangles.
-void CleanUpTriangles(FaceMesh& mesh, double tolerance);
+/// Improves the poor elements of a mesh of triangles, and leaves regular rows as they are.
+void CleanUpTriangles(FaceMesh& mesh);
 
 }  // namespace Korva::MeshKit::Planar

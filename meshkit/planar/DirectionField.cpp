@@ -1,11 +1,12 @@
 #include "meshkit/planar/DirectionField.h"
 
 #include <numeric>
+#include <span>
 
 namespace Korva::MeshKit::Planar {
 namespace {
 
-constexpr double kMaxSweeps = 40;
+constexpr int kMaxSweeps = 25;
 /// Overshooting each step makes the sweeps converge several times faster.
 constexpr double kOverRelaxation = 1.5;
 /// A cross that turns by less than this leaves its neighbours at rest.
@@ -33,27 +34,29 @@ struct Link {
 
 class FieldSmoother {
 public:
-    FieldSmoother(const SizeField& field, double fanning)
+    FieldSmoother(const SizeField& field)
         : m_mesh(field.background),
           m_crosses(field.sizes.size()),
           m_fixed(field.sizes.size()),
           m_firstLink(field.sizes.size() + 1) {
         AlignWithSegments();
-        LinkVertices(field.sizes, fanning);
+
+        LinkVertices(field.sizes);
+        m_order = SpreadFromSegments();
+        AlignWithFoci(field.foci);
     }
 
     std::vector<Vec> Solve() && {
-        const std::vector<NodeIndex> order = SpreadFromSegments();
         std::vector<std::uint8_t> restless(m_crosses.size(), true);
         for (int sweep = 0; sweep < kMaxSweeps; ++sweep) {
-            for (const NodeIndex vertex : order) {
-                if (!restless[vertex]) continue;
+            for (const NodeIndex vertex : m_order) {
+                if (!restless[vertex] || m_fixed[vertex]) continue;
                 restless[vertex] = false;
                 const Vec step = Unit(Pull(vertex)) - m_crosses[vertex];
                 m_crosses[vertex] = Unit(m_crosses[vertex] + kOverRelaxation * step);
                 if (SquaredLength(step) < kSettled * kSettled) continue;
-                for (std::size_t i = m_firstLink[vertex]; i < m_firstLink[vertex + 1]; ++i) {
-                    restless[m_links[i].neighbour] = true;
+                for (const Link& link : Links(vertex)) {
+                    restless[link.neighbour] = true;
                 }
             }
         }
@@ -75,7 +78,16 @@ private:
         }
     }
 
-    void LinkVertices(const std::vector<double>& sizes, double fanning) {
+    void AlignWithFoci(const std::vector<NodeIndex>& foci) {
+        for (NodeIndex vertex = 0; vertex < foci.size(); ++vertex) {
+            if (m_fixed[vertex] || foci[vertex] == kNoNode) continue;
+            m_crosses[vertex] =
+                CrossOfDirection(Unit(m_mesh.Points()[vertex] - m_mesh.Points()[foci[vertex]]));
+            m_fixed[vertex] = true;
+        }
+    }
+
+    void LinkVertices(const std::vector<double>& sizes) {
         std::vector<double> logSizes;
         for (const double size : sizes) {
             logSizes.push_back(std::log(size));
@@ -99,7 +111,7 @@ private:
                 const double turn =
                     (riseAcross * SquaredLength(along) - riseAlong * Dot(along, across)) /
                     Cross(along, across);
-                const double angle = std::isfinite(turn) ? 4 * fanning * turn : 0;
+                const double angle = std::isfinite(turn) ? 4 * turn : 0;
                 const double weight = Cotangent(side) + Cotangent(twin);
                 transfer = std::clamp(weight, kLeastWeight, kMostWeight) *
                            (angle == 0 ? Vec{1, 0} : Vec{std::cos(angle), std::sin(angle)});
@@ -116,10 +128,15 @@ private:
         return Cross(a, b) > 0 ? Dot(a, b) / Cross(a, b) : 0;
     }
 
+    std::span<const Link> Links(NodeIndex vertex) const {
+        return {m_links.data() + m_firstLink[vertex],
+                m_firstLink[vertex + 1] - m_firstLink[vertex]};
+    }
+
     Vec Pull(NodeIndex vertex) const {
         Vec sum;
-        for (std::size_t i = m_firstLink[vertex]; i < m_firstLink[vertex + 1]; ++i) {
-            sum += Rotated(m_crosses[m_links[i].neighbour], m_links[i].transfer);
+        for (const Link& link : Links(vertex)) {
+            sum += Rotated(m_crosses[link.neighbour], link.transfer);
         }
         return sum;
     }
@@ -129,8 +146,8 @@ private:
         std::vector<NodeIndex> order;
         std::vector<bool> reached = m_fixed;
         const auto reachNeighbours = [&](NodeIndex vertex) {
-            for (std::size_t i = m_firstLink[vertex]; i < m_firstLink[vertex + 1]; ++i) {
-                const NodeIndex neighbour = m_links[i].neighbour;
+            for (const Link& link : Links(vertex)) {
+                const NodeIndex neighbour = link.neighbour;
                 if (reached[neighbour]) continue;
                 reached[neighbour] = true;
                 order.push_back(neighbour);
@@ -140,7 +157,11 @@ private:
             if (m_fixed[vertex]) reachNeighbours(vertex);
         }
         for (std::size_t i = 0; i < order.size(); ++i) {
-            m_crosses[order[i]] = Unit(Pull(order[i]));
+            Vec sum;
+            for (const Link& link : Links(order[i])) {
+                sum += Length(link.transfer) * m_crosses[link.neighbour];
+            }
+            m_crosses[order[i]] = Unit(sum);
             reachNeighbours(order[i]);
         }
         return order;
@@ -151,12 +172,13 @@ private:
     std::vector<bool> m_fixed;
     std::vector<std::size_t> m_firstLink;
     std::vector<Link> m_links;
+    std::vector<NodeIndex> m_order;
 };
 
 }  // namespace
 
-std::vector<Vec> BuildDirectionField(const SizeField& field, double fanning) {
-    return FieldSmoother(field, fanning).Solve();
+std::vector<Vec> BuildDirectionField(const SizeField& field) {
+    return FieldSmoother(field).Solve();
 }
 
 Vec DirectionOfCross(Vec cross) {

@@ -65,11 +65,11 @@ struct Sides {
 };
 
 template <std::size_t Count>
-double Cost(const ElementShape& shape, double tolerance) {
+Rating Rate(const ElementShape& shape, double tolerance) {
     const Sides<Count> sides(shape);
     const AnglePrice& price = PriceOf(shape);
     double cost = 0;
-    bool valid = true;
+    bool sound = true;
     bool lastResort = false;
 #pragma GCC unroll 4
     for (std::size_t i = 0; i < Count; ++i) {
@@ -77,7 +77,7 @@ double Cost(const ElementShape& shape, double tolerance) {
         const Vec ahead = sides.direction[i];
         const Vec behind = -1 * sides.direction[last];
         const double sine = Cross(ahead, behind);
-        valid &= sine > tolerance * (sides.inverse[i] + sides.inverse[last]);
+        sound &= sine > tolerance * (sides.inverse[i] + sides.inverse[last]);
         lastResort |= Count == 4 ? sine < kFlatSine : Dot(ahead, behind) > kSharpCosine;
 
         const double size = (shape.sizes[i] + shape.sizes[(i + 1) % Count]) / 2;
@@ -85,7 +85,7 @@ double Cost(const ElementShape& shape, double tolerance) {
         cost +=
             price.Cost(1 - price.Error(ahead, behind).x) + kSideWeight * std::min(stretch, 10.0);
     }
-    return cost + (lastResort ? kLastResortCost : 0) + (valid ? 0 : kInvalidCost);
+    return {cost + (lastResort ? kLastResortCost : 0), sound};
 }
 
 template <std::size_t Count, class AddTerm>
@@ -117,8 +117,8 @@ double AddTerms(const ElementShape& shape, AddTerm addTerm) {
 
 }  // namespace
 
-double ElementCost(const ElementShape& shape, double tolerance) {
-    return shape.count == 4 ? Cost<4>(shape, tolerance) : Cost<3>(shape, tolerance);
+Rating RateElement(const ElementShape& shape, double tolerance) {
+    return shape.count == 4 ? Rate<4>(shape, tolerance) : Rate<3>(shape, tolerance);
 }
 
 double LeastAngleCost(double excess, int count) {

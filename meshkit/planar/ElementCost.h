@@ -17,11 +17,14 @@ struct ElementShape {
     std::array<double, 4> sizes;
 };
 
-/// Added for an element that is not convex. No valid element comes near it.
-inline constexpr double kInvalidCost = 1e4;
+struct Rating {
+    /// Zero for a square of the right size; about 0.2 for a rhombus of 60 degrees.
+    double cost = 0;
+    /// Whether the element is convex and counter-clockwise by more than the tolerance.
+    bool sound = true;
+};
 
-/// Zero for a perfect element; about 0.25 for a rhombus of 60 degrees.
-double ElementCost(const ElementShape& shape, double tolerance);
+Rating RateElement(const ElementShape& shape, double tolerance);
 
 /// About what the angles at a node cost, at the least, if `count` of them must share an `excess`
 /// (in radians) over their ideals.

@@ -17,8 +17,7 @@ FaceMesh::FaceMesh(const EdgeGraph& graph, const std::vector<Vec>& points,
     }
     for (const Face& face : faces) {
         AddFace(face);
-        UpdateCosts();
-        Commit();
+        AcceptFaces();
     }
     for (NodeIndex node = 0; node < m_fixedCount; ++node) {
         ForEachCornerAt(node, [&](Corner corner) {
@@ -81,7 +80,7 @@ void FaceMesh::AddFace(const Face& nodes) {
 
 void FaceMesh::RemoveFace(FaceIndex face) {
     m_journal.push_back({Change::FaceRemoved, face});
-    m_totalCost -= Cost(face);
+    Account(m_faces[face].rating, -1);
     Unlink(face);
 }
 
@@ -91,15 +90,32 @@ void FaceMesh::MarkStale(FaceIndex face) {
     m_stale.push_back(face);
 }
 
+void FaceMesh::Account(const Rating& rating, int sign) {
+    m_totalCost += sign * rating.cost;
+    if (!rating.sound) m_unsoundCount += sign;
+}
+
+void FaceMesh::AcceptFaces() {
+    for (const FaceIndex face : m_stale) {
+        FaceData& data = m_faces[face];
+        data.stale = false;
+        m_totalCost -= data.rating.cost;
+        data.rating.cost = RateElement(Shape(4 * face), Tolerance()).cost;
+        m_totalCost += data.rating.cost;
+    }
+    m_stale.clear();
+    Commit();
+}
+
 void FaceMesh::UpdateCosts() {
     for (const FaceIndex face : m_stale) {
         FaceData& data = m_faces[face];
         data.stale = false;
         if (!data.exists) continue;
-        m_journal.push_back({Change::CostChanged, face, {}, data.cost});
-        m_totalCost -= data.cost;
-        data.cost = ElementCost(Shape(4 * face), m_graph.tolerance);
-        m_totalCost += data.cost;
+        m_journal.push_back({Change::CostChanged, face, {}, data.rating});
+        Account(data.rating, -1);
+        data.rating = RateElement(Shape(4 * face), Tolerance());
+        Account(data.rating, 1);
     }
     m_stale.clear();
 }
@@ -126,11 +142,12 @@ void FaceMesh::Restore(const Checkpoint& checkpoint) {
                 Link(change.index);
                 break;
             case Change::CostChanged:
-                m_faces[change.index].cost = change.oldCost;
+                m_faces[change.index].rating = change.oldRating;
                 break;
         }
     }
     m_totalCost = checkpoint.totalCost;
+    m_unsoundCount = checkpoint.unsoundCount;
 }
 
 void FaceMesh::Link(FaceIndex face) {

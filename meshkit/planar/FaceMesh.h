@@ -34,11 +34,14 @@ public:
     bool Exists(FaceIndex face) const { return m_faces[face].exists; }
     const Face& Nodes(FaceIndex face) const { return m_faces[face].nodes; }
     bool IsTriangle(FaceIndex face) const { return Nodes(face)[3] == kNoNode; }
-    double Cost(FaceIndex face) const { return m_faces[face].cost; }
+    double Cost(FaceIndex face) const { return m_faces[face].rating.cost; }
     Vec Centre(FaceIndex face) const;
     std::size_t TriangleCount() const { return m_counts[0]; }
     std::size_t QuadCount() const { return m_counts[1]; }
     double TotalCost() const { return m_totalCost; }
+    /// Whether every face is sound, but for slivers that were there from the start.
+    bool IsValid() const { return m_unsoundCount == 0; }
+    double Tolerance() const { return m_graph.tolerance; }
     std::vector<Face> Faces() const;
 
     NodeIndex NodeAt(Corner corner) const { return Nodes(corner / 4)[corner % 4]; }
@@ -87,13 +90,17 @@ public:
     /// Brings the costs up to date with the nodes moved and the faces added.
     void UpdateCosts();
 
+    /// Does the same and commits, for changes that are known to leave every face valid.
+    void AcceptFaces();
+
     /// A state to return to. Take it when the costs are up to date.
     struct Checkpoint {
         std::size_t changes;
         double totalCost;
+        int unsoundCount;
     };
     Checkpoint Save() const {
-        return {m_journal.size(), m_totalCost};
+        return {m_journal.size(), m_totalCost, m_unsoundCount};
     }
     void Restore(const Checkpoint& checkpoint);
     /// Makes the changes so far final.
@@ -114,7 +121,7 @@ private:
         Face nodes;
         /// The corners at each node form a list.
         std::array<Corner, 4> nextAtNode{};
-        double cost = 0;
+        Rating rating{};
         bool exists = false;
         bool stale = false;
     };
@@ -123,7 +130,7 @@ private:
         enum Kind { NodeAdded, NodeMoved, FaceAdded, FaceRemoved, CostChanged } kind;
         std::uint32_t index;
         Vec oldPosition{};
-        double oldCost = 0;
+        Rating oldRating{};
     };
 
     Corner NextAtNode(Corner corner) const {
@@ -132,6 +139,7 @@ private:
     void Link(FaceIndex face);
     void Unlink(FaceIndex face);
     void MarkStale(FaceIndex face);
+    void Account(const Rating& rating, int sign);
 
     const EdgeGraph& m_graph;
     NodeIndex m_fixedCount;
@@ -140,6 +148,7 @@ private:
     std::vector<FaceData> m_faces;
     std::array<std::size_t, 2> m_counts{};
     double m_totalCost = 0;
+    int m_unsoundCount = 0;
     std::vector<FaceIndex> m_stale;
     std::vector<Change> m_journal;
 };

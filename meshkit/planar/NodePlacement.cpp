@@ -13,18 +13,22 @@ constexpr double kSegmentClearance = 0.55;
 constexpr double kLongSegmentClearance = 0.3;
 /// An isolated node takes the place of the one node of a passing row that is this near, in sizes.
 constexpr double kIsolatedClearance = 0.51;
-/// An isolated node starts rows of its own if its size is below this share of the sizes round it.
-constexpr double kFineShare = 0.7;
+/// A rosette ends before a layer that would be this much coarser, or finer, than the field.
+constexpr double kCoarsestLayer = 1.1;
+constexpr double kFinestLayer = 0.7;
+/// The nodes of a rosette make do with this share of the usual room.
+constexpr double kRosetteRoom = 0.7;
 
 class Placer {
 public:
     Placer(const EdgeGraph& graph, const SizeField& field, const std::vector<Vec>& crosses,
-           double spacing)
+           const Recipe& recipe)
         : m_graph(graph),
           m_mesh(field.background),
           m_sizes(field.sizes),
           m_crosses(crosses),
-          m_spacing(spacing),
+          m_foci(field.foci),
+          m_recipe(recipe),
           m_firstNodeIn(m_mesh.TriangleCount(), kNone),
           m_lastSearchOf(m_mesh.TriangleCount()),
           m_passive(graph.vertices.size()) {}
@@ -35,7 +39,7 @@ public:
         std::vector<PlacedNode> placed;
         for (std::size_t i = 0; i < m_nodes.size(); ++i) {
             const Site site = m_nodes[i].site;
-            ProposeNeighbours(site);
+            if (m_nodes[i].proposes) ProposeNeighbours(site);
             placed.push_back({site.position, site.size});
         }
         return placed;
@@ -53,6 +57,7 @@ private:
     struct Node {
         Site site;
         std::uint32_t nextInTriangle;
+        bool proposes = true;
     };
 
     std::optional<Site> Sample(Vec point, TriangleIndex near) const {
@@ -72,23 +77,80 @@ private:
         return Site{point, triangle, size / weights, DirectionOfCross((1 / weights) * cross)};
     }
 
+    /// For each triangle, the direction of a segment that is the fewest triangles away.
+    std::vector<Vec> NearestSegmentDirections() const {
+        std::vector<Vec> directions(m_mesh.TriangleCount());
+        std::vector<TriangleIndex> reached;
+        const auto reach = [&](TriangleIndex triangle, Vec direction) {
+            if (SquaredLength(directions[triangle]) > 0) return;
+            directions[triangle] = direction;
+            reached.push_back(triangle);
+        };
+        m_mesh.ForEachInsideSide([&](Side side) {
+            if (m_mesh.IsConstrained(side))
+                reach(side / 3, Unit(m_mesh.End(side) - m_mesh.Start(side)));
+        });
+        for (std::size_t i = 0; i < reached.size(); ++i) {
+            for (const Side side : Triangulation::Sides(reached[i])) {
+                if (!m_mesh.IsConstrained(side))
+                    reach(m_mesh.Twin(side) / 3, directions[reached[i]]);
+            }
+        }
+        return directions;
+    }
+
     void StartAtIsolatedNodes() {
         std::vector<bool> done(m_graph.vertices.size());
         for (const EdgeGraph::Segment& segment : m_graph.segments) {
             done[segment.ends[0]] = done[segment.ends[1]] = true;
         }
-        double largest = 0;
-        m_mesh.ForEachInsideSide(
-            [&](Side side) { largest = std::max(largest, m_sizes[m_mesh.From(side)]); });
+        std::vector<Vec> axes;
         m_mesh.ForEachInsideSide([&](Side side) {
             const NodeIndex vertex = m_mesh.From(side);
             if (vertex >= done.size() || done[vertex]) return;
             done[vertex] = true;
-            m_passive[vertex] = m_sizes[vertex] > kFineShare * largest;
+            m_passive[vertex] = m_foci[vertex] != vertex;
             if (m_passive[vertex]) return;
-            ProposeNeighbours({m_mesh.Start(side), side / 3, m_sizes[vertex],
-                               DirectionOfCross(m_crosses[vertex])});
+            if (axes.empty()) axes = NearestSegmentDirections();
+            PlaceRosette({m_mesh.Start(side), side / 3, m_sizes[vertex], axes[side / 3]});
         });
+    }
+
+    /// Places whole layers for as long as they suit the field. Rows go on from the last of them.
+    void PlaceRosette(const Site& centre) {
+        std::size_t lastLayer = m_nodes.size();
+        for (int layer = 1;; ++layer) {
+            const std::vector<Site> sites = FitLayer(centre, layer);
+            if (sites.empty()) {
+                if (layer == 1) ProposeNeighbours(centre);
+                return;
+            }
+            for (; lastLayer < m_nodes.size(); ++lastLayer) {
+                m_nodes[lastLayer].proposes = false;
+            }
+            for (const Site& site : sites) {
+                Place(site);
+            }
+        }
+    }
+
+    /// Empty unless every node of the layer has room and the right size.
+    std::vector<Site> FitLayer(const Site& centre, int layer) {
+        std::vector<Site> sites;
+        for (const Vec offset : m_recipe.rosette.Layer(layer)) {
+            auto site = Sample(centre.position + centre.size * Rotated(offset, centre.direction),
+                               centre.triangle);
+            const double size =
+                centre.size * std::max(1.0, m_recipe.rosette.Growth() * Length(offset));
+            if (!site || size > kCoarsestLayer * site->size || size < kFinestLayer * site->size)
+                return {};
+            if (layer <= m_recipe.rosette.coreLayers) site->direction = centre.direction;
+            Site probe = *site;
+            probe.size *= kRosetteRoom;
+            if (!HasRoom(probe)) return {};
+            sites.push_back(*site);
+        }
+        return sites;
     }
 
     /// Follows each chain of segments, with the region on its left.
@@ -147,10 +209,13 @@ private:
 
     void Propose(Vec point, TriangleIndex near) {
         const auto site = Sample(point, near);
-        if (!site || !HasRoom(*site)) return;
+        if (site && HasRoom(*site)) Place(*site);
+    }
+
+    void Place(const Site& site) {
         if (m_nodes.size() >= kMaxElements) throw TooManyElements();
-        m_nodes.push_back({*site, m_firstNodeIn[site->triangle]});
-        m_firstNodeIn[site->triangle] = static_cast<std::uint32_t>(m_nodes.size() - 1);
+        m_nodes.push_back({site, m_firstNodeIn[site.triangle]});
+        m_firstNodeIn[site.triangle] = static_cast<std::uint32_t>(m_nodes.size() - 1);
     }
 
     /// Searches the triangles round the site for anything within a square along its cross.
@@ -166,14 +231,14 @@ private:
             const TriangleIndex triangle = m_search[i];
             for (auto node = m_firstNodeIn[triangle]; node != kNone;
                  node = m_nodes[node].nextInTriangle) {
-                if (isWithin(m_nodes[node].site.position, m_spacing)) return false;
+                if (isWithin(m_nodes[node].site.position, m_recipe.spacing)) return false;
             }
             for (const Side side : Triangulation::Sides(triangle)) {
                 const NodeIndex vertex = m_mesh.From(side);
                 const Vec start = m_mesh.Start(side);
                 const Vec end = m_mesh.End(side);
                 if (vertex < m_passive.size() &&
-                    isWithin(start, m_passive[vertex] ? kIsolatedClearance : m_spacing)) {
+                    isWithin(start, m_passive[vertex] ? kIsolatedClearance : m_recipe.spacing)) {
                     return false;
                 }
                 const TriangleIndex neighbour = m_mesh.Twin(side) / 3;
@@ -197,7 +262,8 @@ private:
     const Triangulation& m_mesh;
     const std::vector<double>& m_sizes;
     const std::vector<Vec>& m_crosses;
-    double m_spacing;
+    const std::vector<NodeIndex>& m_foci;
+    const Recipe& m_recipe;
     std::vector<Node> m_nodes;
     std::vector<std::uint32_t> m_firstNodeIn;
     std::vector<std::uint32_t> m_lastSearchOf;
@@ -223,11 +289,11 @@ std::uint64_t MortonKey(Vec point) {
 }  // namespace
 
 std::vector<PlacedNode> PlaceNodes(const EdgeGraph& graph, const SizeField& field,
-                                   const std::vector<Vec>& crosses, double spacing) {
-    return Placer(graph, field, crosses, spacing).Run();
+                                   const std::vector<Vec>& crosses, const Recipe& recipe) {
+    return Placer(graph, field, crosses, recipe).Run();
 }
 
-void InsertNodes(std::vector<PlacedNode> nodes, Triangulation& triangulation,
+void InsertNodes(const std::vector<PlacedNode>& nodes, Triangulation& triangulation,
                  std::vector<double>& sizes) {
     std::vector<std::pair<std::uint64_t, std::size_t>> order;
     for (std::size_t i = 0; i < nodes.size(); ++i) {

@@ -12,12 +12,12 @@ struct PlacedNode {
 };
 
 /// Fills the region with nodes, in rows that advance from the segments. Each node proposes four
-/// more, one size away along its cross. A proposal stands if no node lies within `spacing` sizes.
+/// more, one size away along its cross. A proposal stands if no node is too near.
 std::vector<PlacedNode> PlaceNodes(const EdgeGraph& graph, const SizeField& field,
-                                   const std::vector<Vec>& crosses, double spacing);
+                                   const std::vector<Vec>& crosses, const Recipe& recipe);
 
 /// Inserts the nodes, and appends to `sizes` the size of each new vertex.
-void InsertNodes(std::vector<PlacedNode> nodes, Triangulation& triangulation,
+void InsertNodes(const std::vector<PlacedNode>& nodes, Triangulation& triangulation,
                  std::vector<double>& sizes);
 
 }  // namespace Korva::MeshKit::Planar

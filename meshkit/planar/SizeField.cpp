@@ -15,8 +15,10 @@ constexpr double kLeastPerLength = 0.7;
 constexpr double kMostPerLength = 1.2;
 /// How fast the size may fall away from a long segment.
 constexpr double kDecline = 0.5;
-/// The size per unit of distance from a fine isolated node: rings of about twenty elements.
-constexpr double kRadialGrowth = 0.3;
+/// The size stays as it is for this many sizes from a segment, to keep its first row regular.
+constexpr double kPlateau = 0.5;
+/// An isolated node is the focus of the vertices that it makes finer than this share of the blend.
+constexpr double kFineShare = 0.7;
 /// The largest circumradius of a background triangle, in sizes: where they are even, and elsewhere.
 constexpr double kEvenRadius = 1.6;
 constexpr double kGradedRadius = 0.9;
@@ -75,6 +77,8 @@ struct Cone {
     double slope = 0;
     /// The radius of its flat top.
     double plateau = 0;
+    /// The isolated node at its apex, if any.
+    NodeIndex focus = kNoNode;
 
     double At(Vec point) const {
         return height + slope * std::max(0.0, Length(point - apex) - plateau);
@@ -92,8 +96,10 @@ public:
         m_cones.push_back(cone);
     }
 
+    const Cone& Lowest(NodeIndex vertex) const { return m_cones[m_lowest[vertex]]; }
+
     /// The height at `point` of the cone that the vertex keeps.
-    double At(NodeIndex vertex, Vec point) const { return m_cones[m_lowest[vertex]].At(point); }
+    double At(NodeIndex vertex, Vec point) const { return Lowest(vertex).At(point); }
 
     /// Gives the point last inserted the lowest cone of its neighbours.
     void Extend(const Triangulation& mesh) {
@@ -171,14 +177,15 @@ Vec Circumcentre(Vec a, Vec b, Vec c) {
 
 class SizeFieldBuilder {
 public:
-    SizeFieldBuilder(const EdgeGraph& graph, const Triangulation& triangulation, double growth)
+    SizeFieldBuilder(const EdgeGraph& graph, const Triangulation& triangulation,
+                     const Recipe& recipe)
         : m_mesh(triangulation),
           m_lengths(MeasureSegments(graph)),
           m_wanted(WantedSizes(graph, m_lengths)),
           m_blend(graph, m_wanted),
           m_ceiling(triangulation.Points().size()),
           m_negatedFloor(triangulation.Points().size()) {
-        AddCones(growth);
+        AddCones(recipe);
     }
 
     SizeField Build() && {
@@ -189,28 +196,31 @@ public:
         m_ceiling.Spread(m_mesh);
 
         std::vector<double> sizes;
-        for (const Vec point : m_mesh.Points()) {
-            const auto vertex = static_cast<NodeIndex>(sizes.size());
-            sizes.push_back(std::max(std::min(m_blend.At(point), m_ceiling.At(vertex, point)),
-                                     -m_negatedFloor.At(vertex, point)));
+        std::vector<NodeIndex> foci;
+        for (NodeIndex vertex = 0; vertex < m_mesh.Points().size(); ++vertex) {
+            const Vec point = m_mesh.Points()[vertex];
+            const double blend = m_blend.At(point);
+            const double ceiling = m_ceiling.At(vertex, point);
+            sizes.push_back(std::max(std::min(blend, ceiling), -m_negatedFloor.At(vertex, point)));
+            foci.push_back(ceiling < kFineShare * blend ? m_ceiling.Lowest(vertex).focus : kNoNode);
         }
-        return {std::move(m_mesh), std::move(sizes)};
+        return {std::move(m_mesh), std::move(sizes), std::move(foci)};
     }
 
 private:
-    void AddCones(double growth) {
+    void AddCones(const Recipe& recipe) {
         m_mesh.ForEachInsideSide([&](Side side) {
             const NodeIndex vertex = m_mesh.From(side);
             const Vec position = m_mesh.Start(side);
             if (m_lengths[vertex].IsIsolated()) {
                 const double size = m_wanted[vertex];
-                m_ceiling.Add({position, size, kRadialGrowth, size / kRadialGrowth}, vertex,
-                              position);
+                const double growth = recipe.rosette.Growth();
+                m_ceiling.Add({position, size, growth, size / growth, vertex}, vertex, position);
                 return;
             }
             const double size =
                 std::min(m_wanted[vertex], kMostPerLength * m_lengths[vertex].longest);
-            m_ceiling.Add({position, size, growth, 0}, vertex, position);
+            m_ceiling.Add({position, size, recipe.growth, kPlateau * size}, vertex, position);
             if (!m_mesh.IsConstrained(side)) return;
 
             const double length = Length(m_mesh.End(side) - position);
@@ -286,8 +296,8 @@ private:
 }  // namespace
 
 SizeField BuildSizeField(const EdgeGraph& graph, const Triangulation& triangulation,
-                         double growth) {
-    return SizeFieldBuilder(graph, triangulation, growth).Build();
+                         const Recipe& recipe) {
+    return SizeFieldBuilder(graph, triangulation, recipe).Build();
 }
 
 }  // namespace Korva::MeshKit::Planar

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "meshkit/planar/Recipe.h"
 #include "meshkit/planar/Triangulation.h"
 
 namespace Korva::MeshKit::Planar {
@@ -11,11 +12,13 @@ namespace Korva::MeshKit::Planar {
 struct SizeField {
     Triangulation background;
     std::vector<double> sizes;
+    /// For each vertex, the fine isolated node that sets its size, or `kNoNode`.
+    std::vector<NodeIndex> foci;
 };
 
 /// Blends the sizes of the outline across the region, and grades from there to whatever is finer:
-/// small sizes at other nodes, and short edges. `growth` is the gain in size per unit of distance
-/// from a fine edge. Throws `TooManyElements`.
-SizeField BuildSizeField(const EdgeGraph& graph, const Triangulation& triangulation, double growth);
+/// small sizes at other nodes, and short edges. Throws `TooManyElements`.
+SizeField BuildSizeField(const EdgeGraph& graph, const Triangulation& triangulation,
+                         const Recipe& recipe);
 
 }  // namespace Korva::MeshKit::Planar

@@ -8,7 +8,8 @@ constexpr double kAtRest = 0.012;
 /// Overshooting each step spreads a distortion in fewer sweeps.
 constexpr double kOvershoot = 1.4;
 
-bool StaysConvex(const FaceMesh& mesh, NodeIndex node, Vec position, double tolerance) {
+bool StaysConvex(const FaceMesh& mesh, NodeIndex node, Vec position) {
+    const double tolerance = mesh.Tolerance();
     bool convex = true;
     mesh.ForEachCornerAt(node, [&](Corner corner) {
         const ElementShape shape = mesh.Shape(corner);
@@ -29,7 +30,7 @@ Vec SmoothingStep(const FaceMesh& mesh, NodeIndex node) {
     return step.Solve();
 }
 
-void Smooth(FaceMesh& mesh, double tolerance, double fairCost, int sweeps) {
+void Smooth(FaceMesh& mesh, double fairCost, int sweeps) {
     std::vector<std::uint8_t> restless(mesh.NodeCount());
     for (FaceIndex face = 0; face < mesh.FaceSlots(); ++face) {
         if (!mesh.Exists(face) || mesh.Cost(face) <= fairCost) continue;
@@ -42,7 +43,7 @@ void Smooth(FaceMesh& mesh, double tolerance, double fairCost, int sweeps) {
             const Vec step = SmoothingStep(mesh, node);
             if (Length(step) < kAtRest * mesh.Size(node)) continue;
             const Vec target = mesh.Position(node) + (sweep + 1 < sweeps ? kOvershoot : 1) * step;
-            if (!StaysConvex(mesh, node, target, tolerance)) continue;
+            if (!StaysConvex(mesh, node, target)) continue;
 
             mesh.MoveNode(node, target);
             mesh.Commit();
@@ -51,8 +52,7 @@ void Smooth(FaceMesh& mesh, double tolerance, double fairCost, int sweeps) {
                 node, [&](Corner corner) { restless[mesh.NodeAt(mesh.Next(corner))] = true; });
         }
     }
-    mesh.UpdateCosts();
-    mesh.Commit();
+    mesh.AcceptFaces();
 }
 
 }  // namespace Korva::MeshKit::Planar

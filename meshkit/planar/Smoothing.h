@@ -9,6 +9,6 @@ Vec SmoothingStep(const FaceMesh& mesh, NodeIndex node);
 
 /// Moves the free nodes of faces that cost more than `fairCost`, and their neighbours in turn,
 /// until they are at rest or the sweeps are spent. Every face stays convex.
-void Smooth(FaceMesh& mesh, double tolerance, double fairCost, int sweeps);
+void Smooth(FaceMesh& mesh, double fairCost, int sweeps);
 
 }  // namespace Korva::MeshKit::Planar

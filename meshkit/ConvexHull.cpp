@@ -84,8 +84,14 @@ std::vector<std::array<NodeIndex, 3>> ConvexHull(const std::vector<Point3>& poin
     std::vector<std::array<NodeIndex, 3>> triangles;
     CGAL::convex_hull_3(sites.begin(), sites.end(), corners, triangles);
 
+    // CGAL winds a hull of only four points either way.
+    const bool isInsideOut = std::any_of(corners.begin(), corners.end(), [&](const auto& corner) {
+        const auto& [a, b, c] = triangles.front();
+        return CGAL::orientation(corners[a], corners[b], corners[c], corner) == CGAL::POSITIVE;
+    });
     const std::vector<NodeIndex> indices = FirstIndices(corners, sites);
     for (auto& triangle : triangles) {
+        if (isInsideOut) std::swap(triangle[1], triangle[2]);
         triangle = {indices[triangle[0]], indices[triangle[1]], indices[triangle[2]]};
         std::rotate(triangle.begin(), std::min_element(triangle.begin(), triangle.end()),
                     triangle.end());

@@ -57,11 +57,7 @@ std::optional<Filling> FillBody(const Nodes& nodes, const Body& body) {
     const Frame frame = FitFrame(nodes, body.faces);
     if (swept) swept->nodes = frame.ToLocal(std::move(swept->nodes));
     for (Filling& filling : Starts(frame.ToLocal(nodes), body, std::move(swept))) {
-        if (!FillGap(filling, body.innerNodes)) continue;
-        for (std::size_t i = 0; i < filling.nodes.size(); ++i) {
-            filling.nodes[i] = i < nodes.size() ? nodes[i] : frame.ToGlobal(filling.nodes[i]);
-        }
-        return std::move(filling);
+        if (FillGap(filling, frame, body.innerNodes)) return std::move(filling);
     }
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #include "meshkit/volume/ConeMesh.h"
 
 #include <numbers>
+#include <utility>
 
 namespace Korva::MeshKit::Volume {
 namespace {
@@ -145,6 +146,13 @@ void ConeMesh::MoveNode(NodeIndex node, const Vec& position) {
     for (const CellIndex index : m_cellsAt[node]) {
         Cell& cell = m_cells[index];
         cell.quality = ConeQuality(m_nodes, cell.base, m_nodes[cell.apex]);
+    }
+}
+
+void ConeMesh::MoveNodes(Nodes positions) {
+    m_nodes = std::move(positions);
+    for (Cell& cell : m_cells) {
+        if (!cell.IsRemoved()) cell.quality = ConeQuality(m_nodes, cell.base, m_nodes[cell.apex]);
     }
 }
 

@@ -58,6 +58,7 @@ public:
 
     NodeIndex AddNode(const Vec& position);
     void MoveNode(NodeIndex node, const Vec& position);
+    void MoveNodes(Nodes positions);
 
     /// Replaces `cells` by cones from `apex` that fill the same space.
     void Replace(const std::vector<CellIndex>& cells, const Faces& bases, NodeIndex apex);

@@ -8,7 +8,7 @@ constexpr int kSamples = 48;
 
 /// Faces stretched less than this get cubes; more than the second, no longer bricks.
 constexpr double kLeastStretch = 1.5;
-constexpr double kMostStretch = 4;
+constexpr double kMostStretch = 20;
 
 /// The direction, either way, that the greatest length of `vectors` shares. Zero for none.
 Vec CommonestDirection(const std::vector<Vec>& vectors) {

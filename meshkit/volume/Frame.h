@@ -26,6 +26,13 @@ struct Frame {
         }
         return nodes;
     }
+    Nodes ToGlobal(Nodes nodes) const {
+        for (Vec& node : nodes) {
+            node = ToGlobal(node);
+        }
+        return nodes;
+    }
+    bool IsStretched() const { return units.x != units.y || units.y != units.z; }
 };
 
 /// Axes along the body's main flat sides, in units that make its faces about 1 across.

@@ -36,7 +36,7 @@ bool FormPyramids(Improver& improver, const Filling& filling) {
     return std::none_of(left.begin(), left.end(), isNeeded);
 }
 
-bool TryToFill(Filling& filling, const std::vector<NodeIndex>& innerNodes, const Nodes& seeds,
+bool TryToFill(Filling& filling, const Frame& frame, const std::vector<NodeIndex>& innerNodes, const Nodes& seeds,
                unsigned attempt) {
     Nodes nodes = filling.nodes;
     std::vector<NodeIndex> points = innerNodes;
@@ -51,6 +51,9 @@ bool TryToFill(Filling& filling, const std::vector<NodeIndex>& innerNodes, const
     improver.Improve(kSliverQuality, kSliverPasses);
     if (!FormPyramids(improver, filling)) return false;
 
+    mesh.MoveNodes(frame.ToGlobal(nodes));
+    if (frame.IsStretched()) improver.Improve(kGoodQuality, kPasses);
+
     const std::vector<Solid> solids = mesh.Solids();
     if (!AreValid(nodes, solids)) return false;
     filling.nodes = std::move(nodes);
@@ -62,12 +65,15 @@ bool TryToFill(Filling& filling, const std::vector<NodeIndex>& innerNodes, const
 
 }  // namespace
 
-bool FillGap(Filling& filling, const std::vector<NodeIndex>& innerNodes) {
-    if (filling.gap.empty()) return true;
+bool FillGap(Filling& filling, const Frame& frame, const std::vector<NodeIndex>& innerNodes) {
+    if (filling.gap.empty()) {
+        filling.nodes = frame.ToGlobal(std::move(filling.nodes));
+        return true;
+    }
     Nodes seeds = PlaceSeeds(filling.nodes, filling.gap, innerNodes);
     for (unsigned attempt = 0; attempt < kAttempts; ++attempt) {
         if (attempt == kAttemptsWithSeeds) seeds.clear();
-        if (TryToFill(filling, innerNodes, seeds, attempt)) return true;
+        if (TryToFill(filling, frame, innerNodes, seeds, attempt)) return true;
     }
     return false;
 }

@@ -11,9 +11,12 @@
 namespace Korva::MeshKit::Volume {
 namespace {
 
-/// The sizes of a brick that are tried in turn, until the core holds the share of the volume.
-constexpr double kSpacings[] = {1, 0.88, 0.77, 0.68, 0.6};
+/// The bricks shrink step by step until the core holds this share of the volume, but not to less
+/// than a part of the typical face.
 constexpr double kWantedShare = 0.52;
+constexpr double kShrink = 0.88;
+constexpr double kLeastSpacingInFaces = 0.59;
+constexpr double kLeastSpacing = 0.33;
 
 /// In spacings: how far a brick's corners stay from the surface, and all the rest of it.
 constexpr double kCornerClearance = 0.55;
@@ -77,6 +80,15 @@ std::vector<double> PlacePlanes(const std::vector<double>& sides, double spacing
         }
     }
     return planes;
+}
+
+/// The geometric mean: below 1 where many faces are small.
+double TypicalFaceSize(const Nodes& nodes, const Faces& faces) {
+    double sum = 0;
+    for (const Face& face : faces) {
+        sum += std::log(FaceSize(nodes, face));
+    }
+    return std::exp(sum / static_cast<double>(faces.size()));
 }
 
 class Lattice {
@@ -192,7 +204,9 @@ Filling FillCore(const Nodes& nodes, const Body& body) {
     const FaceSearch surface(nodes, body.faces);
     const double volume = EnclosedVolume(nodes, body.faces);
     Filling filling{nodes, {}, body.faces};
-    for (const double spacing : kSpacings) {
+    const double leastSpacing =
+        std::max(kLeastSpacing, kLeastSpacingInFaces * TypicalFaceSize(nodes, body.faces));
+    for (double spacing = 1; spacing >= leastSpacing; spacing *= kShrink) {
         if (volume > kMaxElements * spacing * spacing * spacing) throw TooManyElements();
         const Lattice lattice(nodes, body, surface, spacing);
         if (lattice.Volume() >= kWantedShare * volume) {
@@ -200,7 +214,7 @@ Filling FillCore(const Nodes& nodes, const Body& body) {
             return filling;
         }
     }
-    Lattice(nodes, body, surface, kSpacings[0]).AddTo(filling);
+    Lattice(nodes, body, surface, 1).AddTo(filling);
     return filling;
 }
 

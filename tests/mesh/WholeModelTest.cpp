@@ -53,13 +53,15 @@ protected:
     Meshes meshes;
 };
 
-INSTANTIATE_TEST_SUITE_P(, PlacedModel,
-                         testing::Values(Placement{},
-                                         Placement{.turn = 0.6458, .origin = {512345.6, 5412345.7, 87}},
-                                         Placement{.turn = 2.1, .tilt = 0.4, .unitsPerMetre = 1000}),
-                         [](const auto& info) {
-                             return std::array{"Plain", "TurnedAndFar", "Millimetres"}[info.index];
-                         });
+constexpr Placement kPlacements[] = {
+    {},
+    {.turn = 0.6458, .origin = {512345.6, 5412345.7, 87}},
+    {.turn = 2.1, .tilt = 0.4, .unitsPerMetre = 1000},
+};
+constexpr const char* kPlacementNames[] = {"Plain", "TurnedAndFar", "Millimetres"};
+
+INSTANTIATE_TEST_SUITE_P(, PlacedModel, testing::ValuesIn(kPlacements),
+                         [](const auto& placement) { return kPlacementNames[placement.index]; });
 
 TEST_P(PlacedModel, ABuildingIsJoinedThroughout) {
     const Tower tower{.storeys = 2};
@@ -168,13 +170,19 @@ TEST_P(PlacedModel, ATerrainIsFilled) {
 }
 
 TEST(WholeModel, EdgesThatDifferWithinTheToleranceAreDividedAlike) {
-    // Somewhere on the way from 1 to 2 elements, the wall's edge rounds up and the slab's down.
-    for (double length = 1; length < 2; length += 8e-4) {
-        ModelBuilder builder;
-        builder.Slab(Rectangle(0, 0, length, 1), 0, 1);
-        builder.Wall({0, 0}, {length + 9e-4, 0}, 0, 1, 1);
-        ASSERT_THAT(JunctionFaults(builder, MeshInFullMode(builder)), IsEmpty()) << length;
+    // Finds the length at which one element becomes two, and puts an edge on either side of it.
+    double shorter = 1;
+    double longer = 2;
+    while (longer - shorter > 5e-4) {
+        const double middle = (shorter + longer) / 2;
+        ModelBuilder probe;
+        probe.Line({{0, 0, 0}, {middle, 0, 0}}, 1);
+        (GroupOf(MeshInFullMode(probe), 0).elements.size() == 1 ? shorter : longer) = middle;
     }
+    ModelBuilder builder;
+    builder.Slab(Rectangle(0, 0, shorter, 1), 0, 1);
+    builder.Wall({0, 0}, {longer, 0}, 0, 1, 1);
+    EXPECT_THAT(JunctionFaults(builder, MeshInFullMode(builder)), IsEmpty());
 }
 
 TEST(WholeModel, TheJunctionCheckSeesMembersThatAreNotJoined) {

@@ -1,5 +1,4 @@
 #include <sys/resource.h>
-
 #include <tbb/task_arena.h>
 
 #include "benchmarks/Ratio.h"

@@ -138,7 +138,8 @@ std::vector<MeshRegion> Member::MeshRegionsFromPolyNode(const ClipperLib::PolyNo
         std::copy_if(holes.begin(), holes.end(), std::back_inserter(loops), [&](const Path& hole) {
             return outlines.size() == 1 || Encloses(outline, hole);
         });
-        if (auto region = BuildRegion(*this, std::move(loops))) result.push_back(std::move(*region));
+        if (auto region = BuildRegion(*this, std::move(loops)))
+            result.push_back(std::move(*region));
     }
     return result;
 }

@@ -36,8 +36,8 @@ bool FormPyramids(Improver& improver, const Filling& filling) {
     return std::none_of(left.begin(), left.end(), isNeeded);
 }
 
-bool TryToFill(Filling& filling, const Frame& frame, const std::vector<NodeIndex>& innerNodes, const Nodes& seeds,
-               unsigned attempt) {
+bool TryToFill(Filling& filling, const Frame& frame, const std::vector<NodeIndex>& innerNodes,
+               const Nodes& seeds, unsigned attempt) {
     Nodes nodes = filling.nodes;
     std::vector<NodeIndex> points = innerNodes;
     for (const Vec& seed : seeds) {

@@ -32,7 +32,8 @@ void Propose(const Nodes& nodes, const Face& face, const FaceSearch& search,
     double size = FaceSize(nodes, face);
     const auto propose = [&](double height, double room) {
         const Vec position = centre + normal * height;
-        if (search.Distance(position) <= kLeastDistanceShare * height || !search.Encloses(position)) return false;
+        if (search.Distance(position) <= kLeastDistanceShare * height || !search.Encloses(position))
+            return false;
         candidates.push_back({position, room});
         return true;
     };

@@ -1,8 +1,7 @@
-#include "kvutil/mesh/Member.h"
-
 #include <algorithm>
 
 #include "kvutil/mesh/Helpers.h"
+#include "kvutil/mesh/Member.h"
 #include "tests/mesh/ModelBuilder.h"
 #include "tests/support/TestSupport.h"
 
@@ -163,10 +162,11 @@ TEST(Member, ACutoutKeepsConstraintsAndSizes) {
 }
 
 TEST(Member, AnIslandSurvivesTheCutoutPass) {
-    Member area = Area({Shape(Shape2D::kSolid, Rectangle(0, 0, 5, 5)),
-                        Shape(Shape2D::kHole, Rectangle(1, 1, 4, 2)),
-                        Shape(Shape2D::kHole, {{1, 1.5}, {2, 1.5}, {2, 3}, {3, 3}, {3, 1.5}, {4, 1.5},
-                                               {4, 4}, {1, 4}})});
+    Member area =
+        Area({Shape(Shape2D::kSolid, Rectangle(0, 0, 5, 5)),
+              Shape(Shape2D::kHole, Rectangle(1, 1, 4, 2)),
+              Shape(Shape2D::kHole,
+                    {{1, 1.5}, {2, 1.5}, {2, 3}, {3, 3}, {3, 1.5}, {4, 1.5}, {4, 4}, {1, 4}})});
     area.ProcessCutouts();
     EXPECT_THAT(Areas(area.regions), ElementsAre(1, 16));
 }

@@ -1,5 +1,4 @@
 #include "kvutil/mesh/MeshRegion.h"
-
 #include "tests/support/TestSupport.h"
 
 namespace Korva::Util::Mesh {

@@ -1,7 +1,6 @@
-#include "kvutil/mesh/Mesher.h"
-
 #include <string_view>
 
+#include "kvutil/mesh/Mesher.h"
 #include "tests/support/TestSupport.h"
 
 namespace Korva::Util::Mesh {

@@ -1,8 +1,7 @@
-#include "kvutil/mesh/ModelMesher.h"
-
 #include <tbb/task_arena.h>
 
 #include "kvutil/mesh/Helpers.h"
+#include "kvutil/mesh/ModelMesher.h"
 #include "tests/mesh/MeshChecks.h"
 #include "tests/mesh/RandomBuilding.h"
 #include "tests/mesh/Tower.h"
@@ -185,7 +184,8 @@ TEST(ModelMesher, TheResultIsTheSameOnAnyNumberOfThreads) {
     for (unsigned int seed = 100; seed < 105; ++seed) {
         const auto meshOn = [seed](int threads) {
             RandomBuilding building(seed);
-            return tbb::task_arena(threads).execute([&] { return MeshInFullMode(building.builder); });
+            return tbb::task_arena(threads).execute(
+                [&] { return MeshInFullMode(building.builder); });
         };
         EXPECT_TRUE(SameMeshes(meshOn(1), meshOn(tbb::task_arena::automatic))) << seed;
     }

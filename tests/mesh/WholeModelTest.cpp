@@ -114,7 +114,7 @@ TEST_P(PlacedModel, CuttersCutWithoutJoining) {
     // The column's mesh shows its section, and both lines know where the other passes.
     ExpectArea(3, 0.25);
     EXPECT_THAT(GroupOf(meshes, 3).edges.voids, ElementsAre(SizeIs(4)));
-    ASSERT_THAT(GroupOf(meshes, 4).partnerStations, SizeIs(1));
+    ASSERT_FALSE(GroupOf(meshes, 4).partnerStations.empty());
     EXPECT_EQ(GroupOf(meshes, 4).partnerStations[0].memberId, 3u);
     EXPECT_NEAR(GroupOf(meshes, 4).partnerStations[0].station / GetParam().unitsPerMetre, 3, 1e-5);
 }

@@ -83,7 +83,8 @@ Surface Blocks(const std::array<std::vector<double>, 3>& stations, const CellFil
     std::map<Index3, NodeIndex> nodes;
     const auto node = [&](const Index3& p) {
         const auto [entry, isNew] = nodes.try_emplace(p, nodes.size());
-        if (isNew) surface.nodes.push_back({stations[0][p[0]], stations[1][p[1]], stations[2][p[2]]});
+        if (isNew)
+            surface.nodes.push_back({stations[0][p[0]], stations[1][p[1]], stations[2][p[2]]});
         return entry->second;
     };
     for (int n = 0; n < (count(0) + 1) * (count(1) + 1) * (count(2) + 1); ++n) {
@@ -120,7 +121,8 @@ Surface Torus(int around, int across, double radius, double tubeRadius) {
             const double a = kTurn * i / around, b = kTurn * j / across;
             const double r = radius + tubeRadius * std::cos(b);
             surface.nodes.push_back({r * std::cos(a), r * std::sin(a), tubeRadius * std::sin(b)});
-            surface.faces.push_back({node(i, j), node(i + 1, j), node(i + 1, j + 1), node(i, j + 1)});
+            surface.faces.push_back(
+                {node(i, j), node(i + 1, j), node(i + 1, j + 1), node(i, j + 1)});
         }
     }
     return surface;
@@ -196,7 +198,8 @@ Surface WithTriangles(const Surface& surface, double share, std::mt19937& random
 }
 
 Surface Shaken(Surface surface, double distance, std::mt19937& random) {
-    return Mapped(std::move(surface), [&](Position p) { return p + RandomVector(random, distance); });
+    return Mapped(std::move(surface),
+                  [&](Position p) { return p + RandomVector(random, distance); });
 }
 
 Surface Joined(Surface first, const Surface& second) {

@@ -78,7 +78,8 @@ double Quality(const std::vector<Point3>& nodes, const Solid& solid, const Shape
     double least = 1;
     for (const auto& corner : shape.corners) {
         const auto edge = [&](std::size_t k) {
-            const Position v = ToPosition(nodes[solid[corner[k]]]) - ToPosition(nodes[solid[corner[0]]]);
+            const Position v =
+                ToPosition(nodes[solid[corner[k]]]) - ToPosition(nodes[solid[corner[0]]]);
             return v / Norm(v);
         };
         least = std::min(Dot(Cross(edge(1), edge(2)), edge(3)) / shape.regularCornerVolume, least);

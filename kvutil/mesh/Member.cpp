@@ -28,26 +28,19 @@ std::vector<MeshRegion::Polyline> ShapeEdges(const Member& member, const Shape2D
     return edges;
 }
 
-MeshRegion::Polyline SizedPolygon(const Member& member, const Path& path) {
-    return Map(path, [&](const IntPoint& point) {
-        Vertex_2D vertex(point, member.meshSize);
-        member.MeshSize(point, vertex.meshSize);
-        return vertex;
-    });
-}
+std::optional<MeshRegion> BuildRegion(const Member& member, Paths loops) {
+    std::optional<MeshRegion> region =
+        RegionOfLoops(member, std::move(loops), [&](const IntPoint& point) {
+            double size = member.meshSize;
+            member.MeshSize(point, size);
+            return size;
+        });
+    if (!region) return region;
 
-/// Its outline is empty if it is narrower than the tolerance.
-MeshRegion BuildRegion(const Member& member, const Path& outline, const Paths& holes) {
-    MeshRegion region(member.meshSize, member.tolerance);
-    region.outline = WithoutSpikes(region.VertexListFromPolygon(SizedPolygon(member, outline)));
-    for (const Path& hole : holes) {
-        auto loop = WithoutSpikes(region.VertexListFromPolygon(SizedPolygon(member, hole)));
-        if (!loop.empty()) region.voids.push_back(std::move(loop));
-    }
     // Clipper drops points in the middle of a straight edge.
     for (const Shape2D& shape : member.shapes) {
         for (const Vertex_2D& point : shape.points) {
-            region.InsertVertex(point);
+            region->InsertVertex(point);
         }
     }
     return region;
@@ -141,12 +134,12 @@ std::vector<MeshRegion> Member::MeshRegionsFromPolyNode(const ClipperLib::PolyNo
         }
     }
     for (const Path& outline : outlines) {
-        Paths inside;
-        std::copy_if(holes.begin(), holes.end(), std::back_inserter(inside), [&](const Path& hole) {
+        Paths loops{outline};
+        std::copy_if(holes.begin(), holes.end(), std::back_inserter(loops), [&](const Path& hole) {
             return outlines.size() == 1 || Encloses(outline, hole);
         });
-        MeshRegion region = BuildRegion(*this, outline, inside);
-        if (!region.outline.empty()) result.push_back(std::move(region));
+        if (auto region = BuildRegion(*this, std::move(loops)))
+            result.push_back(std::move(*region));
     }
     return result;
 }

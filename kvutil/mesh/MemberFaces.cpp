@@ -8,7 +8,7 @@
 #include "kvutil/mesh/Member.h"
 #include "kvutil/mesh/private/Frame.h"
 #include "kvutil/mesh/private/Lists.h"
-#include "kvutil/mesh/private/Loops.h"
+#include "kvutil/mesh/private/MemberRegions.h"
 #include "kvutil/mesh/private/MeshSize.h"
 
 namespace Korva::Util::Mesh {
@@ -128,24 +128,21 @@ std::vector<MeshRegion> GroupRegions(const Member& member, const PlaneGroup& gro
     clipper.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftEvenOdd);
 
     const std::map<Spot, double> sizes = NodeSizes(group, nodes, member.meshSize);
-    const auto addLoop = [&](MeshRegion& region, const ClipperLib::Path& contour) {
-        return WithoutSpikes(Map(contour, [&](const IntPoint& point) {
-            const auto size = sizes.find({point.X, point.Y});
-            return region.AddVertex({point, size != sizes.end() ? size->second : member.meshSize},
-                                    true);
-        }));
+    const auto sizeAt = [&](const IntPoint& point) {
+        const auto found = sizes.find({point.X, point.Y});
+        return found != sizes.end() ? found->second : member.meshSize;
     };
 
     std::vector<MeshRegion> regions;
     for (const ClipperLib::PolyNode* node = tree.GetFirst(); node; node = node->GetNext()) {
         if (node->IsHole()) continue;
-        MeshRegion region(member.meshSize, member.tolerance);
-        region.outline = addLoop(region, node->Contour);
+        ClipperLib::Paths loops{node->Contour};
         for (const ClipperLib::PolyNode* hole : node->Childs) {
-            std::vector<int> loop = addLoop(region, hole->Contour);
-            if (!loop.empty()) region.voids.push_back(std::move(loop));
+            loops.push_back(hole->Contour);
         }
-        if (!region.outline.empty()) regions.push_back(std::move(region));
+        if (auto region = RegionOfLoops(member, std::move(loops), sizeAt)) {
+            regions.push_back(std::move(*region));
+        }
     }
     return regions;
 }

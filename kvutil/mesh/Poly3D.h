@@ -9,6 +9,7 @@
 namespace Korva::Util::Mesh {
 
 /// A place where another line meets this one without joining it, because one of them is a cutter.
+/// It is listed once for each two segments that meet there.
 struct PartnerStation {
     double station = 0;  ///< The length along the line from its first vertex.
     unsigned int memberId = 0;

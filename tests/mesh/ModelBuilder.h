@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostream>
 #include <vector>
 
 #include "kvutil/mesh/Model.h"
@@ -19,6 +20,10 @@ struct Placement {
     Point Direction(const Point& v) const;
     Point Position(const Point& p) const { return origin + unitsPerMetre * Direction(p); }
 };
+
+inline void PrintTo(const Placement& placement, std::ostream* out) {
+    *out << "turned by " << placement.turn;
+}
 
 Plan Rectangle(double x0, double y0, double x1, double y1);
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "kvutil/mesh/Member.h"
 #include "kvutil/mesh/private/Grid.h"
 #include "kvutil/mesh/private/Lists.h"
+#include "kvutil/mesh/private/Loops.h"
 #include "kvutil/mesh/private/Polygons.h"
 
 // What several passes ask of a member's regions.
@@ -51,6 +53,26 @@ inline std::vector<MeshRegion::IndexPair> GraphEdges(const MeshRegion& region) {
     std::vector<MeshRegion::IndexPair> edges = region.ExternalEdges();
     Append(edges, region.segments);
     return edges;
+}
+
+/// A region of `member` from its outline and then its holes; nothing if it is narrower than the
+/// tolerance. `sizeAt` gives the size at a corner.
+template <class SizeAt>
+std::optional<MeshRegion> RegionOfLoops(const Member& member, ClipperLib::Paths loops,
+                                        const SizeAt& sizeAt) {
+    MeshRegion region(member.meshSize, member.tolerance);
+    JoinTouchingLoops(loops, region.toleranceSquared);
+    for (const ClipperLib::Path& path : loops) {
+        std::vector<int> loop = WithoutSpikes(region.VertexListFromPolygon(
+            Map(path, [&](const IntPoint& point) { return Vertex_2D(point, sizeAt(point)); })));
+        if (region.outline.empty()) {
+            if (loop.empty()) return std::nullopt;
+            region.outline = std::move(loop);
+        } else if (!loop.empty()) {
+            region.voids.push_back(std::move(loop));
+        }
+    }
+    return region;
 }
 
 /// New regions for `member`: what is left of `solids` without `holes`, both oriented loops.

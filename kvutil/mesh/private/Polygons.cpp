@@ -106,6 +106,12 @@ void CombinePolygons(ClipperLib::ClipType operation, Paths subject, Paths clip,
     clipper.Execute(operation, result, ClipperLib::pftNonZero);
 }
 
+void JoinTouchingLoops(Paths& loops, long long toleranceSquared) {
+    Snapper snapper(toleranceSquared);
+    snapper.MergeVertices(loops);
+    snapper.SplitEdges(loops);
+}
+
 Paths ClipLines(const Paths& lines, const Paths& boundary) {
     ClipperLib::Clipper clipper;
     clipper.AddPaths(lines, ClipperLib::ptSubject, false);

@@ -22,6 +22,10 @@ void CombinePolygons(ClipperLib::ClipType operation, ClipperLib::Paths subject,
                      ClipperLib::Paths clip, long long toleranceSquared,
                      ClipperLib::PolyTree& result);
 
+/// Where a corner of one of the loops touches an edge, gives that edge a vertex too. Clipper drops
+/// such vertices, as it does any in the middle of a straight edge.
+void JoinTouchingLoops(ClipperLib::Paths& loops, long long toleranceSquared);
+
 /// The pieces of `lines` that lie inside `boundary` by the even-odd rule.
 ClipperLib::Paths ClipLines(const ClipperLib::Paths& lines, const ClipperLib::Paths& boundary);
 

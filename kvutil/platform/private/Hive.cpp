@@ -1,6 +1,7 @@
 #include "kvutil/platform/private/Hive.h"
 
 #include <charconv>
+#include <utility>
 #include <vector>
 
 #include <rapidjson/document.h>
@@ -140,7 +141,7 @@ std::optional<Hive> Hive::Parse(std::string_view json) {
     if (document.HasParseError() || !document.IsObject()) return std::nullopt;
 
     Hive hive;
-    for (const auto& key : document.GetObject()) {
+    for (const auto& key : std::as_const(document).GetObject()) {
         if (!key.value.IsObject()) return std::nullopt;
         Values& values = hive.m_keys[StoredPath(TextOf(key.name))];
         for (const auto& member : key.value.GetObject()) {

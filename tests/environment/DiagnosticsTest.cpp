@@ -1,6 +1,8 @@
 #include <map>
 #include <thread>
 
+#include <sys/ptrace.h>
+
 #include "tests/environment/EnvironmentSupport.h"
 
 namespace Korva::Testing {
@@ -156,6 +158,20 @@ TEST_F(Facade, AnAssertionIsLoggedAsTextAndShownOnlyWhenAsked) {
     cDiagnostics::turnAssertsOn();
     EXPECT_THAT(OutputOf(fail).errors,
                 HasSubstr("Assertion : <x %s%n>\nFile : <a.cpp>\nLine : 7\n\n0x"));
+}
+
+TEST_F(Facade, OnlyTracesReachADebugger) {
+    const auto beDebugged = [] { return ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) == 0; };
+    if (!Succeeds(StartProcess(beDebugged))) GTEST_SKIP() << "processes cannot be traced here";
+
+    const auto host = [&] {
+        beDebugged();
+        Start();
+        cDiagnostics::log0("f", LOGLEVEL_ALWAYS, "unseen");
+        cDiagnostics::trace("f", "%s\n", std::string(300, 'a').c_str());
+        _exit(cDiagnostics::isTraceLoggingEnabled() ? 0 : 1);
+    };
+    EXPECT_EXIT(host(), testing::ExitedWithCode(0), "^f: a{250}\n$");
 }
 
 TEST_F(Facade, TerminationClearsThePointersOfClients) {

@@ -111,7 +111,8 @@ TEST(Registry, ADamagedFileReadsAsEmptyAndIsLeftAlone) {
     for (const std::string& damaged :
          {""s, "[]"s, start, start + R"("V": 1.5}})", start + R"("V": 4294967296}})",
           start + R"("GOOD": "y"}})", start + "\"V\": \"\xFF\"}}", start + "\"V\": 1}}\0tail"s,
-          start + R"("V": {"type": 3, "bytes": "0g"}}})", std::string(200000, '[')}) {
+          start + R"("V": {"type": 3, "bytes": "0g"}}})", start + R"("V": 0.01e-2147483647}})",
+          std::string(200000, '[')}) {
         WriteFile(UserSettingsFile(), damaged);
         EXPECT_EQ(UserText(L"K", L"Good"), L"missing") << damaged.substr(0, 80);
         EXPECT_FALSE(Store(HKEY_CURRENT_USER, L"K", L"New", 1));

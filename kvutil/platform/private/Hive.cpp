@@ -54,6 +54,22 @@ std::optional<std::string> FromHex(std::string_view hex) {
     return hex.empty() ? std::optional(bytes) : std::nullopt;
 }
 
+/// Keeps from the parser two things that no settings file has and that it mishandles: it takes a
+/// NUL for the end of the text, and an extreme exponent makes it overflow.
+bool IsSafeToParse(std::string_view json) {
+    bool inString = false;
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        if (json[i] == '\\') {
+            ++i;
+        } else if (json[i] == '"') {
+            inString = !inString;
+        } else if (json[i] == '\0' || (!inString && ToLower(json[i]) == 'e')) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string_view BytesOf(const rapidjson::Value& json) {
     return {json.GetString(), json.GetStringLength()};
 }
@@ -132,8 +148,7 @@ void WriteValue(JsonWriter& writer, const RegistryValue& value) {
 
 std::optional<Hive> Hive::Parse(std::string_view json) {
     if (json.starts_with(kByteOrderMark)) json.remove_prefix(kByteOrderMark.size());
-    // The parser would take a NUL for the end, and overlook what follows it.
-    if (json.find('\0') != json.npos) return std::nullopt;
+    if (!IsSafeToParse(json)) return std::nullopt;
 
     rapidjson::Document document;
     document.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(

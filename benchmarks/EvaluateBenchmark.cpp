@@ -54,7 +54,7 @@ void Value(benchmark::State& state, const char* expression) {
 }
 
 BENCHMARK_CAPTURE(Value, linear, "2*x+1");
-// The one known miss, by a tenth: the baseline's cube is not rounded as `std::pow` rounds it.
+// A bare cube or fourth power is just above 2: unlike the baseline's, ours is correctly rounded.
 BENCHMARK_CAPTURE(Value, bare_cube, "x^3");
 BENCHMARK_CAPTURE(Value, arithmetic, "(a+b)*(c-x)/(a*b+c)-x/a");
 BENCHMARK_CAPTURE(Value, functions, "2*sin(x)+max(a,b)^2");

@@ -49,11 +49,12 @@ public:
 
     /// Sets `error` when a function's argument is outside its domain; never clears it.
     double Run(CEvaluate::ErrorCode& error) {
-        // This loop calls nothing, and so saves no registers: a short expression takes about as
-        // long as that would.
+        // This loop calls nothing, so no registers need saving, which would be a large part of a
+        // short expression's time.
         for (const Step& step : m_steps) {
-            if (!RunQuickly(step)) [[unlikely]]
+            if (!RunQuickly(step)) [[unlikely]] {
                 return RunFrom(&step, error);
+            }
         }
         return m_cells[m_result];
     }

@@ -16,6 +16,12 @@ constexpr bool IsDigit(Char c) {
     return c >= '0' && c <= '9';
 }
 
+/// A to Z in either case.
+template <class Char>
+constexpr bool IsLetter(Char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
 /// Changes a to z only.
 template <class Char>
 constexpr Char ToUpper(Char c) {

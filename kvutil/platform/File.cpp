@@ -102,6 +102,22 @@ void CFile::Write(const void* buffer, std::size_t count) {
     }
 }
 
+std::optional<char> CFile::Peek() {
+    std::FILE* stream = Stream();
+    m_hasReadAhead = true;
+    const int byte = getc_unlocked(stream);
+    if (byte == EOF) {
+        std::clearerr(stream);
+        return std::nullopt;
+    }
+    std::ungetc(byte, stream);
+    return static_cast<char>(byte);
+}
+
+bool CFile::IsAtEnd() {
+    return !Peek() && GetPosition() == GetLength();
+}
+
 std::int64_t CFile::Seek(std::int64_t offset, SeekPosition from) {
     constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
     if (fseeko(Stream(), offset, kWhence[from]) != 0) Fail(errno);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "kvutil/Export.h"
@@ -39,6 +40,11 @@ public:
     /// Gives the number of bytes read, which is less than `count` only at the end of the file.
     std::size_t Read(void* buffer, std::size_t count);
     void Write(const void* buffer, std::size_t count);
+
+    /// The byte that `Read` would give next; nothing if it would give none, for whatever reason.
+    std::optional<char> Peek();
+    /// Whether the position equals the length. Cheap enough to ask after every byte read.
+    bool IsAtEnd();
 
     /// Gives the new position.
     std::int64_t Seek(std::int64_t offset, SeekPosition from);

@@ -8,9 +8,12 @@
 namespace Korva::Platform {
 
 std::filesystem::path ToNativePath(std::wstring_view path) {
-    std::string native = ToUtf8(path);
-    std::replace(native.begin(), native.end(), '\\', '/');
-    return native;
+    return ToNativePath(ToUtf8(path));
+}
+
+std::filesystem::path ToNativePath(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
 }
 
 CString FromNativePath(const std::filesystem::path& path) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "kvutil/Export.h"
@@ -20,6 +21,7 @@ constexpr bool IsPathSeparator(wchar_t c) {
 
 /// The path in UTF-8, with every separator as '/'.
 KVUTIL_API std::filesystem::path ToNativePath(std::wstring_view path);
+KVUTIL_API std::filesystem::path ToNativePath(std::string path);
 
 KVUTIL_API CString FromNativePath(const std::filesystem::path& path);
 

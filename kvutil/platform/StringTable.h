@@ -7,6 +7,8 @@
 #include "kvutil/platform/CString.h"
 #include "kvutil/platform/Module.h"
 
+using UINT = unsigned int;
+
 /// Numbered texts that a module has compiled in. Safe to use from any thread.
 namespace Korva::Platform {
 

@@ -31,24 +31,36 @@ double LoopArea(const PlanarRegion& region, const Loop& loop) {
     return std::abs(twice) / 2;
 }
 
-/// Refuses sizes that are hopeless before millions of edge nodes are made for them.
+/// Refuses sizes that are hopeless before millions of edge nodes are made for them. It goes by two
+/// counts that are on the low side: the area at the largest size, and a few rows along each edge.
 void CheckElementCount(const PlanarRegion& region) {
-    std::size_t pieces = 0;
-    double longestPiece = 0;
-    for (const Edge& edge : RegionEdges(region)) {
-        const double length = EdgeLength(region, edge);
-        const double startSize = region.sizes[edge[0]];
-        const double endSize = region.sizes[edge[1]];
-        const std::size_t count = CountLineElements(length, startSize, endSize);
-        pieces += count;
-        longestPiece = std::max(longestPiece, count == 1 ? length : std::max(startSize, endSize));
+    constexpr double kRowsAlongAnEdge = 5;
+    const std::vector<Edge> edges = RegionEdges(region);
+    double totalLength = 0;
+    for (const Edge& edge : edges) {
+        totalLength += EdgeLength(region, edge);
     }
     double area = LoopArea(region, region.outline);
     for (const Loop& loop : region.voids) {
         area -= LoopArea(region, loop);
     }
-    const bool tooFine = std::isfinite(area) && area > kMaxElements * longestPiece * longestPiece;
-    if (pieces > kMaxElements || tooFine) throw TooManyElements();
+    if (!std::isfinite(area) || area < 0) area = 0;
+
+    double alongEdges = 0;
+    double largestSize = 0;
+    for (const Edge& edge : edges) {
+        const double length = EdgeLength(region, edge);
+        const auto [startSize, endSize] = std::array{region.sizes[edge[0]], region.sizes[edge[1]]};
+        const auto count = static_cast<double>(CountLineElements(length, startSize, endSize));
+        const bool sized = IsElementSize(startSize) && IsElementSize(endSize);
+        largestSize = sized ? std::max({largestSize, startSize, endSize}) : HUGE_VAL;
+        if (count == 1) continue;
+        const double rowsThatFit = area / totalLength * count / length;
+        alongEdges += count * std::clamp(rowsThatFit, 1.0, kRowsAlongAnEdge);
+    }
+    if (alongEdges > kMaxElements || area > kMaxElements * largestSize * largestSize) {
+        throw TooManyElements();
+    }
 }
 
 /// Appends to `chain` the edge's first node and its new interior nodes.

@@ -78,11 +78,10 @@ private:
         }
     }
 
-    void AlignWithFoci(const std::vector<NodeIndex>& foci) {
+    void AlignWithFoci(const std::vector<std::optional<Vec>>& foci) {
         for (NodeIndex vertex = 0; vertex < foci.size(); ++vertex) {
-            if (m_fixed[vertex] || foci[vertex] == kNoNode) continue;
-            m_crosses[vertex] =
-                CrossOfDirection(Unit(m_mesh.Points()[vertex] - m_mesh.Points()[foci[vertex]]));
+            if (m_fixed[vertex] || !foci[vertex]) continue;
+            m_crosses[vertex] = CrossOfDirection(Unit(m_mesh.Points()[vertex] - *foci[vertex]));
             m_fixed[vertex] = true;
         }
     }

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <numeric>
+#include <random>
 #include <tuple>
 
 #include "meshkit/LineMesher.h"
@@ -11,6 +12,7 @@ namespace Korva::MeshKit::Planar {
 namespace {
 
 using Segment = EdgeGraph::Segment;
+using Pairs = std::vector<std::pair<NodeIndex, NodeIndex>>;
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 /// The least tolerance, as a share of the outline's extent and of its distance from the origin.
@@ -49,16 +51,6 @@ double Reach(Vec position) {
     return std::max(std::abs(position.x), std::abs(position.y));
 }
 
-/// +1 for a counter-clockwise loop, else -1.
-int Winding(const PlanarRegion& region, const Frame& frame, const Loop& loop) {
-    const auto at = [&](std::size_t i) { return frame.ToLocal(region.nodes[loop[i]]); };
-    double area = 0;
-    for (std::size_t i = 2; i < loop.size(); ++i) {
-        area += TwiceArea(at(0), at(i - 1), at(i));
-    }
-    return area > 0 ? 1 : -1;
-}
-
 /// Takes over the nodes that matter, in their order, and all edges.
 bool CopyRegion(const PlanarRegion& region, EdgeGraph& graph) {
     const auto local = [&](NodeIndex node) { return graph.frame.ToLocal(region.nodes.at(node)); };
@@ -84,15 +76,16 @@ bool CopyRegion(const PlanarRegion& region, EdgeGraph& graph) {
     }
 
     auto edge = edges.begin();
-    const auto take = [&](std::size_t count, bool outline, int voids) {
+    const auto take = [&](std::size_t count, bool outline, std::uint64_t voidKey) {
         for (; count > 0; --count, ++edge) {
             graph.segments.push_back(
-                {{vertexOf[(*edge)[0]], vertexOf[(*edge)[1]]}, outline, voids});
+                {{vertexOf[(*edge)[0]], vertexOf[(*edge)[1]]}, outline, voidKey});
         }
     };
     take(region.outline.size(), true, 0);
+    std::mt19937_64 keys;
     for (const Loop& loop : region.voids) {
-        take(loop.size(), false, Winding(region, graph.frame, loop));
+        take(loop.size(), false, keys());
     }
     take(region.lines.size(), false, 0);
     return true;
@@ -101,9 +94,7 @@ bool CopyRegion(const PlanarRegion& region, EdgeGraph& graph) {
 /// Orders the segments, drops those without length and makes one of those that coincide.
 void CombineSegments(std::vector<Segment>& segments) {
     for (Segment& segment : segments) {
-        if (segment.ends[0] < segment.ends[1]) continue;
-        std::swap(segment.ends[0], segment.ends[1]);
-        segment.voids = -segment.voids;
+        if (segment.ends[0] > segment.ends[1]) std::swap(segment.ends[0], segment.ends[1]);
     }
     std::sort(segments.begin(), segments.end(),
               [](const Segment& a, const Segment& b) { return a.ends < b.ends; });
@@ -115,10 +106,62 @@ void CombineSegments(std::vector<Segment>& segments) {
             combined.push_back(segment);
         } else {
             combined.back().outline ^= segment.outline;
-            combined.back().voids += segment.voids;
+            combined.back().voidKeys ^= segment.voidKeys;
         }
     }
     segments = std::move(combined);
+}
+
+/// Merges the second vertex of each pair into the first, which has the lower number, if they are
+/// within the tolerance. True if any were.
+bool MergeVertices(EdgeGraph& graph, const Pairs& pairs) {
+    std::vector<EdgeGraph::Vertex>& vertices = graph.vertices;
+    std::vector<NodeIndex> target(vertices.size());
+    std::iota(target.begin(), target.end(), 0);
+    for (const auto& [a, b] : pairs) {
+        if (target[a] != a || target[b] != b) continue;
+        if (Length(vertices[a].position - vertices[b].position) > graph.tolerance) continue;
+        target[b] = a;
+        vertices[a].size = std::min(vertices[a].size, vertices[b].size);
+    }
+
+    NodeIndex kept = 0;
+    for (NodeIndex vertex = 0; vertex < target.size(); ++vertex) {
+        if (target[vertex] == vertex) {
+            vertices[kept] = vertices[vertex];
+            target[vertex] = kept++;
+        } else {
+            target[vertex] = target[target[vertex]];
+        }
+    }
+    vertices.resize(kept);
+    for (Segment& segment : graph.segments) {
+        segment.ends = {target[segment.ends[0]], target[segment.ends[1]]};
+    }
+    return kept < target.size();
+}
+
+/// Merges the vertices in each cell of a fine grid. That finds most of those that coincide, and
+/// without trying every pair of a heap of them.
+void MergeHeaps(EdgeGraph& graph) {
+    const double cellSize = graph.tolerance / 2;
+    std::vector<std::pair<Point2, NodeIndex>> cells;
+    for (NodeIndex vertex = 0; vertex < graph.vertices.size(); ++vertex) {
+        const Vec position = graph.vertices[vertex].position;
+        cells.push_back(
+            {{std::floor(position.x / cellSize), std::floor(position.y / cellSize)}, vertex});
+    }
+    std::sort(cells.begin(), cells.end());
+
+    Pairs pairs;
+    for (std::size_t first = 0, i = 1; i < cells.size(); ++i) {
+        if (cells[i].first == cells[first].first) {
+            pairs.emplace_back(cells[first].second, cells[i].second);
+        } else {
+            first = i;
+        }
+    }
+    MergeVertices(graph, pairs);
 }
 
 /// One round of repairs. Each step returns whether it changed the graph, which ends the round.
@@ -150,34 +193,7 @@ public:
         }
     }
 
-    bool MergeCloseVertices() {
-        std::vector<NodeIndex> target(m_graph.vertices.size());
-        std::iota(target.begin(), target.end(), 0);
-        bool merged = false;
-        for (const auto& [a, b] : m_vertexPairs) {
-            if (target[a] != a || target[b] != b) continue;
-            if (Length(At(a) - At(b)) > m_graph.tolerance) continue;
-            target[b] = a;
-            m_graph.vertices[a].size = std::min(m_graph.vertices[a].size, m_graph.vertices[b].size);
-            merged = true;
-        }
-        if (!merged) return false;
-
-        NodeIndex kept = 0;
-        for (NodeIndex vertex = 0; vertex < target.size(); ++vertex) {
-            if (target[vertex] == vertex) {
-                m_graph.vertices[kept] = m_graph.vertices[vertex];
-                target[vertex] = kept++;
-            } else {
-                target[vertex] = target[target[vertex]];
-            }
-        }
-        m_graph.vertices.resize(kept);
-        for (Segment& segment : m_graph.segments) {
-            segment.ends = {target[segment.ends[0]], target[segment.ends[1]]};
-        }
-        return true;
-    }
+    bool MergeCloseVertices() { return MergeVertices(m_graph, m_vertexPairs); }
 
     bool SplitAtVertices() {
         for (const auto& [vertex, segment] : m_vertexSegmentPairs) {
@@ -216,8 +232,6 @@ public:
     }
 
 private:
-    using Pairs = std::vector<std::pair<NodeIndex, NodeIndex>>;
-
     Vec At(NodeIndex vertex) const { return m_graph.vertices[vertex].position; }
 
     void AddCut(NodeIndex segment, NodeIndex vertex) {
@@ -259,6 +273,7 @@ std::optional<EdgeGraph> BuildEdgeGraph(const PlanarRegion& region) {
     EdgeGraph graph;
     if (!ChooseFrame(region, graph) || !CopyRegion(region, graph)) return std::nullopt;
     for (int round = 0; round < kMaxRepairRounds; ++round) {
+        MergeHeaps(graph);
         CombineSegments(graph.segments);
         Repair repair(graph);
         if (!repair.MergeCloseVertices() && !repair.SplitAtVertices() &&

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -36,8 +37,9 @@ struct EdgeGraph {
         Edge ends;
         /// Whether crossing it leads into or out of the outline.
         bool outline = false;
-        /// How many more voids cover its left than its right.
-        int voids = 0;
+        /// Each void has a random key. This is the exclusive or of those that it leads into or out
+        /// of, so that the keys gathered along a path cancel only outside all voids.
+        std::uint64_t voidKeys = 0;
     };
 
     Frame frame;

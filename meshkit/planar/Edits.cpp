@@ -89,6 +89,7 @@ void ListSplit(const FaceMesh& mesh, const static_vector<Corner, kLongestFan>& f
     const NodeIndex node = mesh.NodeAt(fan.front());
     const NodeIndex first = mesh.NodeAt(mesh.Next(fan.front()));
     const NodeIndex last = mesh.NodeAt(mesh.Previous(fan.back()));
+    if (first == last) return;
     const NodeIndex added = mesh.NodeCount();
 
     Edit base;
@@ -151,7 +152,7 @@ void ListSplits(const FaceMesh& mesh, Corner corner, std::vector<Edit>& edits) {
 }
 
 double ValenceCost(double fullAngle, int quads, int triangles) {
-    // A triangle between quads is content with more than its ideal 60 degrees.
+    
     constexpr double kQuadAngle = std::numbers::pi / 2;
     constexpr double kTriangleAngle = std::numbers::pi / 3;
     return LeastAngleCost(fullAngle - quads * kQuadAngle - triangles * kTriangleAngle,

@@ -22,16 +22,13 @@ struct AnglePrice {
     double Curvature(double d) const { return 2 * square + 12 * d * d * fourth; }
 };
 
-constexpr double kQ2 = 1;
-constexpr double kQ4 = 12;
-constexpr double kT1 = 0.1;
-constexpr double kT2 = 0.5;
-constexpr double kT4 = 40;
-const AnglePrice kQuadAngle{{0, 1}, 0.25, kQ2, kQ4};
-const AnglePrice kTriangleAngle{{0.5, std::numbers::sqrt3 / 2}, kT1, kT2, kT4};
+constexpr AnglePrice kQuadAngle{{0, 1}, 0.25, 1, 12};
+constexpr AnglePrice kTriangleAngle{{0.5, std::numbers::sqrt3 / 2}, 0.1, 0.5, 40};
 
 /// The weight of a side whose length is not the size wanted.
 constexpr double kSideWeight = 0.06;
+/// Beyond this stretch a side costs no more, so that angles always count.
+constexpr double kDearestStretch = 10;
 /// A step moves a node by at most this share of its shortest edge.
 constexpr double kLongestStep = 0.5;
 
@@ -83,7 +80,7 @@ Rating Rate(const ElementShape& shape, double tolerance) {
         const double size = (shape.sizes[i] + shape.sizes[(i + 1) % Count]) / 2;
         const double stretch = sides.length[i] / size + size * sides.inverse[i] - 2;
         cost +=
-            price.Cost(1 - price.Error(ahead, behind).x) + kSideWeight * std::min(stretch, 10.0);
+            price.Cost(1 - price.Error(ahead, behind).x) + kSideWeight * std::min(stretch, kDearestStretch);
     }
     return {cost + (lastResort ? kLastResortCost : 0), sound};
 }

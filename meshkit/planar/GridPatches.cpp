@@ -36,10 +36,7 @@ Loop TraceBoundary(const Triangulation& triangulation, const std::vector<Triangl
     Side side = first;
     do {
         loop.push_back(triangulation.From(side));
-        side = Triangulation::Next(side);
-        while (!triangulation.IsConstrained(side)) {
-            side = Triangulation::Next(triangulation.Twin(side));
-        }
+        side = triangulation.NextConstrained(side);
     } while (side != first);
     // Only a plain polygon has two triangles fewer than corners.
     return patch.size() + 2 == loop.size() ? loop : Loop{};

@@ -3,13 +3,19 @@
 #include <deque>
 #include <limits>
 
+#include <boost/pending/disjoint_sets.hpp>
+
+#include "meshkit/planar/Envelope.h"
+#include "meshkit/planar/OutlineBlend.h"
+
 namespace Korva::MeshKit::Planar {
 namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 /// Sizes stay between these, in tolerances and in extents of the outline.
-constexpr double kSmallestSize = 50;
+constexpr double kSmallestSize = 12;
 constexpr double kLargestSize = 4;
+
 /// Segments cannot be divided, so the size beside one stays between these multiples of its length.
 constexpr double kLeastPerLength = 0.7;
 constexpr double kMostPerLength = 1.2;
@@ -17,121 +23,19 @@ constexpr double kMostPerLength = 1.2;
 constexpr double kDecline = 0.5;
 /// The size stays as it is for this many sizes from a segment, to keep its first row regular.
 constexpr double kPlateau = 0.5;
-/// An isolated node is the focus of the vertices that it makes finer than this share of the blend.
-constexpr double kFineShare = 0.7;
+/// Nobody asked for the fineness that short segments force, so it is left this much faster.
+constexpr double kShortSegmentHaste = 1.8;
+
+/// An island with a radius of fewer sizes than this is graded in rings, like an isolated node.
+constexpr double kSmallIsland = 4;
+/// Rings are laid if the island's size is below the first share of the outline's, until their own
+/// has reached the second.
+constexpr double kRingsFromShare = 0.5;
+constexpr double kRingsUpToShare = 0.7;
+
 /// The largest circumradius of a background triangle, in sizes: where they are even, and elsewhere.
 constexpr double kEvenRadius = 1.6;
 constexpr double kGradedRadius = 0.9;
-
-/// The size that the outline alone would give: its sizes, weighted by closeness.
-class OutlineBlend {
-public:
-    OutlineBlend(const EdgeGraph& graph, const std::vector<double>& wanted) {
-        std::vector<Sample> all;
-        for (const EdgeGraph::Segment& segment : graph.segments) {
-            if (!segment.outline) continue;
-            const auto [a, b] = segment.ends;
-            const Vec start = graph.vertices[a].position;
-            const Vec end = graph.vertices[b].position;
-            all.push_back({Midpoint(start, end), (wanted[a] + wanted[b]) / 2, Length(end - start)});
-        }
-        const auto differs = [&](const Sample& sample) { return sample.size != all[0].size; };
-        const bool even = std::none_of(all.begin(), all.end(), differs);
-        const std::size_t stride = even ? all.size() : all.size() / kMaxSamples + 1;
-        for (std::size_t i = 0; i < all.size(); i += stride) {
-            m_samples.push_back(all[i]);
-            m_samples.back().length *= static_cast<double>(stride);
-        }
-    }
-
-    double At(Vec point) const {
-        if (m_samples.size() == 1) return m_samples[0].size;
-        double sum = 0;
-        double weights = 0;
-        for (const Sample& sample : m_samples) {
-            const double squared =
-                SquaredLength(point - sample.position) + sample.length * sample.length / 4;
-            const double weight = sample.length / (squared * std::sqrt(squared));
-            sum += weight * sample.size;
-            weights += weight;
-        }
-        return sum / weights;
-    }
-
-private:
-    static constexpr std::size_t kMaxSamples = 100;
-
-    struct Sample {
-        Vec position;
-        double size;
-        double length;
-    };
-
-    std::vector<Sample> m_samples;
-};
-
-/// A bound on the size that changes with the distance from a point.
-struct Cone {
-    Vec apex;
-    double height = kInfinity;
-    double slope = 0;
-    /// The radius of its flat top.
-    double plateau = 0;
-    /// The isolated node at its apex, if any.
-    NodeIndex focus = kNoNode;
-
-    double At(Vec point) const {
-        return height + slope * std::max(0.0, Length(point - apex) - plateau);
-    }
-};
-
-/// The lowest of many cones. Each vertex keeps the one that is lowest there.
-class Envelope {
-public:
-    explicit Envelope(std::size_t vertexCount) : m_cones(1), m_lowest(vertexCount) {}
-
-    void Add(const Cone& cone, NodeIndex vertex, Vec position) {
-        if (cone.At(position) >= At(vertex, position)) return;
-        m_lowest[vertex] = m_cones.size();
-        m_cones.push_back(cone);
-    }
-
-    const Cone& Lowest(NodeIndex vertex) const { return m_cones[m_lowest[vertex]]; }
-
-    /// The height at `point` of the cone that the vertex keeps.
-    double At(NodeIndex vertex, Vec point) const { return Lowest(vertex).At(point); }
-
-    /// Gives the point last inserted the lowest cone of its neighbours.
-    void Extend(const Triangulation& mesh) {
-        m_lowest.push_back(0);
-        const auto vertex = static_cast<NodeIndex>(m_lowest.size() - 1);
-        for (const Side side : mesh.SidesRoundLastPoint()) {
-            Offer(mesh.From(side), vertex, mesh.Points()[vertex]);
-        }
-    }
-
-    /// Passes cones from neighbour to neighbour. Steep ones die out within a few sweeps.
-    void Spread(const Triangulation& mesh) {
-        constexpr int kMaxSweeps = 4;
-        bool changed = true;
-        for (int sweep = 0; sweep < kMaxSweeps && changed; ++sweep) {
-            changed = false;
-            mesh.ForEachInsideSide([&](Side side) {
-                changed |= Offer(mesh.From(side), mesh.To(side), mesh.End(side));
-            });
-        }
-    }
-
-private:
-    bool Offer(NodeIndex from, NodeIndex to, Vec position) {
-        if (m_lowest[from] == m_lowest[to] || At(from, position) >= At(to, position)) return false;
-        m_lowest[to] = m_lowest[from];
-        return true;
-    }
-
-    std::vector<Cone> m_cones;
-    std::vector<std::size_t> m_lowest;
-};
 
 /// The lengths of the segments that meet at a vertex.
 struct SegmentLengths {
@@ -152,6 +56,37 @@ std::vector<SegmentLengths> MeasureSegments(const EdgeGraph& graph) {
         }
     }
     return lengths;
+}
+
+/// Vertices that segments connect, such as a void, or one isolated node.
+struct Island {
+    Vec centre;
+    double radius = 0;
+    double vertexCount = 0;
+};
+
+/// The island of each vertex.
+std::vector<Island> FindIslands(const EdgeGraph& graph) {
+    const auto count = static_cast<NodeIndex>(graph.vertices.size());
+    boost::disjoint_sets_with_storage<> groups(count);
+    for (const EdgeGraph::Segment& segment : graph.segments) {
+        groups.union_set(segment.ends[0], segment.ends[1]);
+    }
+    std::vector<Island> islands(count);
+    for (NodeIndex vertex = 0; vertex < count; ++vertex) {
+        Island& island = islands[groups.find_set(vertex)];
+        island.centre +=
+            (1 / ++island.vertexCount) * (graph.vertices[vertex].position - island.centre);
+    }
+    for (NodeIndex vertex = 0; vertex < count; ++vertex) {
+        Island& island = islands[groups.find_set(vertex)];
+        island.radius =
+            std::max(island.radius, Length(graph.vertices[vertex].position - island.centre));
+    }
+    for (NodeIndex vertex = 0; vertex < count; ++vertex) {
+        islands[vertex] = islands[groups.find_set(vertex)];
+    }
+    return islands;
 }
 
 /// The sizes that the vertices ask for, as far as they can be had.
@@ -180,12 +115,13 @@ public:
     SizeFieldBuilder(const EdgeGraph& graph, const Triangulation& triangulation,
                      const Recipe& recipe)
         : m_mesh(triangulation),
+ m_smallestSize(kSmallestSize * graph.tolerance),
           m_lengths(MeasureSegments(graph)),
           m_wanted(WantedSizes(graph, m_lengths)),
           m_blend(graph, m_wanted),
           m_ceiling(triangulation.Points().size()),
           m_negatedFloor(triangulation.Points().size()) {
-        AddCones(recipe);
+        AddCones(graph, recipe);
     }
 
     SizeField Build() && {
@@ -196,39 +132,50 @@ public:
         m_ceiling.Spread(m_mesh);
 
         std::vector<double> sizes;
-        std::vector<NodeIndex> foci;
+        std::vector<std::optional<Vec>> foci;
         for (NodeIndex vertex = 0; vertex < m_mesh.Points().size(); ++vertex) {
             const Vec point = m_mesh.Points()[vertex];
             const double blend = m_blend.At(point);
             const double ceiling = m_ceiling.At(vertex, point);
             sizes.push_back(std::max(std::min(blend, ceiling), -m_negatedFloor.At(vertex, point)));
-            foci.push_back(ceiling < kFineShare * blend ? m_ceiling.Lowest(vertex).focus : kNoNode);
+            const Cone& cone = m_ceiling.Lowest(vertex);
+            const bool inRings =
+                cone.isFocus && cone.height < kRingsFromShare * blend && ceiling < kRingsUpToShare * blend;
+            foci.push_back(inRings ? std::optional(cone.apex) : std::nullopt);
         }
         return {std::move(m_mesh), std::move(sizes), std::move(foci)};
     }
 
 private:
-    void AddCones(const Recipe& recipe) {
+    void AddCones(const EdgeGraph& graph, const Recipe& recipe) {
+        const std::vector<Island> islands = FindIslands(graph);
         m_mesh.ForEachInsideSide([&](Side side) {
             const NodeIndex vertex = m_mesh.From(side);
-            const Vec position = m_mesh.Start(side);
-            if (m_lengths[vertex].IsIsolated()) {
-                const double size = m_wanted[vertex];
-                const double growth = recipe.rosette.Growth();
-                m_ceiling.Add({position, size, growth, size / growth, vertex}, vertex, position);
-                return;
-            }
-            const double size =
-                std::min(m_wanted[vertex], kMostPerLength * m_lengths[vertex].longest);
-            m_ceiling.Add({position, size, recipe.growth, kPlateau * size}, vertex, position);
+            const Vec start = m_mesh.Start(side);
+            m_ceiling.Add(CeilingAt(vertex, islands[vertex], recipe), vertex, start);
             if (!m_mesh.IsConstrained(side)) return;
 
-            const double length = Length(m_mesh.End(side) - position);
-            const Cone floor{Midpoint(position, m_mesh.End(side)), -kLeastPerLength * length,
-                             kDecline, length / 4};
-            m_negatedFloor.Add(floor, vertex, position);
-            m_negatedFloor.Add(floor, m_mesh.To(side), m_mesh.End(side));
+            const Vec end = m_mesh.End(side);
+            const double length = Length(end - start);
+            const Cone floor{Midpoint(start, end), -kLeastPerLength * length, kDecline, length / 4};
+            m_negatedFloor.Add(floor, vertex, start);
+            m_negatedFloor.Add(floor, m_mesh.To(side), end);
         });
+    }
+
+    Cone CeilingAt(NodeIndex vertex, const Island& island, const Recipe& recipe) const {
+        const Vec position = m_mesh.Points()[vertex];
+        const double size = m_wanted[vertex];
+        const double forced = std::max(kMostPerLength * m_lengths[vertex].longest, m_smallestSize);
+        if (!m_lengths[vertex].IsIsolated() && forced < size) {
+            return {position, forced, kShortSegmentHaste * recipe.growth, kPlateau * forced};
+        }
+        if (island.radius < kSmallIsland * size) {
+            // Rings of squares have a size in proportion to their radius.
+            const double core = std::max(size / recipe.rosette.Growth(), island.radius + size);
+            return {island.centre, size, size / core, core, true};
+        }
+        return {position, size, recipe.growth, kPlateau * size};
     }
 
     void CheckElementCount() const {
@@ -286,9 +233,11 @@ private:
     }
 
     Triangulation m_mesh;
+    double m_smallestSize;
     std::vector<SegmentLengths> m_lengths;
     std::vector<double> m_wanted;
     OutlineBlend m_blend;
+    /// The size is the blend, kept below the ceiling and then above the floor.
     Envelope m_ceiling;
     Envelope m_negatedFloor;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "meshkit/planar/Recipe.h"
@@ -12,8 +13,10 @@ namespace Korva::MeshKit::Planar {
 struct SizeField {
     Triangulation background;
     std::vector<double> sizes;
-    /// For each vertex, the fine isolated node that sets its size, or `kNoNode`.
-    std::vector<NodeIndex> foci;
+    /// For a vertex near a fine isolated node or a small fine void, the centre of the rings in
+    /// which
+    /// the elements there should lie.
+    std::vector<std::optional<Vec>> foci;
 };
 
 /// Blends the sizes of the outline across the region, and grades from there to whatever is finer:

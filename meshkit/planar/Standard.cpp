@@ -73,17 +73,18 @@ double Standard::TriangleShare() const {
     return m_largestSize >= kGradedRatio * m_smallestSize ? kGradedTriangleShare : kTriangleShare;
 }
 
-double Standard::Shortfall(const MeshPart& part) const {
+Shortfall Standard::Judge(const MeshPart& part) const {
     const Figures figures = Measure(m_graph, part);
     const auto elements = static_cast<double>(part.elements.size());
-    double shortfall = Miss(kLeastTriangleSine - figures.leastTriangleSine, kWorstWeight) +
-                       Miss(kWorstQuality - figures.worstQuality, kWorstWeight);
-    if (m_quads) shortfall += Miss(1 - figures.quads / elements - TriangleShare());
-    if (figures.quads > 0) shortfall += Miss(kMeanQuality - figures.qualitySum / figures.quads);
+    Shortfall shortfall;
+    shortfall.worstElement = Miss(kLeastTriangleSine - figures.leastTriangleSine, kWorstWeight) +
+                             Miss(kWorstQuality - figures.worstQuality, kWorstWeight);
+    if (m_quads) shortfall.overall += Miss(1 - figures.quads / elements - TriangleShare());
+    if (figures.quads > 0) shortfall.overall += Miss(kMeanQuality - figures.qualitySum / figures.quads);
     if (m_largestSize > 0 && m_largestSize < kEvenRatio * m_smallestSize) {
         const double expected = (m_quads ? 1 : 2) * figures.area / (m_largestSize * m_largestSize);
-        shortfall +=
-            Miss(std::min(std::abs(elements / expected - 1) - kCountError, 1.0), kCountWeight);
+        const double error = std::min(std::abs(elements / expected - 1), 1.0);
+        shortfall.count = Miss(error - kCountError, kCountWeight);
     }
     return shortfall;
 }

@@ -4,6 +4,17 @@
 
 namespace Korva::MeshKit::Planar {
 
+/// How far a mesh misses each kind of figure: zero if not at all.
+struct Shortfall {
+    /// The share of quads and their mean quality.
+    double overall = 0;
+    /// The worst quad and the sharpest triangle.
+    double worstElement = 0;
+    double count = 0;
+
+    double Total() const { return overall + worstElement + count; }
+};
+
 /// The figures that a mesh of a region should reach: its share of quads, their mean and worst
 /// quality, the smallest angle of its triangles and, where one size is asked for, its element
 /// count.
@@ -11,12 +22,12 @@ class Standard {
 public:
     Standard(const EdgeGraph& graph, bool quads);
 
-    /// The largest share of triangles among quads.
+    bool WantsQuads() const { return m_quads; }
+/// The largest share of triangles among quads.
     double TriangleShare() const;
 
-    /// Zero for a mesh that reaches every figure; otherwise the larger, the more it misses.
-    /// An angle between two segments is not held against it.
-    double Shortfall(const MeshPart& part) const;
+    /// An angle between two segments is not held against the mesh.
+    Shortfall Judge(const MeshPart& part) const;
 
 private:
     const EdgeGraph& m_graph;

@@ -9,6 +9,13 @@ namespace {
 
 /// Points this nearly on one circle are left as they are, so that rounding never flips for ever.
 constexpr double kCocircular = 1e-9;
+/// Heights below this are rounding errors.
+constexpr double kFlatHeight = 1e-14;
+
+/// The least height of a triangle; negative for a clockwise one.
+double Height(Vec a, Vec b, Vec c) {
+    return TwiceArea(a, b, c) / std::max({Length(b - a), Length(c - b), Length(a - c)});
+}
 
 }  // namespace
 
@@ -33,6 +40,7 @@ Triangulation::Triangulation(const EdgeGraph& graph) : m_tolerance(graph.toleran
     m_inside.resize(m_sides.size() / 3);
     LinkSides(graph);
     MarkInside(graph);
+    FlipSlivers();
 }
 
 void Triangulation::LinkSides(const EdgeGraph& graph) {
@@ -52,12 +60,12 @@ void Triangulation::LinkSides(const EdgeGraph& graph) {
     }
 }
 
-// Spreads inwards from the box, keeping count of the loops that have been crossed.
+// Spreads inwards from the box, keeping track of the loops that have been crossed.
 void Triangulation::MarkInside(const EdgeGraph& graph) {
     struct Visit {
         TriangleIndex triangle;
         bool inOutline;
-        int voids;
+        std::uint64_t voidKeys;
     };
     std::vector<Visit> pending;
     std::vector<bool> seen(TriangleCount());
@@ -69,14 +77,14 @@ void Triangulation::MarkInside(const EdgeGraph& graph) {
         pending.pop_back();
         if (seen[visit.triangle]) continue;
         seen[visit.triangle] = true;
-        m_inside[visit.triangle] = visit.inOutline && visit.voids == 0;
+        m_inside[visit.triangle] = visit.inOutline && visit.voidKeys == 0;
         for (const Side side : Sides(visit.triangle)) {
             if (Twin(side) == kNone) continue;
-            Visit next{Twin(side) / 3, visit.inOutline, visit.voids};
+            Visit next{Twin(side) / 3, visit.inOutline, visit.voidKeys};
             if (IsConstrained(side)) {
                 const EdgeGraph::Segment& segment = *graph.Find(From(side), To(side));
                 next.inOutline ^= segment.outline;
-                next.voids += From(side) < To(side) ? -segment.voids : segment.voids;
+                next.voidKeys ^= segment.voidKeys;
             }
             pending.push_back(next);
         }
@@ -124,6 +132,11 @@ void Triangulation::Join(Side a, NodeIndex from, Side b, NodeIndex to) {
     m_sides[b] = {to, a, false};
 }
 
+void Triangulation::ReserveForMore(std::size_t points) {
+    m_points.reserve(m_points.size() + points);
+    m_sides.reserve(m_sides.size() + 6 * points);
+}
+
 bool Triangulation::Insert(Vec point, TriangleIndex t) {
     for (const Side side : Sides(t)) {
         if (TurnsLeft(Start(side), End(side), point, m_tolerance)) continue;
@@ -162,7 +175,7 @@ bool Triangulation::ShouldFlip(Side side) const {
     const double one = TwiceArea(near, a, b) * farCosine;
     const double other = TwiceArea(far, b, a) * nearCosine;
     if (one + other >= -kCocircular * (std::abs(one) + std::abs(other))) return false;
-    return TwiceArea(near, a, far) > 0 && TwiceArea(near, far, b) > 0;
+    return TurnsLeft(near, a, far, m_tolerance) && TurnsLeft(far, b, near, m_tolerance);
 }
 
 // Every suspect is the first side of a triangle whose last corner is the new point.
@@ -175,17 +188,40 @@ void Triangulation::RestoreDelaunay() {
             m_ring.push_back(side);
             continue;
         }
-        const Side twin = Twin(side);
-        const Side other = twin - twin % 3;
-        const SideData toFar = m_sides[Next(twin)];
-        const SideData fromFar = m_sides[Previous(twin)];
-        const SideData toPoint = m_sides[side + 1];
-        MoveSide(toFar, side);
-        MoveSide(fromFar, other);
-        MoveSide(toPoint, other + 1);
-        Join(side + 1, fromFar.from, other + 2, From(side + 2));
         m_suspects.push_back(side);
-        m_suspects.push_back(other);
+        m_suspects.push_back(Flip(side));
+    }
+}
+
+Side Triangulation::Flip(Side side) {
+    const Side twin = Twin(side);
+    const Side other = twin - twin % 3;
+    const SideData toFar = m_sides[Next(twin)];
+    const SideData fromFar = m_sides[Previous(twin)];
+    const SideData toNear = m_sides[Next(side)];
+    MoveSide(toFar, side);
+    MoveSide(fromFar, other);
+    MoveSide(toNear, other + 1);
+    Join(Next(side), fromFar.from, other + 2, From(Previous(side)));
+    return other;
+}
+
+// A Delaunay triangle can be too flat to survive rounding, where short segments lie in a row.
+void Triangulation::FlipSlivers() {
+    for (bool flipped = true; flipped;) {
+        flipped = false;
+        ForEachInsideSide([&](Side side) {
+            const Vec a = Start(side);
+            const Vec b = End(side);
+            const Vec near = Start(Previous(side));
+            if (IsConstrained(side) || TurnsLeft(a, b, near, m_tolerance)) return;
+            const Vec far = Start(Previous(Twin(side)));
+            const double before = std::min(Height(a, b, near), Height(b, a, far));
+            const double after = std::min(Height(near, a, far), Height(near, far, b));
+            if (after <= 2 * std::max(before, kFlatHeight)) return;
+            Flip(side);
+            flipped = true;
+        });
     }
 }
 

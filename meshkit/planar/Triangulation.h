@@ -40,6 +40,14 @@ public:
     /// Whether the side is a segment of the graph.
     bool IsConstrained(Side side) const { return m_sides[side].constrained; }
 
+    /// The constrained side that goes on from the end of this one, with the same patch on its left.
+    Side NextConstrained(Side side) const {
+        for (side = Next(side); !IsConstrained(side);) {
+            side = Next(Twin(side));
+        }
+        return side;
+    }
+
     /// Whether the triangle is a part of the region that is still to be meshed.
     bool IsInside(TriangleIndex t) const { return m_inside[t]; }
     void Exclude(TriangleIndex t) { m_inside[t] = false; }
@@ -64,6 +72,7 @@ public:
     /// As `Locate`, but `kNone` if the walk meets a constrained side.
     TriangleIndex Reach(Vec point, TriangleIndex start) const;
 
+    void ReserveForMore(std::size_t points);
     /// Adds a point that lies in triangle `t`. False, with nothing changed, if it lies too close to
     /// a vertex or a constrained side.
     bool Insert(Vec point, TriangleIndex t);
@@ -83,7 +92,10 @@ private:
     void MoveSide(const SideData& data, Side to);
     void Join(Side a, NodeIndex from, Side b, NodeIndex to);
     bool ShouldFlip(Side side) const;
+    /// Swaps the diagonal. `side` and the side returned then face what was the corner facing it.
+    Side Flip(Side side);
     void RestoreDelaunay();
+    void FlipSlivers();
 
     double m_tolerance;
     std::vector<Vec> m_points;

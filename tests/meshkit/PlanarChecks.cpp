@@ -79,7 +79,7 @@ private:
     bool IsInRegion(Point point) const {
         return Winding(m_region.outline, point) % 2 != 0 &&
                std::all_of(m_region.voids.begin(), m_region.voids.end(),
-                           [&](const Loop& loop) { return Winding(loop, point) == 0; });
+                           [&](const Loop& loop) { return Winding(loop, point) % 2 == 0; });
     }
 
     bool IsOnLoop(Point point) const {

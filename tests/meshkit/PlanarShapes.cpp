@@ -41,15 +41,15 @@ Shape WallWithDoors(Dice& dice) {
     const double window = doorEnd + dice(0.7, 2);
     const double windowWidth = dice(0.8, 2);
     const double length = window + windowWidth + dice(0.6, 3);
-    Shape wall({{0, 0},
+    const double size = dice(0.15, 0.4);
+Shape wall({{0, 0},
                 {door, 0},
                 {door, lintel},
                 {doorEnd, lintel},
                 {doorEnd, 0},
                 {length, 0},
                 {length, height},
-                {0, height}},
-               dice(0.15, 0.4));
+                {0, height}}, size);
     const double sill = dice(0.7, 1.1);
     return wall.Void(Rectangle(window, sill, windowWidth, dice(0.8, 1.2)));
 }
@@ -91,6 +91,17 @@ Shape Ring(Dice& dice) {
     return ring.Void(RegularPolygon({dice(0, 1), 0}, hole, corners / 2));
 }
 
+Shape PlateWithRoundHoles(Dice& dice) {
+    const double width = dice(12, 14);
+    Shape plate(Rectangle(0, 0, width, dice(8, 10)), 0.5);
+    for (int i = 0; i < 3; ++i) {
+        const Point2 centre{2.5 + i * 3.5, dice(2, 6)};
+        const double radius = dice(0.5, 1.2);
+        plate.Void(RegularPolygon(centre, radius, dice.Whole(8, 24)));
+    }
+    return plate;
+}
+
 Shape FramedFloor(Dice& dice) {
     return Floor(dice(0.35, 0.9));
 }
@@ -107,6 +118,16 @@ Shape FlatSlab(Dice& dice) {
                size);
     for (int i = 0; i < columns * rows; ++i) {
         slab.Point({i % columns * bay[0], i / columns * bay[1]}, fine);
+    }
+    return slab;
+}
+
+Shape SlabWithColumnHoles(Dice& dice) {
+    const double bay = dice(5, 7);
+    const double column = dice(0.3, 0.6);
+    Shape slab(Rectangle(-3, -3, 2 * bay + 6, bay + 6), dice(0.6, 1));
+    for (int i = 0; i < 6; ++i) {
+        slab.Void(Rectangle(i % 3 * bay, i / 3 * bay, column, column), 0.15);
     }
     return slab;
 }
@@ -156,8 +177,10 @@ constexpr ShapeFamily kFamilies[] = {
     {"TaperedStrip",         false, Placed<TaperedStrip>},
     {"IrregularSlab",        false, Placed<IrregularSlab>},
     {"Ring",                 false, Placed<Ring>},
+    {"PlateWithRoundHoles",  false, Placed<PlateWithRoundHoles>},
     {"FramedFloor",          false, Placed<FramedFloor>},
     {"FlatSlab",             true,  Placed<FlatSlab>},
+    {"SlabWithColumnHoles",  true,  Placed<SlabWithColumnHoles>},
     {"PlateWithFinePoint",   true,  Placed<PlateWithFinePoint>},
     {"PlateWithFineCorners", true,  Placed<PlateWithFineCorners>},
     {"PlateWithFineOpening", true,  Placed<PlateWithFineOpening>},

@@ -38,18 +38,23 @@ void MeshShapes(benchmark::State& state, const std::vector<Shape>& shapes) {
         worst.quadShare = std::min(worst.quadShare, figures.quadShare);
         worst.meanQuality = std::min(worst.meanQuality, figures.meanQuality);
         worst.worstQuality = std::min(worst.worstQuality, figures.worstQuality);
-        worst.smallestTriangleAngle = std::min(worst.smallestTriangleAngle, figures.smallestTriangleAngle);
+        worst.smallestTriangleAngle =
+            std::min(worst.smallestTriangleAngle, figures.smallestTriangleAngle);
     }
     state.counters["elements/s"] = {elements, benchmark::Counter::kIsIterationInvariantRate};
 
     char label[120];
-    std::snprintf(label, sizeof label, "elements %7.0f  count %.2f  quads %5.1f%%  mean %.3f  worst %.2f  triangle %.0f deg",
-                  elements / static_cast<double>(shapes.size()), elements / squares, 100 * worst.quadShare, worst.meanQuality, worst.worstQuality, worst.smallestTriangleAngle);
+    std::snprintf(
+        label, sizeof label,
+        "elements %7.0f  count %.2f  quads %5.1f%%  mean %.3f  worst %.2f  triangle %.0f deg",
+        elements / static_cast<double>(shapes.size()), elements / squares, 100 * worst.quadShare,
+        worst.meanQuality, worst.worstQuality, worst.smallestTriangleAngle);
     state.SetLabel(label);
 }
 
 void Register(const std::string& name, const std::vector<Shape>& shapes) {
-    benchmark::RegisterBenchmark(("Planar/" + name).c_str(), MeshShapes, shapes)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("Planar/" + name).c_str(), MeshShapes, shapes)
+        ->Unit(benchmark::kMillisecond);
 }
 
 bool RegisterAll() {

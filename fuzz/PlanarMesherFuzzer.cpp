@@ -63,8 +63,8 @@ PlanarRegion Decode(Bytes input) {
                 break;
             case 'l':  // a line from the node before
                 if (node == 0) break;
-region.lines.push_back({node - 1, node});
-region.sizes[node - 1] = std::max(region.sizes[node - 1], kFinestLineSize);
+                region.lines.push_back({node - 1, node});
+                region.sizes[node - 1] = std::max(region.sizes[node - 1], kFinestLineSize);
                 break;
             case 'p':
                 region.points.push_back(node);

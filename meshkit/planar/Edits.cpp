@@ -152,7 +152,6 @@ void ListSplits(const FaceMesh& mesh, Corner corner, std::vector<Edit>& edits) {
 }
 
 double ValenceCost(double fullAngle, int quads, int triangles) {
-    
     constexpr double kQuadAngle = std::numbers::pi / 2;
     constexpr double kTriangleAngle = std::numbers::pi / 3;
     return LeastAngleCost(fullAngle - quads * kQuadAngle - triangles * kTriangleAngle,

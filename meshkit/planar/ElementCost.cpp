@@ -79,8 +79,8 @@ Rating Rate(const ElementShape& shape, double tolerance) {
 
         const double size = (shape.sizes[i] + shape.sizes[(i + 1) % Count]) / 2;
         const double stretch = sides.length[i] / size + size * sides.inverse[i] - 2;
-        cost +=
-            price.Cost(1 - price.Error(ahead, behind).x) + kSideWeight * std::min(stretch, kDearestStretch);
+        cost += price.Cost(1 - price.Error(ahead, behind).x) +
+                kSideWeight * std::min(stretch, kDearestStretch);
     }
     return {cost + (lastResort ? kLastResortCost : 0), sound};
 }

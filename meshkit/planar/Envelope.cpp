@@ -21,7 +21,8 @@ void Envelope::Spread(const Triangulation& mesh) {
     bool changed = true;
     for (int sweep = 0; sweep < kMostSweeps && changed; ++sweep) {
         changed = false;
-        mesh.ForEachInsideSide([&](Side side) { changed |= Offer(mesh.From(side), mesh.To(side), mesh.End(side)); });
+        mesh.ForEachInsideSide(
+            [&](Side side) { changed |= Offer(mesh.From(side), mesh.To(side), mesh.End(side)); });
     }
 }
 

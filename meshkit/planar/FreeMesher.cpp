@@ -57,7 +57,8 @@ MeshPart Attempt(const EdgeGraph& graph, const Triangulation& triangulation, con
         CleanUpTriangles(mesh);
     }
     MeshPart part{{}, mesh.Faces()};
-    for (auto node = static_cast<NodeIndex>(graph.vertices.size()); node < mesh.NodeCount(); ++node) {
+    for (auto node = static_cast<NodeIndex>(graph.vertices.size()); node < mesh.NodeCount();
+         ++node) {
         part.newNodes.push_back(mesh.Position(node));
     }
     return part;

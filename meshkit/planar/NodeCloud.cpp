@@ -13,14 +13,14 @@ constexpr double kOneNodeSpacing = 0.51;
 
 bool IsInSquare(const Site& site, double sizes, Vec point) {
     const Vec offset = point - site.position;
-    return std::max(std::abs(Dot(offset, site.direction)), std::abs(Cross(offset, site.direction))) <
-           sizes * site.size;
+    return std::max(std::abs(Dot(offset, site.direction)),
+                    std::abs(Cross(offset, site.direction))) < sizes * site.size;
 }
 
 }  // namespace
 
-NodeCloud::NodeCloud(const EdgeGraph& graph, const SizeField& field, const std::vector<Vec>& crosses,
-                     double spacing)
+NodeCloud::NodeCloud(const EdgeGraph& graph, const SizeField& field,
+                     const std::vector<Vec>& crosses, double spacing)
     : m_mesh(field.background),
       m_sizes(field.sizes),
       m_crosses(crosses),
@@ -59,8 +59,10 @@ bool NodeCloud::IsCrowdedIn(TriangleIndex triangle, const Site& site) const {
         if (IsInSquare(site, m_vertexSpacings[vertex], start)) return true;
         if (!m_mesh.IsConstrained(side)) continue;
         const Vec end = m_mesh.End(side);
-        const double clearance = std::max(kSegmentClearance * site.size, kLongSegmentClearance * Length(end - start));
-        if (SquaredDistanceToSegment(site.position, start, end) < clearance * clearance) return true;
+        const double clearance =
+            std::max(kSegmentClearance * site.size, kLongSegmentClearance * Length(end - start));
+        if (SquaredDistanceToSegment(site.position, start, end) < clearance * clearance)
+            return true;
     }
     return false;
 }
@@ -75,7 +77,8 @@ bool NodeCloud::HasRoom(const Site& site) {
             const TriangleIndex neighbour = m_mesh.Twin(side) / 3;
             if (!m_mesh.IsConstrained(side) &&
                 std::find(m_search.begin(), m_search.end(), neighbour) == m_search.end() &&
-                SquaredDistanceToSegment(site.position, m_mesh.Start(side), m_mesh.End(side)) < squaredReach) {
+                SquaredDistanceToSegment(site.position, m_mesh.Start(side), m_mesh.End(side)) <
+                    squaredReach) {
                 m_search.push_back(neighbour);
             }
         }

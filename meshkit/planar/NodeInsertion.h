@@ -7,6 +7,7 @@
 namespace Korva::MeshKit::Planar {
 
 /// Makes vertices of the sites, and appends the size of each new vertex to `sizes`.
-void InsertNodes(const std::vector<Site>& sites, Triangulation& triangulation, std::vector<double>& sizes);
+void InsertNodes(const std::vector<Site>& sites, Triangulation& triangulation,
+                 std::vector<double>& sizes);
 
 }  // namespace Korva::MeshKit::Planar

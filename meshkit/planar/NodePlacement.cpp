@@ -42,8 +42,12 @@ std::vector<Vec> NearestSegmentDirections(const Triangulation& mesh) {
 
 class Placer {
 public:
-    Placer(const EdgeGraph& graph, const SizeField& field, const std::vector<Vec>& crosses, const Recipe& recipe)
-        : m_graph(graph), m_field(field), m_mesh(field.background), m_rosette(recipe.rosette),
+    Placer(const EdgeGraph& graph, const SizeField& field, const std::vector<Vec>& crosses,
+           const Recipe& recipe)
+        : m_graph(graph),
+          m_field(field),
+          m_mesh(field.background),
+          m_rosette(recipe.rosette),
           m_cloud(graph, field, crosses, recipe.spacing) {}
 
     std::vector<Site> Run() && {
@@ -101,9 +105,12 @@ private:
             const Vec position = centre.position + centre.size * Rotated(offset, centre.direction);
             const double size = centre.size * std::max(1.0, m_rosette.Growth() * Length(offset));
             std::optional<Site> site = m_cloud.Sample(position, centre.triangle);
-            if (!site || size > kCoarsestLayer * site->size || size < kFinestLayer * site->size) return {};
+            if (!site || size > kCoarsestLayer * site->size || size < kFinestLayer * site->size)
+                return {};
             if (layer <= m_rosette.coreLayers) site->direction = centre.direction;
-            if (!m_cloud.HasRoom({position, site->triangle, kRosetteRoom * site->size, site->direction})) return {};
+            if (!m_cloud.HasRoom(
+                    {position, site->triangle, kRosetteRoom * site->size, site->direction}))
+                return {};
             sites.push_back(*site);
         }
         return sites;
@@ -128,7 +135,8 @@ private:
         const Vec ahead = Unit(m_mesh.End(out) - corner);
         const Vec arriving = corner - m_mesh.Start(in);
         const bool freeEnd = m_mesh.Twin(in) == out;
-        const double bend = freeEnd ? -2 * kRightAngle : std::atan2(Cross(arriving, ahead), Dot(arriving, ahead));
+        const double bend =
+            freeEnd ? -2 * kRightAngle : std::atan2(Cross(arriving, ahead), Dot(arriving, ahead));
         const double angle = 2 * kRightAngle - bend;
         const auto parts = static_cast<int>(std::lround(angle / kRightAngle));
         const double size = m_field.sizes[m_mesh.From(out)];
@@ -154,13 +162,15 @@ private:
         Vec direction = -1 * Perpendicular(site.direction);
         for (int i = 0; i < count; ++i, direction = Perpendicular(direction)) {
             // The fields halfway give a step that follows curved and graded rows closely.
-            const auto halfway = m_cloud.Sample(site.position + site.size / 2 * direction, site.triangle);
+            const auto halfway =
+                m_cloud.Sample(site.position + site.size / 2 * direction, site.triangle);
             if (halfway) Propose(site.position, Closest(halfway->direction, direction), *halfway);
         }
     }
 
     void Propose(Vec from, Vec direction, const Site& halfway) {
-        std::optional<Site> site = m_cloud.Sample(from + halfway.size * direction, halfway.triangle);
+        std::optional<Site> site =
+            m_cloud.Sample(from + halfway.size * direction, halfway.triangle);
         if (!site || !m_cloud.HasRoom(*site)) return;
         site->direction = Closest(site->direction, direction);
         m_cloud.Add(*site);

@@ -32,7 +32,8 @@ double OutlineBlend::At(Vec point) const {
     double weights = 0;
     for (const Sample& sample : m_samples) {
         // The inverse cube lets the nearest stretch decide alone close to the outline.
-        const double squared = SquaredLength(point - sample.position) + sample.length * sample.length / 4;
+        const double squared =
+            SquaredLength(point - sample.position) + sample.length * sample.length / 4;
         const double weight = sample.length / (squared * std::sqrt(squared));
         sum += weight * sample.size;
         weights += weight;

@@ -115,7 +115,7 @@ public:
     SizeFieldBuilder(const EdgeGraph& graph, const Triangulation& triangulation,
                      const Recipe& recipe)
         : m_mesh(triangulation),
- m_smallestSize(kSmallestSize * graph.tolerance),
+          m_smallestSize(kSmallestSize * graph.tolerance),
           m_lengths(MeasureSegments(graph)),
           m_wanted(WantedSizes(graph, m_lengths)),
           m_blend(graph, m_wanted),
@@ -139,8 +139,8 @@ public:
             const double ceiling = m_ceiling.At(vertex, point);
             sizes.push_back(std::max(std::min(blend, ceiling), -m_negatedFloor.At(vertex, point)));
             const Cone& cone = m_ceiling.Lowest(vertex);
-            const bool inRings =
-                cone.isFocus && cone.height < kRingsFromShare * blend && ceiling < kRingsUpToShare * blend;
+            const bool inRings = cone.isFocus && cone.height < kRingsFromShare * blend &&
+                                 ceiling < kRingsUpToShare * blend;
             foci.push_back(inRings ? std::optional(cone.apex) : std::nullopt);
         }
         return {std::move(m_mesh), std::move(sizes), std::move(foci)};

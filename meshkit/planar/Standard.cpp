@@ -80,7 +80,8 @@ Shortfall Standard::Judge(const MeshPart& part) const {
     shortfall.worstElement = Miss(kLeastTriangleSine - figures.leastTriangleSine, kWorstWeight) +
                              Miss(kWorstQuality - figures.worstQuality, kWorstWeight);
     if (m_quads) shortfall.overall += Miss(1 - figures.quads / elements - TriangleShare());
-    if (figures.quads > 0) shortfall.overall += Miss(kMeanQuality - figures.qualitySum / figures.quads);
+    if (figures.quads > 0)
+        shortfall.overall += Miss(kMeanQuality - figures.qualitySum / figures.quads);
     if (m_largestSize > 0 && m_largestSize < kEvenRatio * m_smallestSize) {
         const double expected = (m_quads ? 1 : 2) * figures.area / (m_largestSize * m_largestSize);
         const double error = std::min(std::abs(elements / expected - 1), 1.0);

@@ -23,7 +23,7 @@ public:
     Standard(const EdgeGraph& graph, bool quads);
 
     bool WantsQuads() const { return m_quads; }
-/// The largest share of triangles among quads.
+    /// The largest share of triangles among quads.
     double TriangleShare() const;
 
     /// An angle between two segments is not held against the mesh.

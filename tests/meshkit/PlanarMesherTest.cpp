@@ -1,9 +1,8 @@
-#include "meshkit/PlanarMesher.h"
-
 #include <cmath>
 #include <future>
 #include <random>
 
+#include "meshkit/PlanarMesher.h"
 #include "tests/meshkit/PlanarChecks.h"
 #include "tests/meshkit/PlanarShapes.h"
 #include "tests/support/TestSupport.h"
@@ -47,7 +46,8 @@ void ExpectGoodQuads(const Shape& shape, bool graded) {
 }
 
 TEST(DivideEdges, AppendsNodesInOrderAlongLoopsAndLines) {
-    const PlanarRegion region = DivideEdges(Shape(Rectangle(0, 0, 3, 1), 1).Line({{0.5, 0.5}, {2.5, 0.5}}).Region());
+    const PlanarRegion region =
+        DivideEdges(Shape(Rectangle(0, 0, 3, 1), 1).Line({{0.5, 0.5}, {2.5, 0.5}}).Region());
     EXPECT_THAT(region.outline, ElementsAre(0, 6, 7, 1, 2, 8, 9, 3));
     EXPECT_THAT(region.lines, ElementsAre(Edge{4, 10}, Edge{10, 5}));
     EXPECT_EQ(region.nodes.at(8), (Point2{2, 1}));
@@ -62,7 +62,8 @@ TEST(PlanarMesher, RectanglesGiveTheExactGridAtAnyRotation) {
     for (const auto& [width, height, elements] : cases) {
         for (const double angle : {0.0, 0.3, 0.7854, 2.0}) {
             SCOPED_TRACE(testing::Message() << width << " x " << height << " at " << angle);
-            const MeshFigures figures = Measure(Mesh(Shape(Rectangle(0, 0, width, height), 0.5).Place(angle, {310, -45})));
+            const MeshFigures figures =
+                Measure(Mesh(Shape(Rectangle(0, 0, width, height), 0.5).Place(angle, {310, -45})));
             EXPECT_EQ(figures.elements, elements);
             EXPECT_EQ(figures.quadShare, 1);
             EXPECT_NEAR(figures.worstQuality, 1, 1e-8);
@@ -71,7 +72,11 @@ TEST(PlanarMesher, RectanglesGiveTheExactGridAtAnyRotation) {
 }
 
 TEST(PlanarMesher, FeaturesOnGridLinesLeaveTheGridExact) {
-    const MeshFigures figures = Measure(Mesh(Shape(Rectangle(0, 0, 12, 8), 0.5).Point({6, 4}).Line({{1, 1}, {5, 1}}).Void(Rectangle(8, 2, 2, 1.5)).Place(0.4, {0, 0})));
+    const MeshFigures figures = Measure(Mesh(Shape(Rectangle(0, 0, 12, 8), 0.5)
+                                                 .Point({6, 4})
+                                                 .Line({{1, 1}, {5, 1}})
+                                                 .Void(Rectangle(8, 2, 2, 1.5))
+                                                 .Place(0.4, {0, 0})));
     EXPECT_EQ(figures.elements, 372u);
     EXPECT_NEAR(figures.worstQuality, 1, 1e-6);
 }
@@ -117,7 +122,8 @@ TEST(PlanarMesher, ARingOfLinesIsNotAHole) {
     Polygon ring = RegularPolygon({5, 4}, 2, 5);
     ring.push_back(ring.front());
     for (const PlanarElements kind : kAllKinds) {
-        EXPECT_NEAR(Measure(Mesh(Shape(Rectangle(0, 0, 10, 8), 1).Line(ring), kind)).area, 80, 1e-9);
+        EXPECT_NEAR(Measure(Mesh(Shape(Rectangle(0, 0, 10, 8), 1).Line(ring), kind)).area, 80,
+                    1e-9);
     }
 }
 
@@ -138,19 +144,26 @@ TEST(PlanarMesher, UntidyInputStillGivesAValidMesh) {
         double area;
     } cases[] = {
         {"clockwise", {{{0, 0}, {0, 6}, {5, 6}, {6, 0}}, 1}, 33},
-        {"repeated and collinear", {{{0, 0}, {2.2, 0}, {6, 0}, {6, 0}, {6, 6}, {0, 6}, {0, 0}}, 1}, 36},
+        {"repeated and collinear",
+         {{{0, 0}, {2.2, 0}, {6, 0}, {6, 0}, {6, 6}, {0, 6}, {0, 0}}, 1},
+         36},
         {"spike", {{{0, 0}, {9, 0}, {6, 0}, {6, 6}, {0, 6}}, 1}, 36},
         {"bow tie", {{{0, 0}, {6, 0}, {0, 6}, {6, 6}}, 1}, 18},
         {"crossing lines", Shape(square).Line({{1, 1}, {5, 4.5}, {5, 1}, {1, 4.2}}), 36},
         {"overlapping lines", Shape(square).Line({{1, 3}, {4.3, 3}}).Line({{5, 3}, {2.4, 3}}), 36},
         {"line along the outline", Shape(square).Line({{0.7, 0}, {4.4, 0}}), 36},
         {"line leaving", Shape(square).Line({{3.3, 3}, {9, 4}}), 36},
-        {"line through a void", Shape(square).Void(Rectangle(2, 2, 2, 2)).Line({{1, 2.5}, {5, 3.4}}), 32},
-        {"voids sharing a corner", Shape(square).Void(Rectangle(1, 1, 2, 2)).Void(Rectangle(3, 3, 2, 2)), 28},
-        {"voids sharing an edge", Shape(square).Void(Rectangle(1, 1, 2, 2)).Void(Rectangle(3, 1.5, 2, 2)), 28},
-        {"overlapping voids", Shape(square).Void(Rectangle(1, 1, 2, 2)).Void(Rectangle(2, 2, 2, 2)), 29},
+        {"line through a void",
+         Shape(square).Void(Rectangle(2, 2, 2, 2)).Line({{1, 2.5}, {5, 3.4}}), 32},
+        {"voids sharing a corner",
+         Shape(square).Void(Rectangle(1, 1, 2, 2)).Void(Rectangle(3, 3, 2, 2)), 28},
+        {"voids sharing an edge",
+         Shape(square).Void(Rectangle(1, 1, 2, 2)).Void(Rectangle(3, 1.5, 2, 2)), 28},
+        {"overlapping voids", Shape(square).Void(Rectangle(1, 1, 2, 2)).Void(Rectangle(2, 2, 2, 2)),
+         29},
         {"void across the outline", Shape(square).Void(Rectangle(5, 2, 3, 2)), 34},
-        {"stray points", Shape(square).Point({7, 1}).Point({1e9, 0}).Point({2.5, 0}).Point({0, 0}), 36},
+        {"stray points", Shape(square).Point({7, 1}).Point({1e9, 0}).Point({2.5, 0}).Point({0, 0}),
+         36},
         {"twin points", Shape(square).Point({2.5, 3.1}).Point({2.5, 3.1}, 0.2), 36},
         {"no sizes", Shape(Rectangle(0, 0, 6, 6), -1).Point({2, 3}, NAN), 36},
         {"vanishing size", Shape(square).Point({2, 3}, 1e-300), 36},
@@ -165,7 +178,8 @@ TEST(PlanarMesher, UntidyInputStillGivesAValidMesh) {
 }
 
 TEST(PlanarMesher, ALineThatMissesTheOutlineByTruncationLeavesNoSlivers) {
-    const Shape wall = Shape(Rectangle(0, 0, 6, 4), 1).Line({{0.5, 0}, {4.5, 0}, {4.5, 4}}).Place(0.37, {3, 5});
+    const Shape wall =
+        Shape(Rectangle(0, 0, 6, 4), 1).Line({{0.5, 0}, {4.5, 0}, {4.5, 4}}).Place(0.37, {3, 5});
     const MeshFigures figures = Measure(Mesh(wall));
     EXPECT_GT(figures.worstQuality, 0.5);
     EXPECT_GT(figures.smallestTriangleAngle, 20);
@@ -173,7 +187,8 @@ TEST(PlanarMesher, ALineThatMissesTheOutlineByTruncationLeavesNoSlivers) {
 
 // Thousands of nodes pile up at the fine end, and those that stay make a row of tiny segments.
 TEST(PlanarMesher, ALineGradedToNothingIsMeshedSoundly) {
-    const Shape shape = Shape(Rectangle(0, 0, 12, 12), 5).Line({{4, 3}, {9, 7.3}}).SizeAt(4, 1e-300);
+    const Shape shape =
+        Shape(Rectangle(0, 0, 12, 12), 5).Line({{4, 3}, {9, 7.3}}).SizeAt(4, 1e-300);
     EXPECT_NEAR(Measure(Mesh(shape, PlanarElements::CoarseTriangles)).area, 144, 1e-9);
 }
 
@@ -215,7 +230,9 @@ TEST(PlanarMesher, RegionsWithoutAMeshGiveNoElements) {
 
 TEST(PlanarMesher, RefusesTooManyElementsAndUnknownNodes) {
     EXPECT_THROW(DivideEdges(Shape(Rectangle(0, 0, 10, 10), 1e-3).Region()), TooManyElements);
-    EXPECT_THROW(DivideEdges(Shape(Rectangle(0, 0, 10, 10), 1).Line({{1, 1}, {9, 1}}, 5e-7).Region()), TooManyElements);
+    EXPECT_THROW(
+        DivideEdges(Shape(Rectangle(0, 0, 10, 10), 1).Line({{1, 1}, {9, 1}}, 5e-7).Region()),
+        TooManyElements);
 
     // One coarse corner hides it from the count that goes by the largest size.
     const Polygon disc = RegularPolygon({0, 0}, 5, 200);
@@ -229,7 +246,8 @@ TEST(PlanarMesher, RefusesTooManyElementsAndUnknownNodes) {
 
 TEST(PlanarMesher, GivesTheSameMeshOnEveryThread) {
     const auto run = [] { return Mesh(Floor(1).Point({8, 8}, 0.2)); };
-    std::future<PlanarMesh> others[] = {std::async(std::launch::async, run), std::async(std::launch::async, run)};
+    std::future<PlanarMesh> others[] = {std::async(std::launch::async, run),
+                                        std::async(std::launch::async, run)};
     const PlanarMesh mesh = run();
     for (std::future<PlanarMesh>& other : others) {
         const PlanarMesh same = other.get();
@@ -246,7 +264,9 @@ TEST(PlanarChecks, FindTheFaultsOfASpoiledMesh) {
         [](PlanarRegion&, PlanarMesh& m) { m.elements.clear(); },
         [](PlanarRegion&, PlanarMesh& m) { m.elements.push_back(m.elements[0]); },
         [](PlanarRegion&, PlanarMesh& m) { m.nodes.back()[0] += 2; },
-        [](PlanarRegion& r, PlanarMesh&) { r.lines.push_back({0, 2}); },
+        [](PlanarRegion& r, PlanarMesh&) {
+            r.lines.push_back({0, 2});
+        },
     };
     for (const auto spoil : spoilers) {
         PlanarRegion spoiledRegion = region;

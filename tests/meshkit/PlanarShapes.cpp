@@ -42,14 +42,15 @@ Shape WallWithDoors(Dice& dice) {
     const double windowWidth = dice(0.8, 2);
     const double length = window + windowWidth + dice(0.6, 3);
     const double size = dice(0.15, 0.4);
-Shape wall({{0, 0},
+    Shape wall({{0, 0},
                 {door, 0},
                 {door, lintel},
                 {doorEnd, lintel},
                 {doorEnd, 0},
                 {length, 0},
                 {length, height},
-                {0, height}}, size);
+                {0, height}},
+               size);
     const double sill = dice(0.7, 1.1);
     return wall.Void(Rectangle(window, sill, windowWidth, dice(0.8, 1.2)));
 }

@@ -12,6 +12,7 @@
 #include "kvutil/mesh/private/MeshSize.h"
 #include "kvutil/mesh/private/Parallel.h"
 #include "kvutil/mesh/private/Proximity.h"
+#include "kvutil/mesh/private/SegmentOverlap.h"
 #include "meshkit/LineMesher.h"
 
 namespace Korva::Util::Mesh {
@@ -76,6 +77,8 @@ public:
     /// These two do nothing with what does not lie on the part.
     virtual void AdoptVertex(const Vec3<double>& position) = 0;
     virtual void AdoptEdge(const Skeleton::Edge& edge) = 0;
+    /// Mends what the part's own geometry gets wrong.
+    virtual void Tidy() {}
 };
 
 class RegionPart : public Part {
@@ -85,14 +88,10 @@ public:
 
     Skeleton Describe() const override {
         Skeleton skeleton;
-        std::vector<int> used = m_region.freePoints;
+        skeleton.vertices = Map(UsedVertices(), [this](int index) { return Position(index); });
         for (const auto& [a, b] : GraphEdges(m_region)) {
             skeleton.edges.push_back({{Position(a), Position(b)}, DivisionOf(a, b)});
-            used.insert(used.end(), {a, b});
         }
-        std::sort(used.begin(), used.end());
-        used.erase(std::unique(used.begin(), used.end()), used.end());
-        skeleton.vertices = Map(used, [this](int index) { return Position(index); });
         return skeleton;
     }
 
@@ -121,10 +120,40 @@ public:
         }
     }
 
-private:
-    Vec3<double> Position(int index) const {
-        return m_frame.ToModel(m_region.vertices[index].position);
+    /// A vertex near the tip of a thin wedge lies on both its sides, but was inserted into one.
+    /// The other side would be meshed as a second edge, a hair away from the first.
+    void Tidy() override {
+        const std::vector<int> used = UsedVertices();
+        std::vector<MeshRegion::IndexPair>& segments = m_region.segments;
+        std::vector<MeshRegion::IndexPair> halves;
+        std::erase_if(segments, [&](const MeshRegion::IndexPair& segment) {
+            const auto passed = std::find_if(used.begin(), used.end(), [&](int index) {
+                return PointNearSegment(Point(index), Point(segment[0]), Point(segment[1]),
+                                        m_region.toleranceSquared) == Place::Inside;
+            });
+            if (passed == used.end()) return false;
+            halves.insert(halves.end(), {{segment[0], *passed}, {*passed, segment[1]}});
+            return true;
+        });
+        for (const MeshRegion::IndexPair& half : halves) {
+            m_region.AddSegment(half);
+        }
     }
+
+private:
+    std::vector<int> UsedVertices() const {
+        std::vector<int> used = m_region.freePoints;
+        for (const auto& [a, b] : GraphEdges(m_region)) {
+            used.insert(used.end(), {a, b});
+        }
+        std::sort(used.begin(), used.end());
+        used.erase(std::unique(used.begin(), used.end()), used.end());
+        return used;
+    }
+
+    const IntPoint& Point(int index) const { return m_region.vertices[index].position; }
+
+    Vec3<double> Position(int index) const { return m_frame.ToModel(Point(index)); }
 
     bool InPlane(const Vec3<double>& position) const {
         return m_frame.GridOffset(position) <= m_largestOffset;
@@ -291,6 +320,7 @@ private:
     static void Show(Node& node) {
         node.changed = false;
         if (!node.listened) return;
+        node.part->Tidy();
         Skeleton now = node.part->Describe();
         node.changed = now != node.shown;
         node.shown = std::move(now);

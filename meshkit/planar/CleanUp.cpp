@@ -1,5 +1,6 @@
 #include "meshkit/planar/CleanUp.h"
 
+#include "meshkit/planar/Regridding.h"
 #include "meshkit/planar/Smoothing.h"
 #include "meshkit/planar/TriangleCancelling.h"
 
@@ -14,6 +15,7 @@ constexpr double kPoorTriangleCost = 0.16;
 constexpr int kTriangleRounds = 2;
 
 constexpr int kSweeps = 3;
+
 constexpr int kFinalSweeps = 6;
 
 /// Each round raises the price of a triangle by this factor, and their reach by one face.
@@ -60,8 +62,10 @@ void CleanUpQuads(FaceMesh& mesh, const Recipe& recipe, double triangleShare) {
     Editor editor(mesh, true);
     PoorFaceMender mender(editor, recipe.poorCost);
     editor.SetTrianglePrice(recipe.trianglePrice);
+    RegridClusters(editor);
     Smooth(mesh, kFairQuadCost, kSweeps);
     mender.Run();
+
     for (int round = 0; round < kMostRounds; ++round) {
         CancelTriangles(editor, kFirstReach + round);
         Smooth(mesh, kFairQuadCost, kSweeps);
@@ -69,6 +73,7 @@ void CleanUpQuads(FaceMesh& mesh, const Recipe& recipe, double triangleShare) {
         if (TriangleShare(mesh) <= triangleShare) break;
         editor.SetTrianglePrice(kPriceRise * editor.TrianglePrice());
     }
+
     Smooth(mesh, kFairQuadCost, kFinalSweeps);
 }
 

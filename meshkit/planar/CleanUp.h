@@ -5,8 +5,8 @@
 
 namespace Korva::MeshKit::Planar {
 
-/// Improves a quad-dominant mesh by turns of smoothing, editing poor faces and cancelling
-/// triangles. The price of a triangle rises until no more than `triangleShare` of the faces are.
+/// Improves a quad-dominant mesh by regridding, and by turns of smoothing, editing poor faces and
+/// cancelling triangles. The price of a triangle rises while their share is above `triangleShare`.
 void CleanUpQuads(FaceMesh& mesh, const Recipe& recipe, double triangleShare);
 
 /// Improves the poor elements of a mesh of triangles, and leaves regular rows as they are.

@@ -20,12 +20,14 @@ FaceMesh::FaceMesh(const EdgeGraph& graph, const std::vector<Vec>& points,
         AcceptFaces();
     }
     for (NodeIndex node = 0; node < m_fixedCount; ++node) {
-        ForEachCornerAt(node, [&](Corner corner) {
-            const Vec ahead = Position(NodeAt(Next(corner))) - Position(node);
-            const Vec behind = Position(NodeAt(Previous(corner))) - Position(node);
-            m_fullAngles[node] += std::atan2(Cross(ahead, behind), Dot(ahead, behind));
-        });
+        ForEachCornerAt(node, [&](Corner corner) { m_fullAngles[node] += Angle(corner); });
     }
+}
+
+double FaceMesh::Angle(Corner corner) const {
+    const Vec ahead = Position(NodeAt(Next(corner))) - Position(NodeAt(corner));
+    const Vec behind = Position(NodeAt(Previous(corner))) - Position(NodeAt(corner));
+    return std::atan2(Cross(ahead, behind), Dot(ahead, behind));
 }
 
 double FaceMesh::FullAngle(NodeIndex node) const {

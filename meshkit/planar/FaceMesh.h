@@ -51,6 +51,7 @@ public:
     Corner Previous(Corner corner) const {
         return corner % 4 == 0 ? corner + (IsTriangle(corner / 4) ? 2 : 3) : corner - 1;
     }
+    double Angle(Corner corner) const;
     /// The same side in the neighbouring face, or `kNone` if the side is a segment.
     Corner Twin(Corner side) const;
 

@@ -81,6 +81,13 @@ TEST(PlanarMesher, FeaturesOnGridLinesLeaveTheGridExact) {
     EXPECT_NEAR(figures.worstQuality, 1, 1e-6);
 }
 
+TEST(PlanarMesher, AnOpeningOutOfStepWithTheGridOnlyBendsIt) {
+    const MeshFigures figures =
+        Measure(Mesh(Shape(Rectangle(0, 0, 14, 10), 0.5).Void(Rectangle(4.2, 3.26, 3.1, 2.5))));
+    EXPECT_EQ(figures.quadShare, 1);
+    EXPECT_GT(figures.worstQuality, 0.95);
+}
+
 TEST(PlanarMesher, FloorAndAnnulusReachTheStandard) {
     ExpectGoodQuads(Floor(0.5), false);
     ExpectGoodQuads(Annulus(0.5), false);

@@ -36,7 +36,8 @@ struct VolumeMesh {
 /// first of them.
 ///
 /// There are no elements when the surface is open, crosses itself or encloses nothing, or when a
-/// face has a corner that is missing or not finite. Throws `TooManyElements`.
+/// face has a corner that is missing or not finite. Throws `TooManyElements`, and
+/// `std::system_error` when the system refuses the child process in which tetrahedra are made.
 KVMESHKIT_API VolumeMesh MeshVolume(const std::vector<Point3>& nodes,
                                     const std::vector<Face>& faces);
 

@@ -1,17 +1,16 @@
 #pragma once
 
-#include <vector>
-
 #include "meshkit/volume/Filling.h"
 #include "meshkit/volume/Frame.h"
+#include "meshkit/volume/Surface.h"
 
 namespace Korva::MeshKit::Volume {
 
-/// Fills the gap with a pyramid on each quad and tetrahedra between them. The `innerNodes`, which
-/// must lie in it, become corners. False, with nothing changed, when that cannot be done.
+/// Fills what is left of `body` with a pyramid on each quad of the gap and tetrahedra between them.
+/// The body's inner nodes must lie in the gap.
 ///
-/// The filling's nodes are in `frame`, where the faces are least stretched, and leave it on
-/// success.
-bool FillGap(Filling& filling, const Frame& frame, const std::vector<NodeIndex>& innerNodes);
+/// The filling's nodes come in the coordinates of `frame`, and are returned to global ones. False,
+/// with nothing changed, when the gap cannot be filled.
+bool FillGap(Filling& filling, const Frame& frame, const Body& body);
 
 }  // namespace Korva::MeshKit::Volume

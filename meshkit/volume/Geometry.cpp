@@ -73,6 +73,18 @@ double FaceSize(const Nodes& nodes, const Face& face) {
     return std::sqrt(Norm(AreaVector(nodes, face)) * (IsQuad(face) ? 1 : 2));
 }
 
+std::array<double, 4> CornerSines(const Nodes& nodes, const Face& face) {
+    const std::size_t count = CornerCount(face);
+    const Vec normal = Unit(AreaVector(nodes, face));
+    std::array<double, 4> sines{1, 1, 1, 1};
+    for (std::size_t k = 0; k < count; ++k) {
+        const Vec& corner = nodes[face[k]];
+        sines[k] = Dot(normal, Cross(Unit(nodes[Corner(face, k + 1)] - corner),
+                                     Unit(nodes[Corner(face, k + count - 1)] - corner)));
+    }
+    return sines;
+}
+
 double EnclosedVolume(const Nodes& nodes, const Faces& faces) {
     double volume = 0;
     for (const Face& face : faces) {

@@ -133,6 +133,9 @@ Vec AreaVector(const Nodes& nodes, const Face& face);
 /// About the length of the face's edges.
 double FaceSize(const Nodes& nodes, const Face& face);
 
+/// Negative at a corner that is not convex. The fourth of a triangle is 1.
+std::array<double, 4> CornerSines(const Nodes& nodes, const Face& face);
+
 /// The volume inside faces whose normals point inward.
 double EnclosedVolume(const Nodes& nodes, const Faces& faces);
 

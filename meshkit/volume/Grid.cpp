@@ -9,6 +9,9 @@
 namespace Korva::MeshKit::Volume {
 namespace {
 
+/// A grid that is bent further, such as a cube blown up into a ball, is worse than a core.
+constexpr double kLeastJacobian = 0.4;
+
 using GridNodes = std::map<GridIndex, NodeIndex>;
 
 GridIndex StepAlong(const GridIndex& from, const Vec& edge) {
@@ -113,7 +116,7 @@ std::optional<Filling> FillWithGrid(const Nodes& nodes, const Faces& faces) {
     for (std::size_t i = 0; i < ends.size(); i += 2) {
         for (GridIndex cell = ends[i]; cell[2] < ends[i + 1][2]; ++cell[2]) {
             const Solid& solid = filling.solids.emplace_back(GridCell(cell, nodeAt));
-            if (ScaledJacobian(filling.nodes, solid) < kLeastPrismJacobian) return std::nullopt;
+            if (ScaledJacobian(filling.nodes, solid) < kLeastJacobian) return std::nullopt;
         }
     }
     return filling;

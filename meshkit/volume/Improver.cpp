@@ -1,5 +1,6 @@
 #include "meshkit/volume/Improver.h"
 
+#include <unordered_map>
 #include <utility>
 
 namespace Korva::MeshKit::Volume {
@@ -196,6 +197,8 @@ std::vector<CellIndex> Improver::CellsBelow(double goal) const {
 }
 
 void Improver::Improve(double goal, int passes) {
+    // Most cells that nothing helps are bound by the boundary; they wait until a corner has moved.
+    std::unordered_map<CellIndex, double> stuckAt;
     for (int pass = 0; pass < passes; ++pass) {
         for (NodeIndex node = m_firstFree; node < m_mesh.Positions().size(); ++node) {
             const auto& cells = m_mesh.CellsAt(node);
@@ -206,9 +209,16 @@ void Improver::Improve(double goal, int passes) {
         }
         bool changed = false;
         for (const CellIndex cell : CellsBelow(goal)) {
-            if (m_mesh[cell].IsRemoved()) continue;
-            const bool mayInsert = pass > 0 && m_mesh[cell].quality < kInsertionGoal;
-            if (Reconnect(cell) || (mayInsert && Insert(cell))) changed = true;
+            const double quality = m_mesh[cell].quality;
+            const auto stuck = stuckAt.find(cell);
+            if (m_mesh[cell].IsRemoved() || (stuck != stuckAt.end() && stuck->second == quality)) {
+                continue;
+            }
+            if (Reconnect(cell) || (pass > 0 && quality < kInsertionGoal && Insert(cell))) {
+                changed = true;
+            } else if (pass > 0) {
+                stuckAt[cell] = quality;
+            }
         }
         if (!changed && pass > 0) return;
     }

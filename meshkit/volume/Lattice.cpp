@@ -27,8 +27,8 @@ constexpr double kSideClearance = 0.3;
 constexpr double kLeastSideShare = 0.005;
 constexpr double kLeastSideDistance = 0.75;
 
-/// A body longer than this many bricks gets no core.
-constexpr double kMostPlanes = 1e6;
+/// A needle, longer than this many bricks for each of its faces, gets no core.
+constexpr double kMostPlanesPerFace = 10;
 
 /// Where the body's bounds and its flat sides across `axis` lie, the largest first.
 std::vector<double> FindSides(const Nodes& nodes, const Faces& faces, std::size_t axis) {
@@ -71,7 +71,6 @@ std::vector<double> PlacePlanes(const std::vector<double>& sides, double spacing
     std::sort(anchors.begin(), anchors.end());
 
     std::vector<double> planes{anchors.front()};
-    if (!(anchors.back() - anchors.front() < kMostPlanes * spacing)) return planes;
     for (std::size_t i = 1; i < anchors.size(); ++i) {
         const double length = anchors[i] - anchors[i - 1];
         const double count = std::round(length / spacing);
@@ -119,7 +118,6 @@ public:
 
     /// Adds the bricks, and their outer faces to the gap.
     void AddTo(Filling& filling) const {
-        const std::size_t surfaceSize = filling.gap.size();
         std::map<GridIndex, NodeIndex> gridNodes;
         const auto nodeAt = [&](const GridIndex& place) {
             const auto [entry, isNew] = gridNodes.try_emplace(place);
@@ -136,7 +134,6 @@ public:
                 }
             }
         }
-        filling.frontSize = filling.gap.size() - surfaceSize;
     }
 
 private:
@@ -200,16 +197,20 @@ private:
 
 }  // namespace
 
-Filling FillCore(const Nodes& nodes, const Body& body) {
+Filling FillCore(const Nodes& nodes, const Body& body, double volumeDone) {
+    Filling filling{nodes, {}, body.faces};
+    const Box bounds = Bounds(nodes, body.faces);
+    const double mostPlanes = kMostPlanesPerFace * static_cast<double>(body.faces.size());
+    if (!(Norm(bounds.high - bounds.low) < mostPlanes)) return filling;
+
     const FaceSearch surface(nodes, body.faces);
     const double volume = EnclosedVolume(nodes, body.faces);
-    Filling filling{nodes, {}, body.faces};
     const double leastSpacing =
         std::max(kLeastSpacing, kLeastSpacingInFaces * TypicalFaceSize(nodes, body.faces));
     for (double spacing = 1; spacing >= leastSpacing; spacing *= kShrink) {
         if (volume > kMaxElements * spacing * spacing * spacing) throw TooManyElements();
         const Lattice lattice(nodes, body, surface, spacing);
-        if (lattice.Volume() >= kWantedShare * volume) {
+        if (lattice.Volume() + volumeDone >= kWantedShare * (volume + volumeDone)) {
             lattice.AddTo(filling);
             return filling;
         }

@@ -30,6 +30,7 @@ void Propose(const Nodes& nodes, const Face& face, const FaceSearch& search,
     const Vec centre = Centre(nodes, face);
     const Vec normal = Unit(AreaVector(nodes, face));
     double size = FaceSize(nodes, face);
+    if (size == 0) return;
     const auto propose = [&](double height, double room) {
         const Vec position = centre + normal * height;
         if (search.Distance(position) <= kLeastDistanceShare * height || !search.Encloses(position))

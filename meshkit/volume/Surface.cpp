@@ -9,8 +9,13 @@
 namespace Korva::MeshKit::Volume {
 namespace {
 
-/// Nodes closer than this share of the shortest edge are one node.
-constexpr double kSameNodeShare = 1e-3;
+/// In shortest edges: the widest crack that is closed, and how far a node inside must be from the
+/// surface and from another.
+constexpr double kWidestCrack = 1e-2;
+constexpr double kLeastInnerDistance = 1e-4;
+
+/// A smaller face is lost in the rounding of the coordinates.
+constexpr double kLeastFaceSize = 1e-13;
 
 /// The sine below which a quad's corner is too flat to be the corner of an element.
 constexpr double kLeastCornerSine = 0.02;
@@ -113,13 +118,7 @@ Faces WithConvexQuads(const Nodes& nodes, const Faces& faces) {
             result.push_back(face);
             continue;
         }
-        const Vec normal = Unit(AreaVector(nodes, face));
-        std::array<double, 4> sines{};
-        for (std::size_t k = 0; k < 4; ++k) {
-            const Vec& corner = nodes[face[k]];
-            sines[k] = Dot(normal, Cross(Unit(nodes[Corner(face, k + 1)] - corner),
-                                         Unit(nodes[Corner(face, k + 3)] - corner)));
-        }
+        const auto sines = CornerSines(nodes, face);
         const auto flattest = std::min_element(sines.begin(), sines.end());
         const bool isConvex = *flattest >= kLeastCornerSine;
         const bool turn = isConvex ? SquaredNorm(nodes[face[1]] - nodes[face[3]]) <
@@ -154,7 +153,7 @@ std::vector<std::vector<FaceIndex>> WindInward(Faces& faces, const FaceSearch& s
 std::vector<NodeIndex> FindInnerNodes(const Nodes& nodes, const Faces& faces,
                                       const FaceSearch& search) {
     const std::vector<NodeIndex> used = UsedNodes(faces);
-    const double tolerance = kSameNodeShare * ShortestEdge(nodes, faces);
+    const double tolerance = kLeastInnerDistance * ShortestEdge(nodes, faces);
     const Box bounds = Bounds(nodes, faces);
     std::vector<NodeIndex> inner;
     for (NodeIndex node = 0; node < nodes.size(); ++node) {
@@ -221,12 +220,14 @@ std::vector<Body> FindBodies(const Nodes& nodes, Faces faces) {
     faces = Welded(faces, FirstCoincident(nodes, UsedNodes(faces), 0));
     // Only open edges are closed with a tolerance: a narrow gap in a closed surface is meant.
     if (const auto open = OpenNodes(faces); !open.empty()) {
-        const double tolerance = kSameNodeShare * ShortestEdge(nodes, faces);
+        const double tolerance = kWidestCrack * ShortestEdge(nodes, faces);
         faces = Welded(faces, FirstCoincident(nodes, open, tolerance));
         if (!OpenNodes(faces).empty()) return {};
     }
     if (faces.empty()) return {};
     faces = WithConvexQuads(nodes, faces);
+    const auto isLost = [&](const Face& face) { return FaceSize(nodes, face) < kLeastFaceSize; };
+    if (std::any_of(faces.begin(), faces.end(), isLost)) return {};
 
     const FaceSearch search(nodes, faces);
     if (search.CrossesItself()) return {};

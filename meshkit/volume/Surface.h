@@ -34,7 +34,7 @@ struct Body {
 };
 
 /// Joins coincident nodes, checks and winds the surface, and parts it into bodies that can be
-/// filled one by one. None when it is open or crosses itself.
+/// filled one by one. None when it is open or crosses itself. The surface must be about 1 across.
 std::vector<Body> FindBodies(const Nodes& nodes, Faces faces);
 
 }  // namespace Korva::MeshKit::Volume

@@ -13,6 +13,9 @@ namespace {
 /// layer can step across that end unnoticed.
 constexpr double kClearance = 0.6;
 
+/// The least `ScaledJacobian` of an element, over that of an upright one on the same face.
+constexpr double kLeastShapeKept = 0.15;
+
 /// How many of the most promising ends are tried.
 constexpr std::size_t kMostTrials = 6;
 
@@ -21,6 +24,10 @@ Face InLayer(Face face, const Layer& layer) {
         face[k] = layer[face[k]];
     }
     return face;
+}
+
+Solid Element(const SweepPath& path, const Face& face, std::size_t k) {
+    return Prism(InLayer(face, path.layers[k]), InLayer(face, path.layers[k + 1]));
 }
 
 /// Mean value coordinates of a point in the cap, seen along `normal`. They carry any shift, turn
@@ -101,15 +108,19 @@ void PlaceInnerNodes(Nodes& nodes, SweepPath& path) {
     }
 }
 
-/// Adds the elements above layer `k`, unless one of them is too poor.
-bool AddLayer(Filling& filling, const SweepPath& path, std::size_t k) {
-    std::vector<Solid> solids;
+/// Whether the elements above layer `k` are not much worse than the faces of the cap make them.
+bool IsWellShaped(const Nodes& nodes, const SweepPath& path, std::size_t k) {
+    return std::all_of(path.cap.begin(), path.cap.end(), [&](const Face& face) {
+        const auto sines = CornerSines(nodes, InLayer(face, path.layers[0]));
+        const double best = *std::min_element(sines.begin(), sines.end());
+        return ScaledJacobian(nodes, Element(path, face, k)) > kLeastShapeKept * best;
+    });
+}
+
+void AddLayer(Filling& filling, const SweepPath& path, std::size_t k) {
     for (const Face& face : path.cap) {
-        solids.push_back(Prism(InLayer(face, path.layers[k]), InLayer(face, path.layers[k + 1])));
-        if (ScaledJacobian(filling.nodes, solids.back()) < kLeastPrismJacobian) return false;
+        filling.solids.push_back(Element(path, face, k));
     }
-    filling.solids.insert(filling.solids.end(), solids.begin(), solids.end());
-    return true;
 }
 
 /// The faces that are neither in the cap nor in the first `ringCount` rings.
@@ -140,7 +151,8 @@ bool HasRoom(const Nodes& nodes, const SweepPath& path, std::size_t k,
 
 bool SweepThrough(Filling& filling, const SweepPath& path) {
     for (std::size_t k = 0; k < path.rings.size(); ++k) {
-        if (!AddLayer(filling, path, k)) return false;
+        if (!IsWellShaped(filling.nodes, path, k)) return false;
+        AddLayer(filling, path, k);
     }
     return true;
 }
@@ -150,9 +162,9 @@ bool SweepPartWay(Filling& filling, const SweepPath& path, const Faces& faces) {
     if (farEnd.empty()) return false;
     const FaceSearch obstacles(filling.nodes, farEnd);
     std::size_t done = 0;
-    while (done + 1 < path.rings.size() && HasRoom(filling.nodes, path, done, obstacles) &&
-           AddLayer(filling, path, done)) {
-        ++done;
+    while (done + 1 < path.rings.size() && IsWellShaped(filling.nodes, path, done) &&
+           HasRoom(filling.nodes, path, done, obstacles)) {
+        AddLayer(filling, path, done++);
     }
     if (done == 0) return false;
 
@@ -160,7 +172,6 @@ bool SweepPartWay(Filling& filling, const SweepPath& path, const Faces& faces) {
     for (const Face& face : path.cap) {
         filling.gap.push_back(InLayer(face, path.layers[done]));
     }
-    filling.frontSize = path.cap.size();
     const FaceSearch gap(filling.nodes, filling.gap);
     if (gap.CrossesItself()) return false;
 

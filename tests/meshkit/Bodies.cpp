@@ -55,7 +55,58 @@ Surface MeshSide(const Side& side, const std::function<double(Position)>& sizeAt
     return surface;
 }
 
+Surface Cut(const Surface& surface, double share) {
+    std::mt19937 random(1);
+    return WithTriangles(surface, share, random);
+}
+
+Surface HillyBlock(int n) {
+    return Cut(Mapped(UnitBlocks(n, n, n),
+                      [](Position p) {
+                          p.z *= 1 + 0.15 * std::sin(0.4 * p.x) * std::cos(0.3 * p.y);
+                          return p;
+                      }),
+               0.5);
+}
+
+Surface HollowBlock(int n) {
+    return UnitBlocks(n, n, n,
+                      [&](int i, int j, int k) { return i != n / 2 || j != n / 2 || k != n / 2; });
+}
+
+Surface SlopedFooting(int n) {
+    Side top{RegularPolygon(4, 0.7)};
+    for (Position& corner : top[0]) {
+        corner.z = 1;
+    }
+    return MeshSides(Loft({RegularPolygon(4, 1.1)}, top), [&](Position) { return 1.0 / n; });
+}
+
+std::vector<Side> PiercedPier() {
+    const std::vector<Position> outline{{0, 0, 0},     {1.6, 0, 0},   {1.7, 0.8, 0},
+                                        {0.9, 0.9, 0}, {0.8, 1.4, 0}, {0, 1.3, 0}};
+    return Extrude({outline, {{0.4, 0.4, 0}, {0.7, 0.4, 0}, {0.6, 0.7, 0}, {0.4, 0.7, 0}}}, 1);
+}
+
+Surface RefinedBlock(int n) {
+    const auto sizeAt = [&](Position p) { return (Norm(p) == 0 ? 0.2 : 1) / n; };
+    return MeshSides(Extrude({{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}}, 1), sizeAt);
+}
+
 }  // namespace
+
+std::vector<NamedSurface> ThickBodies() {
+    return {
+        {"TriangleBox", [](int n) { return Cut(UnitBlocks(n, n, n), 1); }},
+        {"Sphere", [](int n) { return Sphere(3 * n / 4); }},
+        {"Terrain", HillyBlock},
+        {"HollowBlock", HollowBlock},
+        {"SlopedFooting", SlopedFooting},
+        {"PiercedPier",
+         [](int n) { return MeshSides(PiercedPier(), [&](Position) { return 1.0 / n; }); }},
+        {"RefinedBlock", RefinedBlock},
+    };
+}
 
 std::vector<double> Stations(int count, double length, double growth) {
     std::vector<double> stations{0};
@@ -158,6 +209,15 @@ std::vector<Position> RegularPolygon(int corners, double radius) {
         polygon.push_back({radius * std::cos(angle), radius * std::sin(angle), 0});
     }
     return polygon;
+}
+
+std::vector<Side> SteppedFooting() {
+    const std::vector<Position> foot{{1.1, 0.9, 1}, {2.3, 0.9, 1}, {2.3, 2, 1}, {1.1, 2, 1}};
+    std::vector<Side> sides = Extrude({{{0, 0, 0}, {3.3, 0, 0}, {3.3, 3, 0}, {0, 3, 0}}}, 1);
+    sides[1].push_back(foot);
+    const std::vector<Side> pedestal = Extrude({foot}, 2.5);
+    sides.insert(sides.end(), pedestal.begin() + 1, pedestal.end());
+    return sides;
 }
 
 Surface MeshSides(const std::vector<Side>& sides, const std::function<double(Position)>& sizeAt) {

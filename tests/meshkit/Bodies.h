@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <ostream>
 #include <random>
 #include <vector>
 
@@ -50,6 +51,9 @@ std::vector<Side> Loft(const Side& bottom, const Side& top);
 std::vector<Side> Extrude(const Side& plan, double height);
 std::vector<Position> RegularPolygon(int corners, double radius);
 
+/// A pad with a pedestal on it, whose sides do not line up.
+std::vector<Side> SteppedFooting();
+
 /// Meshes the sides one by one, each on a grid of 1e-6 in its own plane, so that their nodes only
 /// nearly coincide along the edges. `sizeAt` gives the element size at a corner.
 Surface MeshSides(const std::vector<Side>& sides, const std::function<double(Position)>& sizeAt);
@@ -66,5 +70,16 @@ Surface WithTriangles(const Surface& surface, double share, std::mt19937& random
 Surface Shaken(Surface surface, double distance, std::mt19937& random);
 
 Surface Joined(Surface first, const Surface& second);
+
+struct NamedSurface {
+    const char* name;
+    /// The body, about this many faces thick.
+    Surface (*make)(int thickness);
+
+    friend void PrintTo(const NamedSurface& surface, std::ostream* out) { *out << surface.name; }
+};
+
+/// Bodies whose faces are no grid.
+std::vector<NamedSurface> ThickBodies();
 
 }  // namespace Korva::Testing

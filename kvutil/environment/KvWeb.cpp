@@ -38,8 +38,7 @@ CString PercentEncoded(const CString& text) {
     constexpr std::string_view kUnreservedMarks = "-._~";
     CString encoded;
     for (const char byte : Platform::ToUtf8(text)) {
-        const bool isUnreserved = Platform::ToLower(byte) != Platform::ToUpper(byte) ||
-                                  Platform::IsDigit(byte) ||
+        const bool isUnreserved = Platform::IsLetter(byte) || Platform::IsDigit(byte) ||
                                   kUnreservedMarks.find(byte) != std::string_view::npos;
         encoded.AppendFormat(isUnreserved ? L"%c" : L"%%%02X", static_cast<unsigned char>(byte));
     }

@@ -64,7 +64,7 @@ CString DriveAndFolder(const CString& path) {
 }
 
 wchar_t DriveLetter(const CString& path) {
-    const bool hasDrive = path.Mid(1, 1) == L":" && ToUpper(path[0]) != ToLower(path[0]);
+    const bool hasDrive = path.Mid(1, 1) == L":" && IsLetter(path[0]);
     return hasDrive ? path[0] : 0;
 }
 

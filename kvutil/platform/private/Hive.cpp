@@ -1,6 +1,7 @@
 #include "kvutil/platform/private/Hive.h"
 
 #include <charconv>
+#include <utility>
 #include <vector>
 
 #include <rapidjson/document.h>
@@ -51,6 +52,22 @@ std::optional<std::string> FromHex(std::string_view hex) {
         bytes += static_cast<char>(byte);
     }
     return hex.empty() ? std::optional(bytes) : std::nullopt;
+}
+
+/// Keeps from the parser two things that no settings file has and that it mishandles: it takes a
+/// NUL for the end of the text, and an extreme exponent makes it overflow.
+bool IsSafeToParse(std::string_view json) {
+    bool inString = false;
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        if (json[i] == '\\') {
+            ++i;
+        } else if (json[i] == '"') {
+            inString = !inString;
+        } else if (json[i] == '\0' || (!inString && ToLower(json[i]) == 'e')) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::string_view BytesOf(const rapidjson::Value& json) {
@@ -131,8 +148,7 @@ void WriteValue(JsonWriter& writer, const RegistryValue& value) {
 
 std::optional<Hive> Hive::Parse(std::string_view json) {
     if (json.starts_with(kByteOrderMark)) json.remove_prefix(kByteOrderMark.size());
-    // The parser would take a NUL for the end, and overlook what follows it.
-    if (json.find('\0') != json.npos) return std::nullopt;
+    if (!IsSafeToParse(json)) return std::nullopt;
 
     rapidjson::Document document;
     document.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(
@@ -140,7 +156,7 @@ std::optional<Hive> Hive::Parse(std::string_view json) {
     if (document.HasParseError() || !document.IsObject()) return std::nullopt;
 
     Hive hive;
-    for (const auto& key : document.GetObject()) {
+    for (const auto& key : std::as_const(document).GetObject()) {
         if (!key.value.IsObject()) return std::nullopt;
         Values& values = hive.m_keys[StoredPath(TextOf(key.name))];
         for (const auto& member : key.value.GetObject()) {

@@ -191,43 +191,56 @@ public:
         return skeleton;
     }
 
-    void AdoptVertex(const Vec3<double>& position) override {
-        if (m_poly.vertexAtPosition(position, m_tolerance) >= 0) return;
-        const int index = m_poly.insertVertex({{position, 0}, 0}, m_tolerance);
-        if (index < 0) return;
+    // Both go through every segment, since a ring beam or a folded line comes to a point twice.
 
-        // Both halves are to be divided as the whole was.
-        const Vertex_poly3D& before = m_poly.vertices[index - 1];
-        const Vertex_poly3D& after = m_poly.vertices[index + 1];
-        Vertex_poly3D& added = m_poly.vertices[index];
-        added.useMeshSize = before.useMeshSize;
-        if (before.meshSize > 0 && after.meshSize > 0) {
-            added.meshSize =
-                Interpolate(before.meshSize, after.meshSize,
-                            NearestParameter(position, before.position, after.position));
+    void AdoptVertex(const Vec3<double>& position) override {
+        std::vector<Vertex_poly3D>& vertices = m_poly.vertices;
+        for (std::size_t k = 1; k < vertices.size(); ++k) {
+            const Vertex_poly3D& a = vertices[k - 1];
+            const Vertex_poly3D& b = vertices[k];
+            if (DistanceToSegment(position, a.position, b.position) < m_tolerance &&
+                !IsAt(a, position) && !IsAt(b, position)) {
+                vertices.insert(vertices.begin() + k, NodeBetween(a, b, position));
+            }
         }
     }
 
     void AdoptEdge(const Skeleton::Edge& edge) override {
-        int first = m_poly.vertexAtPosition(edge.ends[0], m_tolerance);
-        int second = m_poly.vertexAtPosition(edge.ends[1], m_tolerance);
-        Division other = edge.division;
-        if (first > second) {
-            std::swap(first, second);
-            std::swap(other.sizes[0], other.sizes[1]);
-        }
-        if (first < 0 || second != first + 1) return;
-
-        Vertex_poly3D& a = m_poly.vertices[first];
-        Vertex_poly3D& b = m_poly.vertices[second];
-        if (const auto sizes = SizesToAgree(DivisionOf(a, b), other)) {
-            a.useMeshSize = true;
-            Limit(a.meshSize, (*sizes)[0]);
-            Limit(b.meshSize, (*sizes)[1]);
+        std::vector<Vertex_poly3D>& vertices = m_poly.vertices;
+        for (std::size_t k = 1; k < vertices.size(); ++k) {
+            Vertex_poly3D& a = vertices[k - 1];
+            Vertex_poly3D& b = vertices[k];
+            Division other = edge.division;
+            if (IsAt(a, edge.ends[1]) && IsAt(b, edge.ends[0])) {
+                std::swap(other.sizes[0], other.sizes[1]);
+            } else if (!IsAt(a, edge.ends[0]) || !IsAt(b, edge.ends[1])) {
+                continue;
+            }
+            if (const auto sizes = SizesToAgree(DivisionOf(a, b), other)) {
+                a.useMeshSize = true;
+                Limit(a.meshSize, (*sizes)[0]);
+                Limit(b.meshSize, (*sizes)[1]);
+            }
         }
     }
 
 private:
+    bool IsAt(const Vertex_poly3D& vertex, const Vec3<double>& position) const {
+        return Norm(vertex.position - position) < m_tolerance;
+    }
+
+    /// With it, both halves of the segment are divided as the whole was.
+    static Vertex_poly3D NodeBetween(const Vertex_poly3D& a, const Vertex_poly3D& b,
+                                     const Vec3<double>& position) {
+        const double t = NearestParameter(position, a.position, b.position);
+        const bool sized = a.meshSize > 0 && b.meshSize > 0;
+        Vertex_poly3D node({position, sized ? Interpolate(a.meshSize, b.meshSize, t) : 0},
+                           Interpolate(a.lineMeshSize, b.lineMeshSize, t));
+        node.useMeshSize = a.useMeshSize;
+        node.isNode = true;
+        return node;
+    }
+
     static Division DivisionOf(const Vertex_poly3D& a, const Vertex_poly3D& b) {
         return Divide(Norm(b.position - a.position), SegmentSizes(a, b), 1);
     }

@@ -211,14 +211,12 @@ TEST(WholeModel, TheJunctionCheckSeesMembersThatAreNotJoined) {
     EXPECT_THAT(JunctionFaults(builder, MeshInFullMode(builder)), SizeIs(2));
 }
 
-TEST(WholeModel, ASegmentIsSplitAtAVertexThatItsNeighbourGot) {
-    // The last beam ends within the tolerance of both others, which leave one point at a narrow
-    // angle.
+TEST(WholeModel, BeamsThatCrossAtANarrowAngleNearTheirEndsStayJoined) {
+    // They start within the tolerance of each other, and cross 20 mm further on.
     ModelBuilder builder;
     builder.Slab(Rectangle(0, 0, 8, 4), 0, 1);
     builder.Line({{1, 2, 0}, {7, 2, 0}}, 1);
-    builder.Line({{1, 2, 0}, {5, 2.1, 0}}, 1);
-    builder.Line({{1.03, 2, 0}, {1.03, 0, 0}}, 1);
+    builder.Line({{1, 1.9997, 0}, {5, 2.06, 0}}, 1);
     EXPECT_THAT(JunctionFaults(builder, MeshInFullMode(builder), 3e-4), IsEmpty());
 }
 

@@ -37,6 +37,8 @@ public:
     }
 
     void Add(const MeshPart& part) {
+        m_mesh.nodes.reserve(m_mesh.nodes.size() + part.newNodes.size());
+        m_mesh.elements.reserve(m_mesh.elements.size() + part.elements.size());
         const std::size_t count = m_graph.vertices.size();
         m_nodeOf.resize(count);
         m_nodeOf.resize(count + part.newNodes.size(), kNoNode);

@@ -34,13 +34,12 @@ struct Link {
 
 class FieldSmoother {
 public:
-    FieldSmoother(const SizeField& field)
+    explicit FieldSmoother(const SizeField& field)
         : m_mesh(field.background),
           m_crosses(field.sizes.size()),
           m_fixed(field.sizes.size()),
           m_firstLink(field.sizes.size() + 1) {
         AlignWithSegments();
-
         LinkVertices(field.sizes);
         m_order = SpreadFromSegments();
         AlignWithFoci(field.foci);
@@ -96,27 +95,28 @@ private:
         m_links.resize(m_firstLink.back());
 
         m_mesh.ForEachInsideSide([&](Side side) {
-            Vec transfer;
-            if (!m_mesh.IsConstrained(side)) {
-                // Rows of squares turn at the rate at which the size's logarithm changes across
-                // them.
-                const Side twin = m_mesh.Twin(side);
-                const Vec along = m_mesh.End(side) - m_mesh.Start(side);
-                const NodeIndex left = m_mesh.From(Triangulation::Previous(side));
-                const NodeIndex right = m_mesh.From(Triangulation::Previous(twin));
-                const Vec across = m_mesh.Points()[left] - m_mesh.Points()[right];
-                const double riseAlong = logSizes[m_mesh.To(side)] - logSizes[m_mesh.From(side)];
-                const double riseAcross = logSizes[left] - logSizes[right];
-                const double turn =
-                    (riseAcross * SquaredLength(along) - riseAlong * Dot(along, across)) /
-                    Cross(along, across);
-                const double angle = std::isfinite(turn) ? 4 * turn : 0;
-                const double weight = Cotangent(side) + Cotangent(twin);
-                transfer = std::clamp(weight, kLeastWeight, kMostWeight) *
-                           (angle == 0 ? Vec{1, 0} : Vec{std::cos(angle), std::sin(angle)});
-            }
+            const Vec transfer = m_mesh.IsConstrained(side) ? Vec{} : Transfer(side, logSizes);
             m_links[--m_firstLink[m_mesh.From(side)]] = {m_mesh.To(side), transfer};
         });
+    }
+
+    /// Rows of squares turn along a side at the rate at which the logarithm of their size changes
+    /// across it.
+    Vec Transfer(Side side, const std::vector<double>& logSizes) const {
+        const Side twin = m_mesh.Twin(side);
+        const NodeIndex left = m_mesh.From(Triangulation::Previous(side));
+        const NodeIndex right = m_mesh.From(Triangulation::Previous(twin));
+        const Vec along = m_mesh.End(side) - m_mesh.Start(side);
+        const Vec across = m_mesh.Points()[left] - m_mesh.Points()[right];
+        const double riseAlong = logSizes[m_mesh.To(side)] - logSizes[m_mesh.From(side)];
+        const double riseAcross = logSizes[left] - logSizes[right];
+        const double turn = (riseAcross * SquaredLength(along) - riseAlong * Dot(along, across)) /
+                            Cross(along, across);
+
+        const double weight =
+            std::clamp(Cotangent(side) + Cotangent(twin), kLeastWeight, kMostWeight);
+        if (turn == 0 || !std::isfinite(turn)) return {weight, 0};
+        return weight * Vec{std::cos(4 * turn), std::sin(4 * turn)};
     }
 
     /// Of the angle that faces the side.
@@ -171,6 +171,7 @@ private:
     std::vector<bool> m_fixed;
     std::vector<std::size_t> m_firstLink;
     std::vector<Link> m_links;
+    /// The vertices off the segments, the nearest first.
     std::vector<NodeIndex> m_order;
 };
 

@@ -19,6 +19,11 @@ constexpr int kStepTrials = 2;
 constexpr double kWorstStepEstimate = 1;
 constexpr double kLeastStep = 0.2;
 
+/// The effort allowed, for each face and beyond that. Ordinary regions need a small part of it; it
+/// keeps the time in proportion where the input forces bad elements everywhere.
+constexpr int kEffortPerFace = 300;
+constexpr int kSpareEffort = 100'000;
+
 bool IsTriangle(const Face& face) {
     return CornerCount(face) == 3;
 }
@@ -36,6 +41,11 @@ std::optional<Vec> NewTriangleCentre(const FaceMesh& mesh, const Edit& edit) {
 
 }  // namespace
 
+Editor::Editor(FaceMesh& mesh, bool quads)
+    : m_mesh(mesh),
+      m_quads(quads),
+      m_effortLeft(kSpareEffort + std::ptrdiff_t{kEffortPerFace} * mesh.FaceSlots()) {}
+
 double Editor::Price(FaceIndex face) const {
     return m_mesh.Cost(face) + (m_mesh.IsTriangle(face) ? m_trianglePrice : 0);
 }
@@ -48,7 +58,7 @@ template <class Accept>
 void Editor::Rank(FaceIndex face, double worstEstimate, Accept accept) {
     m_edits.clear();
     m_ranking.clear();
-    ListEdits(m_mesh, face, m_edits);
+    if (m_effortLeft > 0) ListEdits(m_mesh, face, m_edits);
     for (std::size_t i = 0; i < m_edits.size(); ++i) {
         const int triangleGain = m_edits[i].TriangleGain(m_mesh);
         if (!accept(m_edits[i], triangleGain)) continue;
@@ -135,6 +145,7 @@ void Editor::RelaxFacesFrom(FaceIndex first, int sweeps) {
     for (int sweep = 0; sweep < sweeps; ++sweep) {
         for (const NodeIndex node : m_loose) {
             m_mesh.MoveNode(node, m_mesh.Position(node) + SmoothingStep(m_mesh, node));
+            m_effortLeft -= m_mesh.FacesAt(node);
         }
     }
     m_mesh.UpdateCosts();

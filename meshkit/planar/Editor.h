@@ -14,7 +14,7 @@ public:
     static constexpr double kLeastGain = 0.01;
 
     /// With `quads` false, no edit makes a quad.
-    Editor(FaceMesh& mesh, bool quads) : m_mesh(mesh), m_quads(quads) {}
+    Editor(FaceMesh& mesh, bool quads);
 
     FaceMesh& Mesh() { return m_mesh; }
 
@@ -44,6 +44,8 @@ private:
     FaceMesh& m_mesh;
     bool m_quads;
     double m_trianglePrice = 0;
+    /// Counts down as corners are smoothed. At zero, no more edits are tried.
+    std::ptrdiff_t m_effortLeft;
     std::vector<Edit> m_edits;
     /// The estimate of each edit worth trying and its index, the most promising first.
     std::vector<std::pair<double, std::size_t>> m_ranking;

@@ -30,7 +30,9 @@ constexpr Recipe kRecipes[] = {
 /// No further attempt starts once this many elements have been made, or this many if the mesh is
 /// poor overall. Beyond that, a better mesh is not worth the time.
 constexpr std::size_t kAttemptBudget = 4000;
-constexpr std::size_t kPoorMeshBudget = 20000;
+constexpr std::size_t kPoorMeshBudget = 12000;
+/// Only the input makes a mesh fall this far short, and then no recipe helps.
+constexpr double kHopelessShortfall = 0.5;
 /// When two attempts have worst elements this alike, the input forces them.
 constexpr double kSameShortfall = 1e-3;
 
@@ -75,7 +77,8 @@ MeshPart MeshFreely(const EdgeGraph& graph, const Triangulation& triangulation, 
     Shortfall least = standard.Judge(best);
     for (const Recipe& recipe : std::span(kRecipes).subspan(1)) {
         const std::size_t budget = least.overall > 0 ? kPoorMeshBudget : kAttemptBudget;
-        if (least.Total() == 0 || elementsMade > budget) break;
+        if (least.Total() == 0 || least.overall > kHopelessShortfall || elementsMade > budget)
+            break;
         // Only faster growth saves elements.
         if (least.Total() == least.count && recipe.growth <= kRecipes[0].growth) continue;
 

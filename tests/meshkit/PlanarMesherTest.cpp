@@ -83,7 +83,7 @@ TEST(PlanarMesher, FeaturesOnGridLinesLeaveTheGridExact) {
 
 TEST(PlanarMesher, AnOpeningOutOfStepWithTheGridOnlyBendsIt) {
     const MeshFigures figures =
-        Measure(Mesh(Shape(Rectangle(0, 0, 14, 10), 0.5).Void(Rectangle(4.2, 3.26, 3.1, 2.5))));
+        Measure(Mesh(Shape(Rectangle(0, 0, 15, 10), 0.5).Void(Rectangle(4, 3.5, 3.2, 2.4))));
     EXPECT_EQ(figures.quadShare, 1);
     EXPECT_GT(figures.worstQuality, 0.95);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "kvutil/algebra/Triangle.h"
+#include "kvutil/mesh/private/Lists.h"
 
 namespace Korva::Util::Mesh {
 
@@ -14,10 +15,10 @@ int Mesh3D::AddVertex(const Vertex_3D& vertex) {
 }
 
 void Mesh3D::AddVertices(const std::vector<Vertex_3D>& list) {
-    // By index, since `list` may be `vertices`.
-    for (std::size_t i = 0, count = list.size(); i < count; ++i) {
-        AddVertex(list[i]);
+    for (const Vertex_3D& vertex : list) {
+        UpdateExtents(vertex.position);
     }
+    Append(vertices, list);
 }
 
 void Mesh3D::SetVertices(const std::vector<Vertex_3D>& list) {

@@ -77,7 +77,8 @@ bool MeshRegion::PointIsOnArea(IntPoint point) const {
     if (PointIsOnEdge(point)) return true;
     if (ClipperLib::PointInPolygon(point, ClipperPath(outline)) == 0) return false;
     return std::none_of(voids.begin(), voids.end(), [&](const std::vector<int>& loop) {
-        return ClipperLib::PointInPolygon(point, ClipperPath(loop)) == 1;
+        return LoopReaches(vertices, loop, point, point) &&
+               ClipperLib::PointInPolygon(point, ClipperPath(loop)) == 1;
     });
 }
 
@@ -129,7 +130,7 @@ std::vector<MeshRegion::IndexPair> MeshRegion::ExternalEdges() const {
 std::vector<MeshRegion::IndexPair> MeshRegion::InternalEdges() const {
     std::vector<IndexPair> edges;
     for (const std::vector<int>& loop : voids) {
-        Append(edges, LoopEdges(loop));
+        AppendLoopEdges(edges, loop);
     }
     return edges;
 }

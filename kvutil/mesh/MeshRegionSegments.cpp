@@ -7,6 +7,7 @@
 #include "kvutil/mesh/MeshRegion.h"
 #include "kvutil/mesh/private/Grid.h"
 #include "kvutil/mesh/private/Lists.h"
+#include "kvutil/mesh/private/Loops.h"
 #include "kvutil/mesh/private/MeshSize.h"
 #include "kvutil/mesh/private/Polygons.h"
 #include "kvutil/mesh/private/SegmentOverlap.h"
@@ -55,8 +56,14 @@ std::vector<Polyline> MeshRegion::SegmentsExcludingEdgeSegments(const Polyline& 
 }
 
 std::vector<Polyline> MeshRegion::PiecesInside(const std::vector<Polyline>& pieces) const {
-    ClipperLib::Paths boundary = ClipperPaths(voids);
-    boundary.insert(boundary.begin(), ClipperPath(outline));
+    ClipperLib::Paths boundary{ClipperPath(outline)};
+    for (const std::vector<int>& loop : voids) {
+        const auto reached = [&](const Polyline& piece) {
+            return LoopReaches(vertices, loop, piece[0].position, piece[1].position);
+        };
+        if (std::any_of(pieces.begin(), pieces.end(), reached))
+            boundary.push_back(ClipperPath(loop));
+    }
     const auto lines = Map(pieces, [](const Polyline& piece) {
         return ClipperLib::Path{piece[0].position, piece[1].position};
     });

@@ -177,12 +177,25 @@ std::vector<RandomBuilding::Surface> AddWalls(ModelBuilder& builder, Dice& dice)
     return alone;
 }
 
+/// It slopes up to the floor, or on through it.
+void AddRamp(ModelBuilder& builder, Dice& dice) {
+    const auto [a, b] = dice.Stretch();
+    const Spot run = Spot{a.y - b.y, b.x - a.x} / Norm(b - a) * 4.0;
+    const Point rise{run.x, run.y, dice.OneIn(2) ? kFloor : 2 * kFloor};
+    const Point p{a.x, a.y, 0};
+    const Point q{b.x, b.y, 0};
+    builder.Area({p, q, q + rise, p + rise}, dice.Size());
+}
+
 void AddBeams(ModelBuilder& builder, Dice& dice) {
     for (int n = 2 + dice.Below(7); n > 0; --n) {
         const auto [a, b] = dice.Stretch();
         const bool brace = dice.OneIn(5);
-        builder.Line({{a.x, a.y, brace ? 0 : kFloor}, {b.x, b.y, brace ? 2 * kFloor : kFloor}},
-                     dice.Size());
+        std::vector<Point> points{{a.x, a.y, brace ? 0 : kFloor},
+                                  {b.x, b.y, brace ? 2 * kFloor : kFloor}};
+        if (dice.OneIn(5)) points.push_back(points[1] + Point{1, 1, -1.0 * dice.Below(2)});
+        if (points.size() == 3 && dice.OneIn(2)) points.push_back(points[0]);
+        builder.Line(points, dice.Size());
     }
 }
 
@@ -194,6 +207,7 @@ RandomBuilding::RandomBuilding(unsigned int seed) {
     const Surface floor = AddFloor(builder, dice);
     surfaces = AddWalls(builder, dice);
     surfaces.push_back(floor);
+    if (dice.OneIn(2)) AddRamp(builder, dice);
     AddBeams(builder, dice);
 
     std::vector<Member>& members = builder.model.members;

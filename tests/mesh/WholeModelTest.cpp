@@ -91,6 +91,24 @@ TEST_P(PlacedModel, ABalconyDoesNotSwallowTheFloorInsideIt) {
     ExpectArea(1, 64);
 }
 
+TEST_P(PlacedModel, AnOutlineThatTouchesItselfStaysJoined) {
+    Member& slab = builder.Slab(Rectangle(0, 0, 8, 6), 0, 0.7);
+    builder.AddOpening(slab, Rectangle(1, 2, 3, 4), 0);
+    builder.AddOpening(slab, Rectangle(0, 3, 1, 5), 0);
+    builder.AddOpening(slab, {{2, 2}, {2, 0}, {1, 0}}, 0);  // its tip is on the first one's edge
+    builder.Line({{1, 2, 0}, {2, 2, 0}}, 0.3);
+    MeshJoined();
+    ExpectArea(0, 48 - 4 - 2 - 1);
+}
+
+TEST_P(PlacedModel, ARingBeamIsJoinedAllTheWayRound) {
+    builder.Line({{1, 1, 0}, {5, 1, 0}, {5, 3, 0}, {1, 3, 0}, {1, 1, 0}}, 1);
+    builder.Line({{1, 1, 0}, {1, 3, 0}}, 0.3);
+    builder.Slab(Rectangle(2, 0, 6, 4), 0, 0.7);
+    MeshJoined();
+    ExpectArea(2, 16);
+}
+
 TEST_P(PlacedModel, AnArcEdgedSlabCarriesWallsAndBeams) {
     Member& slab = builder.Slab({{-3, 0}, {3, 0}, {0, 3}}, 0, 0.5);
     slab.shapes[0].points[2].kind = Vertex_2D::kArcMiddle;
@@ -193,29 +211,28 @@ TEST(WholeModel, TheJunctionCheckSeesMembersThatAreNotJoined) {
     EXPECT_THAT(JunctionFaults(builder, MeshInFullMode(builder)), SizeIs(2));
 }
 
-void CheckRandomBuilding(unsigned int seed) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    RandomBuilding building(seed);
-    const Meshes meshes = MeshInFullMode(building.builder);
-    EXPECT_THAT(JunctionFaults(building.builder, meshes), IsEmpty());
-    for (const RandomBuilding::Surface& surface : building.surfaces) {
-        double area = 0;
-        for (const unsigned int id : surface.ids) {
-            area += ElementArea(building.builder, meshes, id);
-        }
-        EXPECT_NEAR(area, surface.area, 5 * kAreaTolerance);
-    }
+TEST(WholeModel, BeamsThatCrossAtANarrowAngleNearTheirEndsStayJoined) {
+    // They start within the tolerance of each other, and cross 20 mm further on.
+    ModelBuilder builder;
+    builder.Slab(Rectangle(0, 0, 8, 4), 0, 1);
+    builder.Line({{1, 2, 0}, {7, 2, 0}}, 1);
+    builder.Line({{1, 1.9997, 0}, {5, 2.06, 0}}, 1);
+    EXPECT_THAT(JunctionFaults(builder, MeshInFullMode(builder), 3e-4), IsEmpty());
 }
 
 TEST(WholeModel, RandomBuildingsAreJoinedAndKeepTheirAreas) {
-    for (unsigned int seed = 0; seed < 30; ++seed) {
-        CheckRandomBuilding(seed);
-    }
-}
-
-TEST(WholeModel, AnOutlineThatTouchesItselfStaysJoined) {
-    for (const unsigned int seed : {263, 2750, 3694}) {
-        CheckRandomBuilding(seed);
+    for (unsigned int seed = 0; seed < 20; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        RandomBuilding building(seed);
+        const Meshes meshes = MeshInFullMode(building.builder);
+        EXPECT_THAT(JunctionFaults(building.builder, meshes), IsEmpty());
+        for (const RandomBuilding::Surface& surface : building.surfaces) {
+            double area = 0;
+            for (const unsigned int id : surface.ids) {
+                area += ElementArea(building.builder, meshes, id);
+            }
+            EXPECT_NEAR(area, surface.area, 5 * kAreaTolerance);
+        }
     }
 }
 

@@ -20,6 +20,7 @@ int VertexCount(const Mesh3D& mesh) {
 /// `source` is a `Mesh2D` or an `ElementGroup` whose vertices now start at `offset`.
 template <class Source>
 void AppendElements(ElementGroup& group, const Source& source, int offset) {
+    if (group.elements.empty()) group.elements.reserve(source.elements.size());
     for (const std::vector<int>& element : source.elements) {
         group.elements.push_back(Shifted(element, offset));
     }

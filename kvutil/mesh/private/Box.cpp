@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "kvutil/mesh/private/Lists.h"
 #include "kvutil/mesh/private/Parallel.h"
 
 namespace Korva::Util::Mesh {
@@ -21,7 +22,8 @@ Axis LongestAxis(const std::vector<Box>& boxes) {
 
 }  // namespace
 
-std::vector<std::pair<int, int>> MeetingPairs(const std::vector<Box>& boxes) {
+std::vector<std::pair<int, int>> MeetingPairs(const std::vector<Box>& boxes,
+                                              const std::function<bool(int, int)>& wanted) {
     const Axis axis = LongestAxis(boxes);
     std::vector<std::pair<double, int>> starts;
     for (int i = 0; i < std::ssize(boxes); ++i) {
@@ -30,24 +32,22 @@ std::vector<std::pair<int, int>> MeetingPairs(const std::vector<Box>& boxes) {
     std::sort(starts.begin(), starts.end());
 
     // A sweep: each box is tried against those that start within it.
-    std::vector<std::vector<int>> partners(boxes.size());
-    for (auto first = starts.begin(); first != starts.end(); ++first) {
-        const Box& box = boxes[first->second];
-        for (auto other = first + 1; other != starts.end() && other->first <= box.high.*axis;
-             ++other) {
-            if (!box.Meets(boxes[other->second])) continue;
-            const auto [i, j] = std::minmax(first->second, other->second);
-            partners[i].push_back(j);
+    const auto sorted = Map(starts, [&](const auto& start) { return boxes[start.second]; });
+    std::vector<std::vector<std::pair<int, int>>> found(sorted.size());
+    ParallelFor(sorted.size(), [&](std::size_t a) {
+        for (std::size_t b = a + 1; b < sorted.size() && starts[b].first <= sorted[a].high.*axis;
+             ++b) {
+            if (!sorted[a].Meets(sorted[b])) continue;
+            const auto [i, j] = std::minmax(starts[a].second, starts[b].second);
+            if (!wanted || wanted(i, j)) found[a].emplace_back(i, j);
         }
-    }
-    ParallelForEach(partners, [](std::vector<int>& list) { std::sort(list.begin(), list.end()); });
+    });
 
     std::vector<std::pair<int, int>> pairs;
-    for (int i = 0; i < std::ssize(partners); ++i) {
-        for (const int j : partners[i]) {
-            pairs.emplace_back(i, j);
-        }
+    for (const auto& some : found) {
+        Append(pairs, some);
     }
+    std::sort(pairs.begin(), pairs.end());
     return pairs;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -35,7 +36,9 @@ struct Box {
     bool Contains(const Vec3<double>& p) const { return Meets({p, p}); }
 };
 
-/// The index pairs i < j of the boxes that meet, in ascending order.
-std::vector<std::pair<int, int>> MeetingPairs(const std::vector<Box>& boxes);
+/// The index pairs i < j, in ascending order, whose boxes meet and that are `wanted`, which is
+/// asked from many threads.
+std::vector<std::pair<int, int>> MeetingPairs(const std::vector<Box>& boxes,
+                                              const std::function<bool(int, int)>& wanted = {});
 
 }  // namespace Korva::Util::Mesh

@@ -62,8 +62,11 @@ Box SphereBox(const Member& member) {
     return Box{member.origin, member.origin}.Grown(FromGrid(member.boundingRadius) + FromGrid(1));
 }
 
-Box RegionsBox(const Member& member, const Tolerance& tolerance) {
+Box GeometryBox(const Member& member, const Tolerance& tolerance) {
     Box box;
+    for (const Vertex_poly3D& vertex : member.poly.vertices) {
+        box.Include(vertex.position);
+    }
     for (const MeshRegion& region : member.regions) {
         for (const Vertex_2D& vertex : region.vertices) {
             box.Include(member.to3D(vertex).position);
@@ -74,25 +77,33 @@ Box RegionsBox(const Member& member, const Tolerance& tolerance) {
 
 IntersectionQueues GenerateIntersectionQueues(const Model& model, const Tolerance& tolerance) {
     const std::vector<Member>& members = model.members;
-    // A slab's sphere reaches through many storeys; its box does not.
+    const auto areaFirst = [&](int i, int j) {
+        return members[i].type == Member::kArea ? Pair(i, j) : Pair(j, i);
+    };
+    // A slab's sphere reaches through many storeys; its box does not. A line's section reaches
+    // beyond the line's box, so lines and areas are paired without.
     const auto boxes =
-        ParallelMap(members, [&](const Member& m) { return RegionsBox(m, tolerance); });
-
-    IntersectionQueues queues;
-    for (const auto& [i, j] : MeetingPairs(Map(members, SphereBox))) {
+        ParallelMap(members, [&](const Member& m) { return GeometryBox(m, tolerance); });
+    const auto mayMeet = [&](int i, int j) {
         const Member& a = members[i];
         const Member& b = members[j];
-        if ((a.cutter && b.cutter) || SpheresApart(a, b)) continue;
+        if (a.type == b.type && !boxes[i].Meets(boxes[j])) return false;
+        if ((a.cutter && b.cutter) || SpheresApart(a, b)) return false;
+        if (a.type == b.type) return true;
+        const auto [area, line] = areaFirst(i, j);
+        return !members[area].cutter &&
+               PolyMeetsPlane(members[area], members[line], tolerance.length);
+    };
 
+    IntersectionQueues queues;
+    for (const auto& [i, j] : MeetingPairs(ParallelMap(members, SphereBox), mayMeet)) {
+        const Member& a = members[i];
+        const Member& b = members[j];
         if (a.type != b.type) {
-            const auto [area, line] = a.type == Member::kArea ? Pair(i, j) : Pair(j, i);
-            if (!members[area].cutter &&
-                PolyMeetsPlane(members[area], members[line], tolerance.length)) {
-                queues.areaLine.emplace_back(area, line);
-            }
+            queues.areaLine.push_back(areaFirst(i, j));
         } else if (a.type == Member::kLine) {
             queues.lineLine.emplace_back(i, j);
-        } else if (boxes[i].Meets(boxes[j])) {
+        } else {
             (a.cutter || b.cutter ? queues.areaCutter : queues.areaArea).emplace_back(i, j);
         }
     }
@@ -147,14 +158,17 @@ void Apply(const LineFindings& findings, Member& line) {
                                   findings.compositePartners.end());
 }
 
-/// For each member, the positions in `queue` of the pairs in which it comes first.
-std::vector<std::vector<std::size_t>> PairsByFirst(const Model& model,
-                                                   const IntersectionQueue& queue) {
+/// Runs one task for each member, which takes the pairs in which it is the `side`, in queue order.
+/// `work` gets the pair's position in the queue.
+template <class Work>
+void ForEachPairOfEach(int Pair::*side, const Model& model, const IntersectionQueue& queue,
+                       const Work& work) {
     std::vector<std::vector<std::size_t>> positions(model.members.size());
     for (std::size_t k = 0; k < queue.size(); ++k) {
-        positions[queue[k].first].push_back(k);
+        positions[queue[k].*side].push_back(k);
     }
-    return positions;
+    ParallelForEach(positions,
+                    [&](const auto& list) { std::for_each(list.begin(), list.end(), work); });
 }
 
 void ProcessIntersections_2d2d(Model& model, const IntersectionQueue& queue,
@@ -173,17 +187,13 @@ void ProcessIntersections_2d2d_cutters(Model& model, const IntersectionQueue& qu
 void ProcessIntersections_2d1d(Model& model, const IntersectionQueue& queue, bool segmentsInPlane,
                                const Tolerance& tolerance) {
     std::vector<LineFindings> findings(queue.size());
-    const auto pairsByArea = PairsByFirst(model, queue);
-    ParallelForEach(pairsByArea, [&](const std::vector<std::size_t>& positions) {
-        for (const std::size_t k : positions) {
-            const auto [area, line] = queue[k];
-            findings[k] = intersect2D1D(model.members[area], model.members[line], area,
-                                        segmentsInPlane, tolerance);
-        }
+    ForEachPairOfEach(&Pair::first, model, queue, [&](std::size_t k) {
+        const auto [area, line] = queue[k];
+        findings[k] = intersect2D1D(model.members[area], model.members[line], area, segmentsInPlane,
+                                    tolerance);
     });
-    for (std::size_t k = 0; k < queue.size(); ++k) {
-        Apply(findings[k], model.members[queue[k].second]);
-    }
+    ForEachPairOfEach(&Pair::second, model, queue,
+                      [&](std::size_t k) { Apply(findings[k], model.members[queue[k].second]); });
 
     if (segmentsInPlane) {
         ForEachOfType(model, Member::kLine, &Member::ProcessPotentialPoly3dVertices);
@@ -202,10 +212,12 @@ void ProcessIntersections_1d1d(Model& model, const IntersectionQueue& queue,
     const auto findings = ParallelMap(queue, [&](const Pair& pair) {
         return intersect1D1D(model.members[pair.first], model.members[pair.second], tolerance);
     });
-    for (std::size_t k = 0; k < queue.size(); ++k) {
-        Apply(findings[k][0], model.members[queue[k].first]);
+    // In the queue, a line comes second in its pairs with earlier lines, and then first.
+    ForEachPairOfEach(&Pair::second, model, queue, [&](std::size_t k) {
         Apply(findings[k][1], model.members[queue[k].second]);
-    }
+    });
+    ForEachPairOfEach(&Pair::first, model, queue,
+                      [&](std::size_t k) { Apply(findings[k][0], model.members[queue[k].first]); });
     ForEachOfType(model, Member::kLine, ProcessLineIntersectionResults);
 }
 

@@ -12,6 +12,7 @@
 #include "kvutil/mesh/private/MeshSize.h"
 #include "kvutil/mesh/private/Parallel.h"
 #include "kvutil/mesh/private/Proximity.h"
+#include "kvutil/mesh/private/SegmentOverlap.h"
 #include "meshkit/LineMesher.h"
 
 namespace Korva::Util::Mesh {
@@ -76,6 +77,8 @@ public:
     /// These two do nothing with what does not lie on the part.
     virtual void AdoptVertex(const Vec3<double>& position) = 0;
     virtual void AdoptEdge(const Skeleton::Edge& edge) = 0;
+    /// Mends what the part's own geometry gets wrong.
+    virtual void Tidy() {}
 };
 
 class RegionPart : public Part {
@@ -85,14 +88,10 @@ public:
 
     Skeleton Describe() const override {
         Skeleton skeleton;
-        std::vector<int> used = m_region.freePoints;
+        skeleton.vertices = Map(UsedVertices(), [this](int index) { return Position(index); });
         for (const auto& [a, b] : GraphEdges(m_region)) {
             skeleton.edges.push_back({{Position(a), Position(b)}, DivisionOf(a, b)});
-            used.insert(used.end(), {a, b});
         }
-        std::sort(used.begin(), used.end());
-        used.erase(std::unique(used.begin(), used.end()), used.end());
-        skeleton.vertices = Map(used, [this](int index) { return Position(index); });
         return skeleton;
     }
 
@@ -121,10 +120,40 @@ public:
         }
     }
 
-private:
-    Vec3<double> Position(int index) const {
-        return m_frame.ToModel(m_region.vertices[index].position);
+    /// A vertex near the tip of a thin wedge lies on both its sides, but was inserted into one.
+    /// The other side would be meshed as a second edge, a hair away from the first.
+    void Tidy() override {
+        const std::vector<int> used = UsedVertices();
+        std::vector<MeshRegion::IndexPair>& segments = m_region.segments;
+        std::vector<MeshRegion::IndexPair> halves;
+        std::erase_if(segments, [&](const MeshRegion::IndexPair& segment) {
+            const auto passed = std::find_if(used.begin(), used.end(), [&](int index) {
+                return PointNearSegment(Point(index), Point(segment[0]), Point(segment[1]),
+                                        m_region.toleranceSquared) == Place::Inside;
+            });
+            if (passed == used.end()) return false;
+            halves.insert(halves.end(), {{segment[0], *passed}, {*passed, segment[1]}});
+            return true;
+        });
+        for (const MeshRegion::IndexPair& half : halves) {
+            m_region.AddSegment(half);
+        }
     }
+
+private:
+    std::vector<int> UsedVertices() const {
+        std::vector<int> used = m_region.freePoints;
+        for (const auto& [a, b] : GraphEdges(m_region)) {
+            used.insert(used.end(), {a, b});
+        }
+        std::sort(used.begin(), used.end());
+        used.erase(std::unique(used.begin(), used.end()), used.end());
+        return used;
+    }
+
+    const IntPoint& Point(int index) const { return m_region.vertices[index].position; }
+
+    Vec3<double> Position(int index) const { return m_frame.ToModel(Point(index)); }
 
     bool InPlane(const Vec3<double>& position) const {
         return m_frame.GridOffset(position) <= m_largestOffset;
@@ -162,43 +191,56 @@ public:
         return skeleton;
     }
 
-    void AdoptVertex(const Vec3<double>& position) override {
-        if (m_poly.vertexAtPosition(position, m_tolerance) >= 0) return;
-        const int index = m_poly.insertVertex({{position, 0}, 0}, m_tolerance);
-        if (index < 0) return;
+    // Both go through every segment, since a ring beam or a folded line comes to a point twice.
 
-        // Both halves are to be divided as the whole was.
-        const Vertex_poly3D& before = m_poly.vertices[index - 1];
-        const Vertex_poly3D& after = m_poly.vertices[index + 1];
-        Vertex_poly3D& added = m_poly.vertices[index];
-        added.useMeshSize = before.useMeshSize;
-        if (before.meshSize > 0 && after.meshSize > 0) {
-            added.meshSize =
-                Interpolate(before.meshSize, after.meshSize,
-                            NearestParameter(position, before.position, after.position));
+    void AdoptVertex(const Vec3<double>& position) override {
+        std::vector<Vertex_poly3D>& vertices = m_poly.vertices;
+        for (std::size_t k = 1; k < vertices.size(); ++k) {
+            const Vertex_poly3D& a = vertices[k - 1];
+            const Vertex_poly3D& b = vertices[k];
+            if (DistanceToSegment(position, a.position, b.position) < m_tolerance &&
+                !IsAt(a, position) && !IsAt(b, position)) {
+                vertices.insert(vertices.begin() + k, NodeBetween(a, b, position));
+            }
         }
     }
 
     void AdoptEdge(const Skeleton::Edge& edge) override {
-        int first = m_poly.vertexAtPosition(edge.ends[0], m_tolerance);
-        int second = m_poly.vertexAtPosition(edge.ends[1], m_tolerance);
-        Division other = edge.division;
-        if (first > second) {
-            std::swap(first, second);
-            std::swap(other.sizes[0], other.sizes[1]);
-        }
-        if (first < 0 || second != first + 1) return;
-
-        Vertex_poly3D& a = m_poly.vertices[first];
-        Vertex_poly3D& b = m_poly.vertices[second];
-        if (const auto sizes = SizesToAgree(DivisionOf(a, b), other)) {
-            a.useMeshSize = true;
-            Limit(a.meshSize, (*sizes)[0]);
-            Limit(b.meshSize, (*sizes)[1]);
+        std::vector<Vertex_poly3D>& vertices = m_poly.vertices;
+        for (std::size_t k = 1; k < vertices.size(); ++k) {
+            Vertex_poly3D& a = vertices[k - 1];
+            Vertex_poly3D& b = vertices[k];
+            Division other = edge.division;
+            if (IsAt(a, edge.ends[1]) && IsAt(b, edge.ends[0])) {
+                std::swap(other.sizes[0], other.sizes[1]);
+            } else if (!IsAt(a, edge.ends[0]) || !IsAt(b, edge.ends[1])) {
+                continue;
+            }
+            if (const auto sizes = SizesToAgree(DivisionOf(a, b), other)) {
+                a.useMeshSize = true;
+                Limit(a.meshSize, (*sizes)[0]);
+                Limit(b.meshSize, (*sizes)[1]);
+            }
         }
     }
 
 private:
+    bool IsAt(const Vertex_poly3D& vertex, const Vec3<double>& position) const {
+        return Norm(vertex.position - position) < m_tolerance;
+    }
+
+    /// With it, both halves of the segment are divided as the whole was.
+    static Vertex_poly3D NodeBetween(const Vertex_poly3D& a, const Vertex_poly3D& b,
+                                     const Vec3<double>& position) {
+        const double t = NearestParameter(position, a.position, b.position);
+        const bool sized = a.meshSize > 0 && b.meshSize > 0;
+        Vertex_poly3D node({position, sized ? Interpolate(a.meshSize, b.meshSize, t) : 0},
+                           Interpolate(a.lineMeshSize, b.lineMeshSize, t));
+        node.useMeshSize = a.useMeshSize;
+        node.isNode = true;
+        return node;
+    }
+
     static Division DivisionOf(const Vertex_poly3D& a, const Vertex_poly3D& b) {
         return Divide(Norm(b.position - a.position), SegmentSizes(a, b), 1);
     }
@@ -291,6 +333,7 @@ private:
     static void Show(Node& node) {
         node.changed = false;
         if (!node.listened) return;
+        node.part->Tidy();
         Skeleton now = node.part->Describe();
         node.changed = now != node.shown;
         node.shown = std::move(now);

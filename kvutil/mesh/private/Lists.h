@@ -7,6 +7,7 @@ namespace Korva::Util::Mesh {
 /// `more` may be `list` itself.
 template <class T>
 void Append(std::vector<T>& list, const std::vector<T>& more) {
+    if (list.empty()) list.reserve(more.size());
     for (std::size_t i = 0, count = more.size(); i < count; ++i) {
         list.push_back(more[i]);
     }

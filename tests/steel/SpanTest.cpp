@@ -158,6 +158,7 @@ TEST(Span, DeflectionUnderACentralPointLoad) {
     EXPECT_NEAR(span.DispXX(5.5, kE, kI, false, false), -expected / 4, 1e-15);
     EXPECT_EQ(span.DispXX(6.002, kE, kI, false, false), 0);
     EXPECT_FALSE(std::isfinite(span.MaxDispXX(kE, 0)));
+    EXPECT_EQ(Member({{2}, {6, 0, 0, 5, 5}}).Span().DispYY(2, kE, kI, false, false), 0);
 }
 
 TEST(Span, DeflectionWithAndWithoutEndMoments) {

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 #include <string_view>
 
@@ -33,6 +36,15 @@ Digits NearestDigits(double value, int count) {
     int exponent = 0;
     std::from_chars(exponentMark + (exponentMark[1] == '+' ? 2 : 1), last, exponent);
     return {std::string(first, std::remove(first, exponentMark, '.')), exponent + 1};
+}
+
+/// How many decimal places a value other than zero has: as many as it has binary places.
+int DecimalPlaces(double value) {
+    constexpr int kBits = std::numeric_limits<double>::digits;
+    int exponent = 0;
+    const double fraction = std::frexp(std::abs(value), &exponent);
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, kBits));
+    return std::max(kBits - std::countr_zero(mantissa) - exponent, 0);
 }
 
 void AddOneToLastDigit(Digits& number) {
@@ -68,7 +80,11 @@ Digits SignificantDigits(double value, int count) {
 
     // One more digit decides the rounding, unless it is a 5, which may itself be rounded up.
     Digits number = NearestDigits(std::abs(value), std::min(count, kExactDigits) + 1);
-    if (number.digits.back() == '5') number = NearestDigits(std::abs(value), kExactDigits);
+    if (number.digits.back() == '5') {
+        const int allDigits = number.pointPosition + DecimalPlaces(value);
+        if (allDigits > std::ssize(number.digits))
+            number = NearestDigits(std::abs(value), allDigits);
+    }
 
     const bool roundUp = number.digits.size() > size && number.digits[size] >= '5';
     number.digits.resize(size, '0');

@@ -42,6 +42,10 @@ int UserCountryDiallingCode() {
     return static_cast<int>(std::strtol(code.c_str(), nullptr, 10));
 }
 
+CString UserCountryLetters() {
+    return FromUtf8(UserLocaleItem(LC_ADDRESS_MASK, _NL_ADDRESS_COUNTRY_AB2));
+}
+
 CString UserCurrencySymbol() {
     return FromUtf8(UserLocaleItem(LC_MONETARY_MASK, CURRENCY_SYMBOL));
 }

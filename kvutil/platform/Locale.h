@@ -16,6 +16,9 @@ KVUTIL_API wchar_t UserListSeparator();
 /// The international dialling code of the user's country, such as 44; 0 when there is none.
 KVUTIL_API int UserCountryDiallingCode();
 
+/// The two letters of the user's country in ISO 3166-1, such as "GB"; empty when there is none.
+KVUTIL_API CString UserCountryLetters();
+
 /// The symbol of the user's currency, such as "€"; empty when there is none.
 KVUTIL_API CString UserCurrencySymbol();
 

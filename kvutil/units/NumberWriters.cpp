@@ -1,0 +1,137 @@
+#include "kvutil/units/private/NumberWriters.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "kvutil/platform/Digits.h"
+#include "kvutil/platform/Locale.h"
+#include "kvutil/text/NumberText.h"
+
+namespace Korva::Util {
+namespace {
+
+using Platform::Digits;
+
+/// A format may be constructed with any count of figures or places; no more are written than this.
+constexpr int kMostDigits = 100;
+
+CString ZeroText(int places) {
+    if (places < 0) return {};
+    if (places == 0) return L"0";
+    return L'0' + Platform::CurrentDecimalPoint() + CString(L'0', places);
+}
+
+/// Writes the digits with `wholeDigits` of them before the point, which is never left out. Zeros
+/// fill any gap between the digits and the point, and an exponent makes up the size.
+CString PlaceThePoint(const Digits& number, int wholeDigits) {
+    const int count = static_cast<int>(number.digits.size());
+    const auto point = number.digits.begin() + std::clamp(wholeDigits, 0, count);
+
+    std::wstring text;
+    text.reserve(number.digits.size() + std::size(L"-0.E+308"));
+    const auto append = [&text](char c) { text.push_back(c); };
+
+    if (number.negative) append('-');
+    std::for_each(number.digits.begin(), point, append);
+    if (wholeDigits > count) text.append(wholeDigits - count, L'0');
+    if (wholeDigits < 1) append('0');
+    text += Platform::CurrentDecimalPoint();
+    if (wholeDigits < 0) text.append(-wholeDigits, L'0');
+    std::for_each(point, number.digits.end(), append);
+
+    if (const int exponent = number.pointPosition - wholeDigits; exponent != 0) {
+        text += exponent > 0 ? L"E+" : L"E";
+        text += Vesk::StringFrom(exponent);
+    }
+    return text;
+}
+
+CString EngString(double value, int figures, double zero) {
+    // From 0.001 to 999999 there is no exponent.
+    constexpr int kLowestPlainPoint = -2;
+    constexpr int kHighestPlainPoint = 6;
+    if (std::abs(value) < zero) return ZeroText(1);
+
+    const Digits number = Platform::SignificantDigits(value, figures);
+    const int point = number.pointPosition;
+    if (point > kHighestPlainPoint) return PlaceThePoint(number, (point - 1) % 3 + 1);
+    if (point < kLowestPlainPoint) return PlaceThePoint(number, point % 3 + 3);
+    return PlaceThePoint(number, point);
+}
+
+double FloorLog10(double x) {
+    return std::floor(std::log10(x));
+}
+
+/// A power of ten below 1 gets an exponent one too low, and so a mantissa of 10.
+double ScientificExponent(double magnitude) {
+    return magnitude >= 1 ? FloorLog10(magnitude) : -FloorLog10(1 / magnitude) - 1;
+}
+
+/// The scientific form as reports have always shown it: rounded by scaling in floating point, so
+/// that a value typed as a tie goes up. Nothing where a double cannot carry that arithmetic.
+std::optional<CString> ScaledSciString(double value, int figures) {
+    constexpr int kMostScaledFigures = 9;
+    if (figures > kMostScaledFigures) return std::nullopt;
+
+    const double scale = std::pow(10.0, figures - 1 - ScientificExponent(std::abs(value)));
+    const double rounded = std::floor(std::abs(value) * scale + 0.5) / scale;
+    if (!std::isnormal(rounded)) return std::nullopt;
+
+    const double exponent = ScientificExponent(rounded);
+    const double mantissa = rounded / std::pow(10.0, exponent);
+    const int places = std::max(figures - 1 - static_cast<int>(FloorLog10(mantissa)), 0);
+    const std::string digits = std::to_string(std::llround(mantissa * std::pow(10.0, places)));
+    const int wholeDigits = static_cast<int>(digits.size()) - places;
+    return PlaceThePoint({digits, wholeDigits + static_cast<int>(exponent), value < 0},
+                         wholeDigits);
+}
+
+CString SciString(double value, int figures, double zero) {
+    if (std::abs(value) < zero || value == 0) return ZeroText(1);
+    if (auto text = ScaledSciString(value, figures)) return *std::move(text);
+    return PlaceThePoint(Platform::SignificantDigits(value, figures), 1);
+}
+
+CString FixedString(double value, int places) {
+    return FormatString(L"%.*f", std::max(places, 0), value);
+}
+
+CString DecString(double value, int width, int places, double zero) {
+    constexpr int kFiguresWhenTooWide = 4;
+    if (std::abs(value) < zero || value == 0) return ZeroText(places);
+
+    const double wholeDigits = FloorLog10(std::abs(value)) + 1;
+    const int pointAndSign = value > 0 ? 1 : 2;
+    const bool fits = wholeDigits + places + pointAndSign <= width;
+    return fits ? FixedString(value, places) : SciString(value, kFiguresWhenTooWide, zero);
+}
+
+}  // namespace
+
+CString NumberToText(double value, const CNumFormat& format) {
+    if (std::isnan(value)) return L"NaN";
+    if (std::isinf(value)) return value > 0 ? L"Infinity" : L"-Infinity";
+
+    const double zero = format.Zero();
+    if (std::abs(value) < zero) value = 0;
+
+    switch (format.Format()) {
+        case NumFormat::Engineering:
+            return EngString(value, std::clamp(format.EngSigFig(), 1, kMostDigits), zero);
+        case NumFormat::Scientific:
+            return SciString(value, std::clamp(format.SciSigFig(), 1, kMostDigits), zero);
+        case NumFormat::Decimal: {
+            const int places = std::min(format.DecDecPla(), kMostDigits);
+            return format.ForceDec() ? FixedString(value, places)
+                                     : DecString(value, format.Width(), places, zero);
+        }
+        default:
+            return Vesk::StringFrom(value);
+    }
+}
+
+}  // namespace Korva::Util

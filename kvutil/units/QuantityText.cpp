@@ -1,0 +1,134 @@
+#include "kvutil/units/QuantityText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cwchar>
+#include <initializer_list>
+#include <string_view>
+
+#include "kvutil/units/private/Catalogue.h"
+#include "kvutil/units/private/NumberWriters.h"
+
+namespace Vesk {
+namespace {
+
+using Korva::Util::CFormat;
+
+/// NaN marks a missing result, which leaves its cell blank.
+constexpr const wchar_t* kMissing = L" ";
+
+CString Components(std::initializer_list<double> values, const CFormat& format) {
+    CString text;
+    for (const double value : values) {
+        if (!text.IsEmpty()) text += L',';
+        text += StringFrom(value, format);
+    }
+    return text;
+}
+
+CString VectorText(std::initializer_list<double> components, const CFormat& format) {
+    return L'(' + Components(components, format) + L')';
+}
+
+CString TensorText(std::initializer_list<double> diagonal, std::initializer_list<double> others,
+                   const CFormat& format) {
+    return L'(' + Components(diagonal, format) + L", " + Components(others, format) + L')';
+}
+
+template <class T>
+CString PercentText(T value, T zero) {
+    if (std::isnan(value)) return kMissing;
+    if (std::abs(value) < zero) value = 0;
+    if (value > 0) return StringFrom(value);
+    return FormatString(L"%.2f%%", static_cast<double>(100 * std::abs(value)));
+}
+
+}  // namespace
+
+CString StringFrom(double value, const CFormat& format) {
+    if (std::isnan(value)) return kMissing;
+
+    const Korva::Data::CUnit& units = format.Units();
+    CString text =
+        Korva::Util::NumberToText(value * units.Conversion(format.Dim()), format.NumFormat());
+    if (format.IncludeUnit()) text += units.Label(format.Dim(), format.Bracket(), format.Html());
+    return text;
+}
+
+CString StringFrom(float value, const CFormat& format) {
+    return StringFrom(static_cast<double>(value), format);
+}
+
+CString StringFrom(double value, const Korva::Util::CNumFormat& format) {
+    return std::isnan(value) ? kMissing : Korva::Util::NumberToText(value, format);
+}
+
+CString StringFrom(const Korva::Vec2<float>& v, const CFormat& format) {
+    return VectorText({v.x, v.y}, format);
+}
+
+CString StringFrom(const Korva::Vec2<double>& v, const CFormat& format) {
+    return VectorText({v.x, v.y}, format);
+}
+
+CString StringFrom(const Korva::Vec3<float>& v, const CFormat& format) {
+    return VectorText({v.x, v.y, v.z}, format);
+}
+
+CString StringFrom(const Korva::Vec3<double>& v, const CFormat& format) {
+    return VectorText({v.x, v.y, v.z}, format);
+}
+
+CString StringFrom(const Korva::Tens2<double>& t, const CFormat& format) {
+    return TensorText({t.t11, t.t22}, {t.t12}, format);
+}
+
+CString StringFrom(const Korva::TensSym3<double>& t, const CFormat& format) {
+    return TensorText({t.t11, t.t22, t.t33}, {t.t21, t.t32, t.t31}, format);
+}
+
+CString StringFrom(const CPercent<float>& percent, float zero) {
+    return PercentText(percent.value, zero);
+}
+
+CString StringFrom(const CPercent<double>& percent, double zero) {
+    return PercentText(percent.value, zero);
+}
+
+CString StringFrom(const CString& text) {
+    return text.FindOneOf(L" \t") < 0 ? text : L'"' + text + L'"';
+}
+
+}  // namespace Vesk
+
+namespace Korva {
+
+bool Value(const CString& text, Dimension dimension, double& value) {
+    CString compact = text;
+    compact.Remove(L' ');
+    wchar_t* numberEnd = nullptr;
+    value = std::wcstod(compact.GetString(), &numberEnd);
+
+    const std::wstring_view label = numberEnd;
+    if (label.empty()) return true;
+    if (dimension == Dimension::DEGREE) return label.starts_with(L'°');
+    if (dimension == Dimension::PERCENT) {
+        value /= 100;
+        return label.starts_with(L'%');
+    }
+
+    const auto units = Data::CatalogueOf(dimension);
+    const auto unit = std::ranges::find(units, label, &Data::CatalogueUnit::label);
+    if (unit == units.end()) return false;
+    value /= unit->factor;
+    return true;
+}
+
+bool Value(const CString& text, Dimension dimension, float& value) {
+    double number = 0;
+    const bool read = Value(text, dimension, number);
+    value = read ? static_cast<float>(number) : 0;
+    return read;
+}
+
+}  // namespace Korva

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "kvutil/platform/CString.h"
+#include "kvutil/units/NumFormat.h"
+
+namespace Korva::Util {
+
+/// A value in the format's mode, with the decimal point of the current locale. One that is not
+/// finite is "NaN", "Infinity" or "-Infinity".
+CString NumberToText(double value, const CNumFormat& format);
+
+}  // namespace Korva::Util

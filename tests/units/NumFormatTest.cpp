@@ -1,0 +1,163 @@
+#include <cfloat>
+#include <cmath>
+#include <cwchar>
+
+#include "kvutil/units/Figures.h"
+#include "kvutil/units/QuantityText.h"
+#include "tests/support/TestSupport.h"
+
+namespace Korva::Util {
+namespace {
+
+using enum NumFormat;
+
+void ExpectTexts(const CNumFormat& format,
+                 std::initializer_list<std::pair<double, const wchar_t*>> cases) {
+    for (const auto& [value, text] : cases) {
+        EXPECT_EQ(StringFrom(value, format), CString(text)) << value;
+    }
+}
+
+TEST(NumberWriting, Engineering) {
+    ExpectTexts({Engineering, 4, 0}, {{12, L"12.00"},
+                                      {1234, L"1234."},
+                                      {123456, L"123500."},
+                                      {999960, L"1.000E+6"},
+                                      {12345678, L"12.35E+6"},
+                                      {0.00123, L"0.001230"},
+                                      {0.000123456, L"123.5E-6"},
+                                      {1e-6, L"1.000E-6"},
+                                      {9.9996, L"10.00"},
+                                      {-0.5, L"-0.5000"},
+                                      {0, L"0.0000"},
+                                      {DBL_MAX, L"179.8E+306"},
+                                      {DBL_TRUE_MIN, L"4.941E-324"}});
+    ExpectTexts({Engineering, 2, 0}, {{0.125, L"0.13"}, {123e6, L"120.E+6"}});
+}
+
+TEST(NumberWriting, Scientific) {
+    ExpectTexts({Scientific, 4, 0}, {{1234.5, L"1.235E+3"},
+                                     {9.9996, L"1.000E+1"},
+                                     {-1.002, L"-1.002"},
+                                     {0.2, L"2.000E-1"},
+                                     {0.1, L"10.00E-2"},
+                                     {1e-7, L"10.00E-8"},
+                                     {0, L"0.0"},
+                                     {-DBL_MAX, L"-1.798E+308"},
+                                     {DBL_TRUE_MIN, L"4.941E-324"}});
+    ExpectTexts({Scientific, 1, 0}, {{5, L"5."}, {0.1, L"10.E-2"}});
+}
+
+TEST(NumberWriting, DecimalTurnsScientificWhenTooWide) {
+    ExpectTexts({Decimal, 2, 0}, {{1234567.8, L"1234567.80"},
+                                  {12345678.9, L"1.235E+7"},
+                                  {-123456.7, L"-123456.70"},
+                                  {-1234567.8, L"-1.235E+6"},
+                                  {0, L"0.00"}});
+    ExpectTexts({Decimal, 2, 0, true}, {{12345678.9, L"12345678.90"}});
+
+    CNumFormat narrow(Decimal, 2, 0);
+    narrow.SetWidth(5);
+    ExpectTexts(narrow, {{12.5, L"12.50"}, {-12.5, L"-1.250E+1"}});
+}
+
+TEST(NumberWriting, BelowTheThresholdIsZeroWithoutASign) {
+    ExpectTexts({Engineering, 2, 0.5}, {{-0.49, L"0.0"}, {0.5, L"0.50"}});
+    ExpectTexts({Scientific, 2, 0.5}, {{-0.49, L"0.0"}, {0.5, L"5.0E-1"}});
+    ExpectTexts({Decimal, 2, 0.5}, {{-0.49, L"0.00"}, {0.5, L"0.50"}});
+    ExpectTexts({Decimal, 2, 0.5, true}, {{-0.49, L"0.00"}});
+    ExpectTexts({Decimal, 0, 0.5}, {{-0.49, L"0"}});
+    ExpectTexts({NumFormat{7}, 2, 0.5}, {{-0.49, L"0"}, {2.0 / 3, L"0.66666666666667"}});
+}
+
+TEST(NumberWriting, TextIsWithinHalfALastFigureAtEverySize) {
+    for (const NumFormat mode : {Engineering, Scientific}) {
+        for (const int figures : {1, 2, 4, 6, 9, 12}) {
+            for (int exponent = -310; exponent < 308; ++exponent) {
+                for (const double mantissa : {1.0, -1.23456789, 9.4, 9.9999996}) {
+                    const double value = mantissa * std::pow(10.0, exponent);
+                    const CString text = StringFrom(value, CNumFormat(mode, figures, 0));
+                    ASSERT_LE(std::abs(std::wcstod(text.GetString(), nullptr) - value),
+                              0.51 * std::pow(10.0, exponent + 1 - figures))
+                        << value << " as " << text.str().c_str();
+                }
+            }
+        }
+    }
+}
+
+TEST(NumberWriting, AnyCountAndAnyValueIsReadable) {
+    for (const NumFormat mode : {General, Engineering, Decimal, Scientific}) {
+        for (const int count : {INT_MIN, 0, 30, INT_MAX}) {
+            for (const bool force : {false, true}) {
+                const CNumFormat format(mode, count, 0, force);
+                ExpectTexts(format,
+                            {{NAN, L" "}, {INFINITY, L"Infinity"}, {-INFINITY, L"-Infinity"}});
+                EXPECT_EQ(std::wcstod(StringFrom(-300.0, format).GetString(), nullptr), -300);
+            }
+        }
+    }
+}
+
+TEST(NumberWriting, FollowsTheLocale) {
+    {
+        const Testing::GermanUser user;
+        EXPECT_EQ(ListSeparator(), L";");
+        EXPECT_EQ(DecimalPoint(), L".");
+    }
+    const Testing::GermanProcess process;
+    ExpectTexts({Engineering, 3, 1e-9}, {{1.5, L"1,50"}, {0, L"0,0"}});
+    ExpectTexts({Scientific, 3, 1e-9}, {{15, L"1,50E+1"}});
+    ExpectTexts({Decimal, 2, 1e-9}, {{1.5, L"1,50"}, {0, L"0,00"}});
+    EXPECT_EQ(Vesk::StripZero(L"1,500"), L"1,5");
+}
+
+TEST(NumFormat, ConstructorKeepsOnlyWhatTheModeUses) {
+    EXPECT_TRUE(CNumFormat(Engineering, 4, FLT_MAX, true) == CNumFormat());
+    EXPECT_EQ(CNumFormat().Zero(), 9.999999960041972e-13);
+
+    CNumFormat format(Scientific, 9, 0, true);
+    EXPECT_EQ(format.SciSigFig(), 9);
+    EXPECT_EQ(format.EngSigFig(), 4);
+    EXPECT_EQ(format.Width(), 15);
+    format.SetWidth(15);
+    EXPECT_TRUE(format != CNumFormat(Scientific, 9, 0));
+    format.Reset();
+    EXPECT_TRUE(format == CNumFormat());
+}
+
+TEST(NumFormat, PrecisionStaysWithinItsLimits) {
+    CNumFormat format;
+    format.SetEngSigFig(9);
+    format.SetSciSigFig(0);
+    format.SetDecDecPla(-3, true);
+    EXPECT_FALSE(format.ForceDec());
+    EXPECT_FALSE(format.PrecisionInc());
+    EXPECT_TRUE(format.PrecisionDec());
+    for (const NumFormat mode : {Scientific, Decimal, General}) {
+        format.SetFormat(mode);
+        EXPECT_FALSE(format.PrecisionDec());
+        EXPECT_EQ(format.PrecisionInc(), mode != General);
+    }
+    EXPECT_EQ(format.EngSigFig(), 5);
+    EXPECT_EQ(format.SciSigFig(), 2);
+    EXPECT_EQ(format.DecDecPla(), 1);
+}
+
+TEST(Figures, StrippedAndCounted) {
+    const std::tuple<const wchar_t*, const wchar_t*, int, int> cases[] = {
+        {L"12.500", L"12.5", 3, 1},      {L"12.000", L"12.0", 2, 0},
+        {L"1200.", L"1200.", 2, 0},      {L"100", L"100", 1, 0},
+        {L"0.001230", L"0.00123", 3, 5}, {L"1.0500E+10", L"1.05E+10", 3, 2},
+        {L"1.000e-3", L"1.0e-3", 1, 0},  {L"10E2.00", L"10E2.00", 1, 0},
+        {L"0.00", L"0.0", 0, 0},         {L"", L"", 0, 0},
+    };
+    for (const auto& [text, stripped, figures, places] : cases) {
+        EXPECT_EQ(Vesk::StripZero(text), stripped);
+        EXPECT_EQ(NumSigFig(text), figures) << text;
+        EXPECT_EQ(NumDecPla(text), places) << text;
+    }
+}
+
+}  // namespace
+}  // namespace Korva::Util

@@ -1,0 +1,61 @@
+#include "kvutil/units/NumRange.h"
+#include "tests/support/TestSupport.h"
+
+namespace Korva::Data {
+namespace {
+
+TEST(NumRange, ExpandsRangesTowardsTheirEnds) {
+    const std::tuple<const wchar_t*, const wchar_t*, const wchar_t*> cases[] = {
+        {L" 5, 1  2 ", L"1, 2, 5", L"5 1 2"},
+        {L"0 TO 4 STEP -2 2", L"0, 2, 2, 4", L"0 to 4 step -2 2"},
+        {L"4 to 0 step 2", L"0, 2, 4", L"4 to 0 step 2"},
+        {L"0 to 0.3 step 0.1", L"0, 0.1, 0.2, 0.3", L"0 to 0.3 step 0.1"},
+        {L"0 to 1.995 step 1", L"0, 1, 2", L"0 to 1.995 step 1"},
+        {L"0 to 1.98 step 1", L"0, 1", L"0 to 1.98 step 1"},
+        {L"3 to 3 step -1", L"3", L"3 to 3 step -1"},
+    };
+    for (const auto& [typed, values, writtenBack] : cases) {
+        CNumRange range;
+        EXPECT_TRUE(range.SetString(typed, false, false)) << typed;
+        EXPECT_EQ(range.String(), values);
+        EXPECT_EQ(range.UserString(CUnit(), false), writtenBack);
+    }
+}
+
+TEST(NumRange, HoldsSiAndShowsDisplayUnits) {
+    CUnit units;
+    units.SetUnitkNm();
+    CNumRange range(Dimension::DISP);
+    ASSERT_TRUE(range.SetString(units, L"1e3 to 2e3 step 500", false, false));
+    range.AddValue(0.25);
+    EXPECT_EQ(range.Value(1), 1.5);
+    EXPECT_EQ(range.String(units), L"1000, 1500, 2000, 250");
+    EXPECT_EQ(range.UserString(units, true), L"1000 to 2000 step 500");
+    EXPECT_EQ(range.UserString(CUnit(), true), L"1 to 2 step 0.5");
+
+    units.SetUnitFactor(Dimension::DISP, 0);
+    EXPECT_FALSE(range.SetString(units, L"0", false, false));
+}
+
+TEST(NumRange, NoneAndNothingOnlyWhereAllowed) {
+    CNumRange range;
+    EXPECT_TRUE(range.SetString(L" None", false, true));
+    EXPECT_EQ(range.UserString(CUnit(), true), L"none");
+    EXPECT_EQ(range.UserString(CUnit(), false), L"0");
+    EXPECT_TRUE(range.SetString(L" ", true, false));
+    EXPECT_EQ(range.NumValue(), 0);
+}
+
+TEST(NumRange, ARefusedTextLeavesItEmpty) {
+    for (const wchar_t* text : {L"", L"none", L"1 abc", L"to 5 step 1", L"1 to 5", L"1 to 5 step",
+                                L"1 step 5 to 2", L"1 nan", L"1 to inf step 1", L"1 to 5 step 0",
+                                L"1e20 to 2e20 step 1", L"0 to 1e7 step 1"}) {
+        CNumRange range;
+        ASSERT_TRUE(range.SetString(L"7", false, false));
+        EXPECT_FALSE(range.SetString(text, false, false)) << text;
+        EXPECT_EQ(range.String() + range.UserString(CUnit(), false), L"") << text;
+    }
+}
+
+}  // namespace
+}  // namespace Korva::Data

@@ -1,0 +1,115 @@
+#include "kvutil/units/UnitText.h"
+#include "tests/support/TestSupport.h"
+
+namespace Korva::Data {
+namespace {
+
+using enum Dimension;
+
+CUnit KilonewtonMetre() {
+    CUnit units;
+    units.SetUnitkNm();
+    return units;
+}
+
+TEST(UnitLabel, MetricAndImperial) {
+    // clang-format off
+    const std::tuple<Dimension, CString, CString> cases[] = {
+        {FORCE,               L"kN",      L"kip"},
+        {MOMENT,              L"kNm",     L"kip-ft"},
+        {PRESSURE,            L"kN/m²",   L"kip/ft²"},
+        {FORCE_PER_LENGTH,    L"kN/m",    L"kip/ft"},
+        {MOMENT_PER_LENGTH,   L"kNm/m",   L"kip-ft/ft"},
+        {MOMENT_PER_ROTATION, L"kNm/rad", L"kip-ft/rad"},
+        {EI,                  L"kNm²",    L"kip-ft²"},
+        {SECOND_MOMENT_AREA,  L"cm⁴",     L"in⁴"},
+        {CS_AREA_PER_LENGTH,  L"mm²/m",   L"in²/ft"},
+        {CURV,                L"rad/mm",  L"rad/in"},
+        {DENSITY,             L"t/m³",    L"lb/ft³"},
+        {WEIGHT_DENSITY,      L"kN/m³",   L"kip/ft³"},
+        {INERTIA,             L"tm²",     L"lb-ft²"},
+        {ANG_VELOCITY,        L"rad/s",   L"rad/s"},
+        {INV_VEL,             L"s/m",     L"s/ft"},
+        {FREQUENCY,           L"Hz",      L"Hz"},
+        {THERMAL_EXP,         L"/°C",     L"/°F"},
+        {DAMPING,             L"kNs/m",   L"kip-s/ft"},
+        {ANG_DAMPING,         L"kNms/rad",L"kip-ft-s/rad"},
+        {COMPLIANCE,          L"m²/kN",   L"ft²/kip"},
+        {ENERGY_DENSITY,      L"MJ/m³",   L"ft.lbf/ft³"},
+        {I_PER_LENGTH,        L"cm⁴/m",   L"in⁴/ft"},
+        {PER_LENGTH,          L"/m",      L"/ft"},
+        {TEMPERATURE_GRAD,    L"°C/m",    L"°F/ft"},
+        {IMPULSE_PER_AREA,    L"kNs/m²",  L"kip-s/ft²"},
+        {IMPULSE_PER_LENGTH,  L"kN/ms",   L"kip/ft-s"},
+        {VOLUME_PER_AREA,     L"cm³/m²",  L"in³/ft²"},
+        {VOLUME_PER_LENGTH,   L"cm³/m",   L"in³/ft"},
+        {ROTATION,            L"rad",     L"rad"},
+        {DEGREE,              L"°",       L"°"},
+        {PERCENT,             L"%",       L"%"},
+        {STRN,                L"",        L""},
+        {NONE,                L"",        L""},
+    };
+    // clang-format on
+    CUnit kipFoot;
+    kipFoot.SetUnitKipft();
+    for (const auto& [dimension, metric, imperial] : cases) {
+        EXPECT_EQ(KilonewtonMetre().Label(dimension, false, false), metric);
+        EXPECT_EQ(kipFoot.Label(dimension, false, false), imperial);
+        EXPECT_EQ(kipFoot.Label(dimension, true, false),
+                  imperial.IsEmpty() ? L"" : L'[' + imperial + L']');
+    }
+}
+
+TEST(UnitLabel, Html) {
+    CUnit units = KilonewtonMetre();
+    EXPECT_EQ(units.Label(PRESSURE, true, true), L"[kN/m<sup>2</sup>]");
+    EXPECT_EQ(units.Label(STRESS, false, true), L"N/mm²");
+    units.SetUnitString(STRAIN, L"micro");
+    EXPECT_EQ(units.Label(STRAIN, false, true), L"με");
+    EXPECT_EQ(units.Label(STRAIN, false, false), L"micro");
+}
+
+TEST(UnitLabel, FrequencyFollowsTheFactorOfTime) {
+    CUnit units;
+    units.SetCurSel(TIME, L"ms");
+    EXPECT_EQ(units.Label(FREQUENCY), L"kHz");
+    units.SetCurSel(TIME, L"min");
+    EXPECT_EQ(units.Label(FREQUENCY), L"/min");
+    units.SetUnitFactor(TIME, 1);
+    EXPECT_EQ(units.Label(FREQUENCY), L"Hz");
+}
+
+TEST(UnitLabel, PlaceholdersForNoUnitAreDropped) {
+    CUnit units;
+    units.SetUnitString(STRAIN, L"-");
+    EXPECT_EQ(units.Label(STRAIN, false), L"");
+    EXPECT_EQ(units.Label(STRAIN, true), L"[-]");
+    units.SetUnitString(STRAIN, L" ");
+    EXPECT_EQ(units.Label(STRAIN, true), L"");
+}
+
+TEST(UnitText, ExpandsTags) {
+    const CUnit units = KilonewtonMetre();
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"M <MOMENT>, <unit_ei>.", L"M [kNm], [kNm<sup>2</sup>]."},
+        {L"<len><temp>", L"[m][°C]"},
+        {L"a<nonsense><label><>b", L"ab"},
+        {L"<a<FORCE> x<y", L"<a[kN] x<y"},
+        {LR"(\<FORCE> \<<FORCE> \<\<)", L"<FORCE> <<FORCE> <<"},
+    };
+    for (const auto& [text, expanded] : cases) {
+        EXPECT_EQ(UnitText(&units, text, true, true), expanded);
+        EXPECT_EQ(UnitText(nullptr, text, true, true), text);
+    }
+}
+
+TEST(UnitText, AboutOneQuantity) {
+    const CUnit units = KilonewtonMetre();
+    const CString text = L"<label> <unit> <NULL> <MASS>";
+    EXPECT_EQ(UnitText(PRESSURE, &units, text, false, false), L"Pressure kN/m² kN/m² t");
+    EXPECT_EQ(UnitText(NONE, &units, text, false, false), L"   t");
+    EXPECT_EQ(UnitText(PRESSURE, nullptr, text, false, false), text);
+}
+
+}  // namespace
+}  // namespace Korva::Data

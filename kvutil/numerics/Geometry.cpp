@@ -1,0 +1,93 @@
+#include "kvutil/numerics/Geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "kvutil/algebra/DirCos.h"
+#include "kvutil/algebra/Scalar.h"
+#include "kvutil/numerics/private/UnitVector.h"
+
+namespace Korva {
+namespace {
+
+using Numerics::UnitOrZero;
+using std::numbers::pi;
+
+double CosineBetween(const Vec3<double>& a, const Vec3<double>& b) {
+    return Dot(UnitOrZero(a), UnitOrZero(b));
+}
+
+double InUnit(double radians, bool degrees) {
+    return degrees ? radians * 180 / pi : radians;
+}
+
+}  // namespace
+
+double MaxMin(double value, double lowest, double highest) {
+    const double raised = std::max(value, lowest);
+    return raised < highest ? raised : highest;
+}
+
+double Angle(const Vec3<double>& a, const Vec3<double>& b, bool degrees) {
+    return InUnit(ArcCos(CosineBetween(a, b)), degrees);
+}
+
+double Angle(const Vec3<double>& a, const Vec3<double>& b, const Vec3<double>& normal,
+             bool degrees) {
+    double angle = ArcCos(MaxMin(CosineBetween(a, b), -1, 1));
+    if (Dot(Cross(a, b), normal) < 0) angle = angle > 0 ? pi - angle : -pi;
+    return InUnit(angle, degrees);
+}
+
+bool Intersect(const Vec2<double>& p0, const Vec2<double>& p1, const Vec2<double>& q0,
+               const Vec2<double>& q1, Vec2<double>& t) {
+    constexpr double kParallel = 1e-10;
+    const Vec2<double> alongP = p1 - p0;
+    const Vec2<double> alongQ = q1 - q0;
+    const Vec2<double> between = q1 - p0;
+    const double determinant = Cross(alongP, alongQ);
+    if (std::abs(determinant) < kParallel) {
+        t = {};
+        return false;
+    }
+    t = {Cross(between, alongQ) / determinant, Cross(alongP, between) / determinant};
+    return true;
+}
+
+bool Intersect(const Vec3<double>& p0, const Vec3<double>& p1, const Vec3<double>& q0,
+               const Vec3<double>& q1, const Vec3<double>& normal, Vec2<double>& t) {
+    const Vec3<double> across = UnitOrZero(Cross(normal, p1 - p0));
+    const Vec3<double> along = UnitOrZero(Cross(across, normal));
+    const Util::CDirCos axes(along, across, normal, true);
+    const auto inPlane = [&](const Vec3<double>& point) {
+        const Vec3<double> local = axes.GtoL(point - p0);
+        return Vec2<double>{local.x, local.y};
+    };
+    return Intersect(Vec2<double>(), inPlane(p1), inPlane(q0), inPlane(q1), t);
+}
+
+bool intersect3D_RayTriangle(std::array<Vec3<double>, 2> ray, std::array<Vec3<double>, 3> triangle,
+                             Vec3<double>& hit) {
+    const Vec3<double> direction = ray[1] - ray[0];
+    const Vec3<double> offset = ray[0] - triangle[0];
+    const Vec3<double> edge1 = triangle[1] - triangle[0];
+    const Vec3<double> edge2 = triangle[2] - triangle[0];
+    const Vec3<double> normal = Cross(edge1, edge2);
+
+    const double determinant = Dot(normal, direction);
+    const double size = std::abs(determinant);
+    if (!(size > 0)) return false;
+
+    // The two barycentric weights and the ray's parameter, each times `size`.
+    const double sign = determinant > 0 ? 1 : -1;
+    const double u = sign * Dot(Cross(offset, edge2), direction);
+    const double v = sign * Dot(Cross(edge1, offset), direction);
+    const double t = -sign * Dot(offset, normal);
+    if (u < 0 || v < 0 || u + v > size || t < 0) return false;
+
+    hit = ray[0] + t / size * direction;
+    return true;
+}
+
+}  // namespace Korva

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "kvutil/Export.h"
+
+/// Turns the extremes of some data into an axis with round ends and steps.
+///
+/// `min` and `max` hold the extremes on entry and the ends of the axis on return. The axis takes in
+/// zero if `includeZero` is set or the data span more than two thirds of their largest magnitude.
+/// Data that are all zero (below 1e-10), infinite or NaN are taken to run from 0 to 1.
+class KVUTIL_API KvRange {
+public:
+    /// An axis for a chart, with the steps of its `major` and `minor` ticks. `fine` allows more
+    /// kinds of round number. With `snap` both ends are the next round values beyond the data;
+    /// without it the outer end is a rounder one further out, and the inner end may go to zero.
+    static void ChartRange(double& min, double& max, double& major, double& minor, bool fine,
+                           bool snap, bool includeZero);
+    static void ChartRange(float& min, float& max, float& major, float& minor, bool fine, bool snap,
+                           bool includeZero);
+
+    /// A range for a contour plot, with the `interval` for roughly `count` contours. Rounding can
+    /// carry an end that is already round one step further: data from 0 to 1 may give 0 to 1.1.
+    static void ContourRange(double& min, double& max, double& interval, int count,
+                             bool includeZero);
+
+protected:
+    static void ChartRangeInclZero(double& min, double& max, double& major, double& minor,
+                                   bool fine, bool snap);
+    static void ChartRangeExclZero(double& min, double& max, double& major, double& minor,
+                                   bool fine, bool snap);
+    static void ContourRangeInclZero(double& min, double& max, double& interval, int count);
+    static void ContourRangeExclZero(double& min, double& max, double& interval, int count);
+
+    /// The interval that gives roughly `n` contours from 0 to a `mantissa` of 1, 2, 5 or 10, and
+    /// the step to which the ends are rounded. Both are 1 for any other mantissa.
+    static void Increment(double mantissa, int n, double& interval, double& snapStep);
+
+    /// The power of ten at or below `x`; for an exact power below 1, the next one down.
+    static double Scale(double x);
+};

@@ -1,0 +1,102 @@
+#include "kvutil/numerics/ParabolaFit.h"
+
+#include <cmath>
+
+#include "kvutil/algebra/Gauss.h"
+
+namespace Korva::Util {
+namespace {
+
+bool AreClose(double a, double b) {
+    constexpr double kTolerance = 1e-6;
+    return std::abs(a - b) < kTolerance;
+}
+
+double Slope(Vec2<double> p, Vec2<double> q) {
+    return (q.y - p.y) / (q.x - p.x);
+}
+
+}  // namespace
+
+CParabolaFit::CParabolaFit(Vec2<double> p1, Vec2<double> p2, Vec2<double> p3) {
+    if (AreClose(p1.x, p2.x) && AreClose(p2.x, p3.x)) {
+        m_c = p1.y;
+    } else if (AreClose(p1.x, p2.x)) {
+        SetLine(p2, p3);
+    } else if (AreClose(p2.x, p3.x) || AreClose(p1.x, p3.x) ||
+               AreClose(Slope(p1, p2), Slope(p2, p3))) {
+        SetLine(p1, p2);
+    } else {
+        SetParabola(p1, p2, p3);
+    }
+}
+
+void CParabolaFit::SetLine(Vec2<double> p, Vec2<double> q) {
+    m_b = Slope(p, q);
+    m_c = p.y - m_b * p.x;
+}
+
+void CParabolaFit::SetParabola(Vec2<double> p1, Vec2<double> p2, Vec2<double> p3) {
+    // Lagrange's form, multiplied out.
+    const double l1 = p1.y / ((p1.x - p2.x) * (p1.x - p3.x));
+    const double l2 = p2.y / ((p2.x - p3.x) * (p2.x - p1.x));
+    const double l3 = p3.y / ((p3.x - p1.x) * (p3.x - p2.x));
+    m_a = l1 + l2 + l3;
+    m_b = -(l1 * (p2.x + p3.x) + l2 * (p3.x + p1.x) + l3 * (p1.x + p2.x));
+    m_c = l1 * p2.x * p3.x + l2 * p3.x * p1.x + l3 * p1.x * p2.x;
+}
+
+bool CParabolaFit::IsStraight() const {
+    constexpr double kLeastCurvature = 1e-10;
+    return std::abs(m_a) < kLeastCurvature;
+}
+
+double CParabolaFit::Y(double x) const {
+    return m_a * x * x + m_b * x + m_c;
+}
+
+double CParabolaFit::FirstDeriv(double x) const {
+    return 2 * m_a * x + m_b;
+}
+
+double CParabolaFit::SecondDeriv() const {
+    return 2 * m_a;
+}
+
+bool CParabolaFit::X(double y, double* x1, double* x2) const {
+    const double discriminant = m_b * m_b - 4 * m_a * (m_c - y);
+    if (discriminant <= 0) {
+        *x1 = *x2 = 0;
+        return false;
+    }
+    if (IsStraight() && m_b != 0) {
+        *x1 = *x2 = (y - m_c) / m_b;
+    } else {
+        *x1 = (-m_b - std::sqrt(discriminant)) / (2 * m_a);
+        *x2 = (-m_b + std::sqrt(discriminant)) / (2 * m_a);
+    }
+    return true;
+}
+
+double CParabolaFit::Area(double from, double to) const {
+    constexpr int kPoints = 2;  // exact up to cubics
+    const double middle = (from + to) / 2;
+    const double half = (to - from) / 2;
+    double area = 0;
+    for (int i = 1; i <= kPoints; ++i) {
+        area += GaussWgt(kPoints, i) * Y(middle + half * GaussPos(kPoints, i)) * half;
+    }
+    return area;
+}
+
+bool CParabolaFit::MaxY(double from, double to, double* x, double* y) const {
+    *x = std::abs(Y(from)) > std::abs(Y(to)) ? from : to;
+    if (!IsStraight()) {
+        const double vertex = -m_b / (2 * m_a);
+        if (from <= vertex && vertex <= to) *x = vertex;
+    }
+    *y = Y(*x);
+    return true;
+}
+
+}  // namespace Korva::Util

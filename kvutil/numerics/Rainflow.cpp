@@ -1,0 +1,64 @@
+#include "kvutil/numerics/Rainflow.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "kvutil/numerics/private/Require.h"
+
+namespace Korva::Util {
+namespace {
+
+constexpr double kHalfCycle = 0.5;
+constexpr double kFullCycle = 1;
+
+/// Calls `record(cycle, from, to)` for each cycle, with the indices of the ends of its range.
+template <class Record>
+void CountCycles(const std::vector<double>& history, const Record& record) {
+    const auto range = [&](std::size_t from, std::size_t to) {
+        return std::abs(history[to] - history[from]);
+    };
+    const auto count = [&](std::size_t from, std::size_t to, double cycles) {
+        const CCycle3 cycle{range(from, to) / 2, (history[from] + history[to]) / 2, cycles};
+        if (cycle.amplitude > 0) record(cycle, from, to);
+    };
+
+    std::vector<std::size_t> open;  // the points before `latest` that are in no cycle yet
+    for (std::size_t latest = 0; latest < history.size(); ++latest) {
+        while (open.size() >= 2) {
+            const std::size_t from = open[open.size() - 2];
+            const std::size_t to = open.back();
+            if (range(to, latest) < range(from, to)) break;
+            if (open.size() == 2) {
+                count(from, to, kHalfCycle);
+                open.erase(open.begin());
+            } else {
+                count(from, to, kFullCycle);
+                open.resize(open.size() - 2);
+            }
+        }
+        open.push_back(latest);
+    }
+    for (std::size_t i = 1; i < open.size(); ++i) {
+        count(open[i - 1], open[i], kHalfCycle);
+    }
+}
+
+}  // namespace
+
+void Rainflow3(const std::vector<double>& history, std::vector<CCycle3>& cycles) {
+    cycles.clear();
+    CountCycles(history,
+                [&](const CCycle3& cycle, std::size_t, std::size_t) { cycles.push_back(cycle); });
+}
+
+void Rainflow5(const std::vector<double>& history, const std::vector<double>& times,
+               std::vector<CCycle5>& cycles) {
+    Numerics::Require(times.size() == history.size(), "Rainflow5: the series differ in length");
+    cycles.clear();
+    CountCycles(history, [&](const CCycle3& cycle, std::size_t from, std::size_t to) {
+        cycles.push_back(
+            {cycle.amplitude, cycle.mean, cycle.count, times[from], 2 * (times[to] - times[from])});
+    });
+}
+
+}  // namespace Korva::Util

@@ -1,0 +1,118 @@
+#include "kvutil/numerics/CondEvaluate.h"
+#include "tests/support/TestSupport.h"
+
+namespace Korva::Util {
+namespace {
+
+struct Case {
+    CString text;
+    int error;
+    double value = 0;
+    const wchar_t* errorText = L"";
+};
+
+void Expect(bool checkOnly, std::initializer_list<Case> cases) {
+    CCondEvaluate evaluator;
+    evaluator.AddSymbols({{L"a", 1}, {L"B", 2}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Platform::ToUtf8(c.text.Left(60)));
+        double value = 99;
+        EXPECT_EQ(evaluator.EvalExpression(c.text, value, checkOnly), c.error);
+        EXPECT_EQ(value, c.value);
+        EXPECT_EQ(evaluator.Error(), c.errorText);
+    }
+}
+
+TEST(CondEvaluate, ComparesAndChooses) {
+    Expect(false, {{L"a*b+1", 0, 3},
+                   {L"\tIF (a >= b, 10, 20)\n", 0, 20},
+                   {L"if(a<=1,1,2)", 0, 1},
+                   {L"if(a<1,1,2)", 0, 2},
+                   {L"if(a==1+1e-11,1,2)", 0, 1},
+                   {L"if(a=1+1e-9,1,2)", 0, 2},
+                   {L"if(a<>b,1,2)", 0, 1},
+                   {L"if(a!=1,1,2)", 0, 2},
+                   {L"if(0/0!=0/0,1,2)", 0, 1},
+                   {L"if(a>b,if(a>0,3,4),if(b>0,5,6))", 0, 5},
+                   {L"if(min(a,b)>1,unknown,max(a,b))", 0, 2}});
+}
+
+TEST(CondEvaluate, JoinsFromTheLeft) {
+    Expect(false, {{L"if(a<b&&b<a,1,2)", 0, 2},
+                   {L"if(b<a||a<b,1,2)", 0, 1},
+                   {L"if(a<b&&b>1&&a>0,1,2)", 0, 1},
+                   {L"if(a<b||a<b&&b<a,1,2)", 0, 2},
+                   {L"if(a<b&&b<a||a<b,1,2)", 0, 1},
+                   {L"if(a<b&&b<a&&unknown>0,1,2)", 0, 2},
+                   {L"if(a<b&&b<a||a<b&&b<a,1,2)", 0, 2}});
+}
+
+TEST(CondEvaluate, ReportsFailures) {
+    Expect(false, {{L"2 ** 3", -2, 0, L"2**3"},
+                   {L"a*c", -10},
+                   {L"sqrt(-a)+4", -9, 4},
+                   {L"if(a<b,sqrt(-a)+4,1)", -9, 4, L"sqrt(-a)+4"},
+                   {L"if(sqrt(-a)+4<b,1,2)", -9},
+                   {L"if(a<b,max(a,c),1)", -10, 0, L"max(a,c)"},
+                   {L"if(a<,1,2)", -7},
+                   {L"if(a,1,2)", -8},
+                   {L"if(a<b)", -8},
+                   {L"if(a<b,1)", -7},
+                   {L"if(a>b,1)", -7, 0, L"if(a>b,1"},
+                   {L"if(a<b,1,2", -7},
+                   {L"if(a<b,1,2)+3", -7}});
+}
+
+TEST(CondEvaluate, CheckOnlyReadsEveryPieceAndEvaluatesNone) {
+    Expect(true, {{L"sqrt(-1)*c", 0},
+                  {L"if(a>b,if(c>0,3,4),if(b>0,5,6))", 0},
+                  {L"if(a<b,1,2**3)", -2, 0, L"2**3"},
+                  {L"if(a>b&&a>b&&b<<a,1,2)", -7, 0, L"<a"},
+                  {L"if(a<b,1,if(a<b,sin(1,2),3))", -4, 0, L"sin(1)(2)"},
+                  {L"if(a<b,1,if(a,2,3))", -8},
+                  {L"if(a<b,1,2)+3", -7}});
+}
+
+TEST(CondEvaluate, RefusesNestingBeyondTheLimit) {
+    const auto nested = [](int depth) {
+        CString text = L"7";
+        for (int i = 0; i < depth; ++i) {
+            text = L"if(1>2,0," + text + L')';
+        }
+        return text;
+    };
+    CCondEvaluate evaluator;
+    double value = 0;
+    for (const bool checkOnly : {true, false}) {
+        constexpr int kLimit = CCondEvaluate::kMaxNesting;
+        EXPECT_EQ(evaluator.EvalExpression(nested(kLimit + 1), value, checkOnly), -7);
+        EXPECT_EQ(evaluator.EvalExpression(nested(kLimit), value, checkOnly), 0);
+    }
+    EXPECT_EQ(value, 7);
+}
+
+TEST(CondEvaluate, TheLastSymbolOfANameCounts) {
+    CCondEvaluate evaluator;
+    double value = 0;
+    evaluator.AddSymbol(L"a", 1);
+    evaluator.AddSymbol({L"A", 2});
+    EXPECT_EQ(evaluator.EvalExpression(L"a", value, false), 0);
+    EXPECT_EQ(value, 2);
+
+    evaluator.AddSymbols({{L"b", 3}});
+    EXPECT_EQ(evaluator.EvalExpression(L"a", value, false), -10);
+    evaluator.ClearSymbols();
+    EXPECT_EQ(evaluator.EvalExpression(L"b", value, false), -10);
+}
+
+TEST(CondEvaluate, TextsExtendThoseOfTheArithmetic) {
+    EXPECT_EQ(CCondEvaluate::ErrorString(-3), L"Unbalanced parenthesis in expression");
+    EXPECT_EQ(CCondEvaluate::ErrorString(-6), L"");
+    EXPECT_EQ(CCondEvaluate::ErrorString(-10), L"Invalid symbol in expression");
+    EXPECT_EQ(CEvaluate::ErrorString(-10), L"");
+    EXPECT_EQ(CCondEvaluate::HelpString().Left(1116), CEvaluate::HelpString());
+    EXPECT_EQ(CCondEvaluate::HelpString().GetLength(), 1116 + 251);
+}
+
+}  // namespace
+}  // namespace Korva::Util

@@ -1,0 +1,207 @@
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kvutil/algebra/Scalar.h"
+#include "kvutil/numerics/Evaluate.h"
+#include "tests/support/TestSupport.h"
+
+namespace Korva::Util {
+namespace {
+
+using std::numbers::pi;
+
+struct Case {
+    const wchar_t* text;
+    double value;
+};
+
+CEvaluate Parsed(CString text) {
+    CEvaluate evaluator;
+    evaluator.SetSymbolValues(L"x=3, y=0.5, t=0, rate=5, x_1=7, a.b=8");
+    evaluator.Parse(text);
+    return evaluator;
+}
+
+/// Each text has its value alone, in brackets and as an argument.
+void ExpectValues(std::initializer_list<Case> cases) {
+    for (const Case& c : cases) {
+        for (const wchar_t* form : {L"%s", L"(%s)", L"max(-1e99,%s)"}) {
+            const CString text = FormatString(form, c.text);
+            SCOPED_TRACE(Platform::ToUtf8(text));
+            double value = NaNQuiet();
+            EXPECT_TRUE(Parsed(text).Value(value));
+            EXPECT_DOUBLE_EQ(value, c.value);
+        }
+    }
+}
+
+// clang-format off
+TEST(Evaluate, OperatorsBindByRankAndFromTheLeft) {
+    ExpectValues({
+        {L"1+2*x^2", 19},  {L"10-x-2", 5},  {L"12/x/2", 2},  {L"2^3^2", 64},  {L"(1+2)*x", 9},
+        {L"60log+60", 60 + 10 * std::log10(2)},  {L"60 log+ 57+3", 60 + 10 * std::log10(2)},
+        {L"20log-10", 10 * std::log10(90)},      {L"1/0", Infinity()},  {L"()", 0},
+    });
+}
+
+TEST(Evaluate, Signs) {
+    ExpectValues({
+        {L"-2^2", 4},    {L"-x^2", -9},   {L"1*-x^2", 9},  {L"4^-y", 0.5},   {L"6/-x", -2},
+        {L"-(x)^2", -9}, {L"-abs(x)", -3},{L"+x", 3},      {L"--x", 3},      {L"1+-x", -2},
+        {L"1--x", 4},    {L"-.5", -0.5},  {L"2*-pi", -2 * pi},  {L"exp(-x^2)", std::exp(-9)},
+    });
+}
+
+TEST(Evaluate, NumbersAndNames) {
+    ExpectValues({
+        {L"1E-3", 0.001},  {L"2*-2.5e+3", -5000},  {L"rate-1", 4},  {L"X_1 + a.b", 15},
+        {L"PI", pi},       {L"g", 9.80665},        {L"cost", 1},    {L"unset", 0},
+    });
+}
+
+TEST(Evaluate, ImpliedProducts) {
+    ExpectValues({
+        {L"2(3)", 6},  {L"(2)3", 6},  {L"x(2)", 6},  {L"(2)x", 6},  {L"(1+2)(3+4)", 21},
+        {L"2cos(0)+3", 5},  {L"xabs(2)", 6},  {L"(2)abs(x)", 6},  {L"abs(2)(3)", 6},
+        {L"2*-x(4)", -24},  {L"2^x(3)", 24},  {L"sqrt4(3)", 6},
+    });
+}
+
+TEST(Evaluate, Functions) {
+    ExpectValues({
+        {L"sqrt(x)", std::sqrt(3)},     {L"abs(-x)", 3},                {L"exp(x)", std::exp(3)},
+        {L"ln(x)", std::log(3)},        {L"log(1000)", 3},              {L"sin(y)", std::sin(0.5)},
+        {L"cos(y)", std::cos(0.5)},     {L"tan(y)", std::tan(0.5)},     {L"asin(y)", pi / 6},
+        {L"acos(-1)", pi},              {L"atan(1)", pi / 4},           {L"sinh(x)", std::sinh(3)},
+        {L"cosh(x)", std::cosh(3)},     {L"tanh(x)", std::tanh(3)},     {L"radians(30)", pi / 6},
+        {L"asinh(x)", std::asinh(3)},   {L"acosh(x)", std::acosh(3)},   {L"degrees(pi)", 180},
+        {L"atanh(y)", std::atanh(0.5)}, {L"floor(-y)", -1},             {L"ceil(y)", 1},
+        {L"sign(-x)", -1},              {L"sign(t)", 0},                {L"min(2,-x)", -3},
+        {L"atan2(1,-1)", 0.75 * pi},    {L"atan(1,-1)", 0.75 * pi},     {L"sqrtx^2", 3},
+        {L"cos(0)*max(min(1,2),(x))", 3},
+    });
+}
+
+TEST(Evaluate, AFailedParseHasNoValue) {
+    const std::pair<int, std::vector<CString>> faults[] = {
+        {-2, {L"2**3", L"2*+3", L"(2**"}},
+        {-3, {L"(", L"(2", L"2)", L")2(", L"1,2", L"max(1,2", L"(2+"}},
+        {-4, {L"max(1)", L"max(1", L"sin(1,2)", L"atan(1,2,3)", L"sin", L"2+sin", L"sin-x",
+              L"sincos(x)", L"(sin)", L"max((1,2))"}},
+        {-7, {L"", L"  ", L"2x", L"_x", L"0x10", L"1e", L"-", L"+", L"*2", L"2*", L"(2+)3", L"(+)",
+              L"(1,2)", L"2(1,2)", L"2*-(3)", CString(L"1\0+2", 4)}},
+    };
+    // clang-format on
+    for (const auto& [error, texts] : faults) {
+        for (CString text : texts) {
+            SCOPED_TRACE(Platform::ToUtf8(text));
+            CEvaluate evaluator = Parsed(L"42");
+            EXPECT_EQ(evaluator.Parse(text), error);
+            double value = 1;
+            EXPECT_FALSE(evaluator.Value(value));
+            EXPECT_EQ(value, 0);
+            EXPECT_EQ(evaluator.Error(), error);
+        }
+    }
+
+    CEvaluate unused;
+    EXPECT_EQ(unused.Value(), 0);
+    EXPECT_EQ(unused.Error(), -1);
+}
+
+TEST(Evaluate, AFunctionOutsideItsDomainCountsAsZero) {
+    for (const CString call :
+         {L"sqrt(-1)", L"ln(t)", L"log(-x)", L"asin(x)", L"acos(-x)", L"acosh(y)", L"atanh(1)"}) {
+        CEvaluate evaluator = Parsed(call + L"+7");
+        EXPECT_EQ(evaluator.Error(), 0);
+        EXPECT_EQ(evaluator.Value(), 7) << Platform::ToUtf8(call);
+        EXPECT_EQ(evaluator.Error(), -6);
+    }
+
+    CEvaluate logarithm = Parsed(L"ln(t)");
+    double value = 0;
+    EXPECT_FALSE(logarithm.Value(value));
+    logarithm.AddSymbol(L"t", NaNQuiet());
+    EXPECT_TRUE(logarithm.Value(value));
+    EXPECT_TRUE(std::isnan(value));
+}
+
+TEST(Evaluate, CubesAndFourthPowersAreExactlyThoseOfPow) {
+    std::vector<double> bases = {0.0, -0.0, 1e-105, 1e-80, 1e200, -Infinity()};
+    std::mt19937 random;
+    while (bases.size() < 20000) {
+        bases.push_back(std::uniform_real_distribution(-100.0, 100.0)(random));
+    }
+    CEvaluate power = Parsed(L"x^y");
+    for (const double exponent : {3, 4}) {
+        power.AddSymbol(L"y", exponent);
+        for (const double base : bases) {
+            power.AddSymbol(L"x", base);
+            ASSERT_EQ(power.Value(), std::pow(base, exponent)) << base;
+        }
+    }
+}
+
+TEST(Evaluate, SymbolsOutliveParsesAndCopiesAreIndependent) {
+    CEvaluate evaluator;
+    CString text = L"b*A+c+b";
+    ASSERT_EQ(evaluator.Parse(text), 0);
+    ASSERT_EQ(evaluator.NumSymbol(), 3);
+    EXPECT_EQ(evaluator.SymbolKey(1), L"a");
+
+    EXPECT_EQ(evaluator.SetSymbolValues(L"A = 1.5, b=2kN,c=x,Later=9,"), 0);
+    EXPECT_EQ(evaluator.Value(), 5);
+    EXPECT_EQ(evaluator.Symbol(3).name, L"later");
+    EXPECT_EQ(evaluator.SymbolValue(3), 9);
+    EXPECT_THROW(evaluator.Symbol(4), std::out_of_range);
+
+    CEvaluate copy;
+    copy = evaluator;
+    copy.AddSymbol(L"C", 10);
+    text = L"later-c";
+    ASSERT_EQ(evaluator.Parse(text), 0);
+    EXPECT_EQ(evaluator.Value(), 9);
+    EXPECT_EQ(copy.Value(), 15);
+}
+
+TEST(Evaluate, ShowsTheTextAndTokensAsRead) {
+    CEvaluate evaluator = Parsed(L"1");
+    CString text = L"2 Max(3/-y, -4)";
+    ASSERT_EQ(evaluator.Parse(text), 0);
+    evaluator.Value();
+    EXPECT_EQ(text, L"2max(3/-y)(-4)");
+
+    std::vector<int> codes;
+    std::vector<double> values;
+    for (int i = 0; i < evaluator.NumStack(); ++i) {
+        codes.push_back(evaluator.StackOption(i));
+        values.push_back(evaluator.StackValue(i));
+    }
+    EXPECT_EQ(codes,
+              (std::vector{1, 21, 202, 1000, 1, 22, 1000, 1, 21, 2, 1001, 1001, 1000, 1, 1001}));
+    EXPECT_EQ(values, (std::vector<double>{2, 0, 0, 0, 3, 0, 0, -1, 0, 1, 0, 0, 0, -4, 0}));
+    EXPECT_THROW(evaluator.StackOption(-1), std::out_of_range);
+}
+
+TEST(Evaluate, TakesTheListSeparatorButNotTheDecimalPointFromTheLocale) {
+    const Testing::GermanProcess german;
+    EXPECT_EQ(Parsed(L"max(1.5;y)+y").Value(), 2);
+    EXPECT_EQ(Parsed(L"1,5").Error(), -7);
+}
+
+TEST(Evaluate, NestsToAnyDepth) {
+    constexpr int kDepth = 50000;
+    CString text;
+    for (int i = 0; i < kDepth; ++i) {
+        text += L"x+abs(";
+    }
+    EXPECT_EQ(Parsed(text + L'x' + CString(L')', kDepth)).Value(), 3 * (kDepth + 1));
+}
+
+}  // namespace
+}  // namespace Korva::Util

@@ -1,0 +1,127 @@
+#include <stdexcept>
+
+#include "kvutil/numerics/LsqPlane.h"
+#include "kvutil/numerics/MapTrilinear.h"
+#include "kvutil/numerics/ParabolaFit.h"
+#include "tests/numerics/Matchers.h"
+#include "tests/support/TestSupport.h"
+
+namespace Korva::Util {
+namespace {
+
+using Points = std::vector<Vec2<double>>;
+using Testing::IsAt;
+
+CLsqPlane WithNodes(std::initializer_list<Vec3<double>> positions, Vec3<double> offset = {}) {
+    CLsqPlane plane;
+    for (const Vec3<double>& position : positions) {
+        plane.AddNode(100 + plane.NumNode(), position + offset);
+    }
+    return plane;
+}
+
+TEST(LsqPlane, FitsAlongEachAxis) {
+    CLsqPlane plane = WithNodes({{0, 0, 1}, {1, 0, 3}, {0, 2, 7}, {1, 2, 9}});  // z = 1 + 2x + 3y
+    ASSERT_TRUE(plane.FitToPlane(Direction::Z));
+    EXPECT_THAT(plane.Coefficient(), IsAt(1, 2, 3));
+    ASSERT_TRUE(plane.FitToPlane(Direction::X));
+    EXPECT_THAT(plane.Coefficient(), IsAt(-0.5, -1.5, 0.5));
+    ASSERT_TRUE(plane.FitToPlane(Direction::Y));
+    EXPECT_THAT(plane.Coefficient(), IsAt(-1. / 3, 1. / 3, -2. / 3));
+    ASSERT_TRUE(plane.FitToPlane(Direction::XY));  // by spread: x over z and y
+    EXPECT_THAT(plane.Coefficient(), IsAt(-0.5, 0.5, -1.5));
+    EXPECT_EQ(plane.Node(3), 103);
+    EXPECT_THAT(plane.Coor(3), IsAt(1, 2, 9));
+    EXPECT_THROW(plane.Coor(4), std::out_of_range);
+}
+
+TEST(LsqPlane, FlattensAWarpedPanelEvenAtSurveyCoordinates) {
+    const Vec3<double> site{530123.4, 4180456.7, 20};
+    CLsqPlane plane = WithNodes({{0, 0, 0}, {2, 0, 0}, {0, 1, 0}, {2, 1, 0.4}}, site);
+    ASSERT_TRUE(plane.FitToPlane());
+    EXPECT_THAT(plane.Coor(0) - site, IsAt(0, 0, -0.1, 1e-9));
+    EXPECT_THAT(plane.Coor(3) - site, IsAt(2, 1, 0.3, 1e-9));
+}
+
+TEST(LsqPlane, EqualSpreadsStillFit) {
+    CLsqPlane sloping = WithNodes({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
+    ASSERT_TRUE(sloping.FitToPlane());
+    EXPECT_THAT(sloping.Coefficient(), IsAt(1, -1, -1));
+    CLsqPlane upright = WithNodes({{0, 0, 0}, {1, 1, 0}, {1, 1, 1}});
+    ASSERT_TRUE(upright.FitToPlane());
+    EXPECT_THAT(upright.Coefficient(), IsAt(0, 1, 0));
+}
+
+TEST(LsqPlane, RefusesNodesThatFixNoPlane) {
+    for (CLsqPlane plane : {WithNodes({{0.1, 0.7, 1}, {1, 2, 3}}),
+                            WithNodes({{0.1, 0.7, 1}, {0.1, 2, 3}, {0.1, 5, 0}}),
+                            WithNodes({{0.1, 0.7, 1}, {110.1, 770.7, 5}, {300.3, 2102.1, 2}})}) {
+        EXPECT_FALSE(plane.FitToPlane(Direction::Z));
+        EXPECT_THAT(plane.Coefficient(), IsAt(0, 0, 0));
+        EXPECT_THAT(plane.Coor(0), IsAt(0.1, 0.7, 1));
+        plane.Reset();
+        EXPECT_FALSE(plane.FitToPlane());
+    }
+}
+
+TEST(MapTrilinear, RunsThroughItsKeyPoints) {
+    CMapTrilinear map(10);
+    map.SetKeyPoint(0, 2, 5);
+    map.SetKeyPoint(7, 8, 8);
+    EXPECT_EQ(map.Map(1, 9), (Points{{1, 2.5}, {2, 5}, {8, 8}, {9, 4}}));
+    EXPECT_EQ(map.Map(2, 4), (Points{{2, 5}, {4, 6}}));
+
+    map.SetLinear(true);
+    EXPECT_EQ(map.Map(0, 5), (Points{{0, 5}, {5, 6.5}}));
+    map.SetLength(0);
+    EXPECT_THROW(map.ValueAtPos(0), std::invalid_argument);
+}
+
+TEST(MapTrilinear, EndValuesReplaceTheRamps) {
+    for (const double length : {10, 0}) {
+        CMapTrilinear map(length);
+        map.SetEndValue(0, 1);
+        map.SetEndValue(1, 3);
+        EXPECT_EQ(map.Map(0, length), length > 0 ? (Points{{0, 1}, {10, 3}}) : Points(2, {0, 2}));
+    }
+}
+
+TEST(ParabolaFit, FallsBackToALineOrAConstant) {
+    EXPECT_THAT(CParabolaFit({0, 1}, {1, 3}, {2, 5 + 1e-7}).Coefficient(), IsAt(0, 2, 1));
+    EXPECT_THAT(CParabolaFit({1, 9}, {1, 3}, {2, 5}).Coefficient(), IsAt(0, 2, 1));
+    EXPECT_THAT(CParabolaFit({0, 1}, {1, 3}, {1, 9}).Coefficient(), IsAt(0, 2, 1));
+    EXPECT_THAT(CParabolaFit({0, 1}, {1, 3}, {0, 9}).Coefficient(), IsAt(0, 2, 1));
+    EXPECT_THAT(CParabolaFit({1, 2}, {1, 3}, {1, 4}).Coefficient(), IsAt(0, 0, 2));
+}
+
+TEST(ParabolaFit, SlopeAreaAndExtreme) {
+    const CParabolaFit curve({3, 7}, {-1, 7}, {1, -1});  // 2x² - 4x + 1
+    EXPECT_THAT(curve.Coefficient(), IsAt(2, -4, 1));
+    EXPECT_DOUBLE_EQ(curve.FirstDeriv(3), 8);
+    EXPECT_DOUBLE_EQ(curve.SecondDeriv(), 4);
+    EXPECT_NEAR(curve.Area(0, 3), 3, 1e-13);
+
+    Vec2<double> at;
+    EXPECT_TRUE(curve.MaxY(0, 5, &at.x, &at.y));
+    EXPECT_EQ(at, (Vec2{1., -1.}));
+    curve.MaxY(-1, 0, &at.x, &at.y);
+    EXPECT_EQ(at, (Vec2{-1., 7.}));
+    CParabolaFit({0, 0}, {1, 1}, {2, 2}).MaxY(-3, 3, &at.x, &at.y);
+    EXPECT_EQ(at, (Vec2{3., 3.}));
+}
+
+TEST(ParabolaFit, Crossings) {
+    const CParabolaFit square({0, 0}, {1, 1}, {2, 4});
+    Vec2<double> x;
+    EXPECT_TRUE(square.X(4, &x.x, &x.y));
+    EXPECT_EQ(x, (Vec2{-2., 2.}));
+    EXPECT_FALSE(square.X(0, &x.x, &x.y));
+    EXPECT_EQ(x, Vec2<double>());
+    EXPECT_TRUE(CParabolaFit({0, 1}, {1, 3}, {2, 5}).X(7, &x.x, &x.y));
+    EXPECT_EQ(x, (Vec2{3., 3.}));
+    EXPECT_TRUE(CParabolaFit({-1e6, 10}, {0, 0}, {1e6, 10}).X(10, &x.x, &x.y));
+    EXPECT_DOUBLE_EQ(x.y, 1e6);
+}
+
+}  // namespace
+}  // namespace Korva::Util

@@ -1,0 +1,219 @@
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <stdexcept>
+#include <vector>
+
+#include "kvutil/algebra/Scalar.h"
+#include "kvutil/algebra/Vector.h"
+#include "kvutil/numerics/Footfall.h"
+#include "kvutil/numerics/ModalCorrelation.h"
+#include "kvutil/numerics/Rainflow.h"
+#include "kvutil/numerics/ResponseSpectrum.h"
+#include "tests/support/TestSupport.h"
+
+namespace Korva {
+namespace {
+
+using Data::CFootfallBase;
+using std::numbers::pi;
+using testing::ElementsAre;
+using testing::FieldsAre;
+
+TEST(Footfall, WeightsFollowThePublishedCurves) {
+    struct Analysis : CFootfallBase {
+        void Check(std::size_t band) const {
+            const double f = m_frequency[band];
+            EXPECT_NEAR(std::log10(f), (static_cast<double>(band) - 3) / 10, 0.005);
+            EXPECT_NEAR(m_wb[band], std::min(std::clamp(f / 5, 0.4, 1.0), 16 / f), 0.0006);
+            EXPECT_NEAR(m_wd[band], std::min(1.0, 2 / f), 0.0006);
+            EXPECT_NEAR(m_wg[band], std::min(std::clamp(std::sqrt(f / 4), 0.5, 1.0), 8 / f),
+                        0.0006);
+        }
+    };
+    for (std::size_t band = 0; band < CFootfallBase::kNumBands; ++band) {
+        Analysis().Check(band);
+    }
+}
+
+TEST(Footfall, CodesAndNames) {
+    ASSERT_EQ(CFootfallBase::NumStdWalkOp(), 8);
+    for (int value = -8; value < 0; ++value) {
+        CString code = CFootfallBase::WalkOpEnum2String(static_cast<CFootfallBase::WalkOp>(value));
+        EXPECT_EQ(CFootfallBase::WalkOpString2Enum(code.MakeLower()), value);
+    }
+    EXPECT_EQ(CFootfallBase::WalkOpEnum2String(CFootfallBase::WALK_NONE), L"FLOOR_CCIP");
+    EXPECT_EQ(CFootfallBase::WalkOpEnum2Name(CFootfallBase::WALK_NONE), L"");
+    EXPECT_EQ(CFootfallBase::FWCString2Enum(L"fwc_wd"), -2);
+    EXPECT_EQ(CFootfallBase::FWCString2Enum(L"WD"), 0);
+    EXPECT_EQ(CFootfallBase::FWCEnum2String(CFootfallBase::FWC_NONE), L"");
+    EXPECT_EQ(CFootfallBase::FWCEnum2Name(CFootfallBase::FWC_WG),
+              L"Freq. Weighting (Wg) (BS6472:1992)");
+}
+
+TEST(Spectrum, OutputCodes) {
+    SpecOutput output{};
+    EXPECT_TRUE(SpecID(L"pseudo_accel", output, SpecOutput::VELOCITY));
+    EXPECT_EQ(SpecLabel(output), L"Pseudo acceleration");
+    EXPECT_FALSE(SpecID(L"SPEED", output, SpecOutput::VELOCITY));
+    EXPECT_EQ(SpecName(output), L"VELOCITY");
+    EXPECT_TRUE(SpecID(L"", output, SpecOutput::ACCELERATION));
+    EXPECT_EQ(output, SpecOutput::ACCELERATION);
+    EXPECT_EQ(SpecName(static_cast<SpecOutput>(5)), L"");
+}
+
+/// An oscillator integrated by the classical Runge-Kutta rule.
+struct Oscillator {
+    double omega;
+    double zeta;
+    Vec2<double> state = {};  // displacement and velocity
+
+    Vec2<double> Rate(Vec2<double> s, double ground) const {
+        return {s.y, -ground - 2 * zeta * omega * s.y - omega * omega * s.x};
+    }
+    void Step(double h, double from, double to) {
+        const Vec2<double> k1 = Rate(state, from);
+        const Vec2<double> k2 = Rate(state + h / 2 * k1, (from + to) / 2);
+        const Vec2<double> k3 = Rate(state + h / 2 * k2, (from + to) / 2);
+        const Vec2<double> k4 = Rate(state + h * k3, to);
+        state += h / 6 * (k1 + 2.0 * k2 + 2.0 * k3 + k4);
+    }
+    std::array<double, 3> Sizes() const {
+        return {std::abs(state.x), std::abs(state.y), std::abs(Rate(state, 0).y)};
+    }
+    void Read(std::array<double, 3>& peaks) const {
+        std::ranges::transform(peaks, Sizes(), peaks.begin(), std::ranges::max);
+    }
+    /// Reads each size only while it grows, so that a starting value that falls does not count.
+    void RingDown(std::array<double, 3>& peaks) {
+        for (int i = 0; i < 10000; ++i) {
+            const std::array<double, 3> before = Sizes();
+            Step(1e-3 / omega, 0, 0);
+            for (std::size_t k = 0; k < 3; ++k) {
+                if (Sizes()[k] > before[k]) peaks[k] = std::max(peaks[k], Sizes()[k]);
+            }
+        }
+    }
+};
+
+TEST(Spectrum, FreeResponseAgreesWithIntegration) {
+    for (const double zeta : {0.0, 0.05, 0.2, 0.7}) {
+        for (const Vec2<double> start : {Vec2{0., 1.}, {1, 2}, {1, -0.5}, {-0.3, 4}}) {
+            std::array<double, 3> expected{}, peaks{};
+            Oscillator{3, zeta, start}.RingDown(expected);
+            MaxFreeResponse(3, zeta, start.x, start.y, peaks[0], peaks[1], peaks[2]);
+            EXPECT_THAT(peaks, testing::Pointwise(testing::DoubleNear(1e-5), expected)) << zeta;
+        }
+    }
+}
+
+TEST(Spectrum, AReleaseFromRestPeaksAtTheStart) {
+    for (int percent = 0; percent < 100; ++percent) {
+        double displacement, velocity, acceleration;
+        MaxFreeResponse(7, percent / 100.0, 2, 0, displacement, velocity, acceleration);
+        EXPECT_NEAR(displacement, 2, 1e-12) << percent;
+    }
+}
+
+TEST(Spectrum, AgreesWithIntegration) {
+    constexpr double kTimeStep = 0.02;
+    constexpr double kZeta = 0.05;
+    std::vector<double> record;
+    for (int i = 0; i < 60; ++i) {
+        record.push_back(i / 10 == 3 ? 0 : 0.3 + std::sin(0.9 * i) + std::cos(0.02 * i * i));
+    }
+
+    // The longest period peaks only after the record has ended.
+    const std::map<double, int> readingsPerSample = {{0.03, 7}, {0.1, 2}, {0.5, 1}, {8, 1}};
+    for (const auto& [period, readings] : readingsPerSample) {
+        SCOPED_TRACE(period);
+        const double omega = 2 * pi / period;
+        Oscillator oscillator{omega, kZeta};
+        std::array<double, 3> expected{};
+        const int steps = 50 * readings;
+        for (std::size_t i = 1; i < record.size(); ++i) {
+            const double rise = (record[i] - record[i - 1]) / steps;
+            for (int j = 1; j <= steps; ++j) {
+                const double ground = record[i - 1] + j * rise;
+                oscillator.Step(kTimeStep / steps, ground - rise, ground);
+                if (j % 50 == 0) oscillator.Read(expected);
+            }
+        }
+        oscillator.RingDown(expected);
+
+        double d, v, pv, a, pa;
+        SpectralValues(record.data(), kTimeStep, 60, &period, 1, kZeta, &d, &v, &pv, &a, &pa);
+        EXPECT_NEAR(d / expected[0], 1, 1e-6);
+        EXPECT_NEAR(v / expected[1], 1, 1e-6);
+        EXPECT_NEAR(a / expected[2], 1, 1e-6);
+        EXPECT_DOUBLE_EQ(pv, d * omega);
+        EXPECT_DOUBLE_EQ(pa, d * omega * omega);
+    }
+}
+
+TEST(Spectrum, NeverPassesBadInputOffAsAResult) {
+    const double record[] = {1, 2, NaNQuiet(), 1};
+    std::array<double, 2> out = {-1, -1};
+    const auto run = [&](int samples, double timeStep, double secondPeriod, double zeta) {
+        const double periods[] = {1, secondPeriod};
+        SpectralValues(record, timeStep, samples, periods, 2, zeta, out.data(), nullptr, nullptr,
+                       nullptr, nullptr);
+    };
+    EXPECT_THROW(run(0, 0.01, 1, 0.05), std::invalid_argument);
+    EXPECT_THROW(run(2, 0, 1, 0.05), std::invalid_argument);
+    EXPECT_THROW(run(2, 0.01, 0, 0.05), std::invalid_argument);
+    EXPECT_THROW(run(2, 0.01, 1e-20, 0.05), std::invalid_argument);
+    EXPECT_THROW(run(2, 0.01, 1, 1), std::invalid_argument);
+    EXPECT_THAT(out, ElementsAre(-1, -1));
+    run(1, 0.01, 1, 0.05);
+    EXPECT_THAT(out, ElementsAre(0, 0));
+    run(4, 0.01, 1, 0.05);
+    EXPECT_THAT(out, testing::Each(testing::IsNan()));
+}
+
+TEST(ModalCorrelation, KnownValuesAndLimits) {
+    EXPECT_NEAR(CQC(10, 12, 0.02, 0.05), 0.119831, 1e-6);
+    EXPECT_NEAR(CQC(10, 12, 0.05, 0.02), 0.110843, 1e-6);
+    EXPECT_NEAR(Rosenbluth(10, 12, 0.02, 0.05), 0.124622, 1e-6);
+    EXPECT_EQ(CQC(0, 12, 0.05, 0.05), 0);
+    for (const auto correlation : {CQC, Rosenbluth}) {
+        EXPECT_DOUBLE_EQ(correlation(12, 10, 0.05, 0.02), correlation(10, 12, 0.02, 0.05));
+        EXPECT_DOUBLE_EQ(correlation(10, 10, 0.05, 0.05), 1);
+        EXPECT_DOUBLE_EQ(correlation(0, 0, 0.05, 0.05), 1);
+        EXPECT_EQ(correlation(10, 10 + 1e-7, 0, 0.05), 1);
+        EXPECT_EQ(correlation(10, 10 + 1e-5, 0.05, 0), 0);
+    }
+}
+
+TEST(Rainflow, CountsTheWorkedExampleOfAstmE1049) {
+    std::vector<Util::CCycle3> cycles;
+    Util::Rainflow3({-2, 1, -3, 5, -1, 3, -4, 4, -2}, cycles);
+    std::map<double, double> countByRange;
+    for (const Util::CCycle3& cycle : cycles) {
+        countByRange[2 * cycle.amplitude] += cycle.count;
+    }
+    EXPECT_EQ(countByRange,
+              (std::map<double, double>{{3, 0.5}, {4, 1.5}, {6, 0.5}, {8, 1}, {9, 0.5}}));
+}
+
+TEST(Rainflow, TakesThePointsAsGivenAndListsOnlyRealCycles) {
+    std::vector<Util::CCycle3> cycles;
+    Util::Rainflow3({0, 0, 1, 2, 0}, cycles);
+    EXPECT_THAT(cycles, ElementsAre(FieldsAre(0.5, 0.5, 0.5), FieldsAre(0.5, 1.5, 0.5),
+                                    FieldsAre(1, 1, 0.5)));
+    Util::Rainflow3({4}, cycles);
+    EXPECT_TRUE(cycles.empty());
+}
+
+TEST(Rainflow, CarriesTheTimesAlong) {
+    std::vector<Util::CCycle5> cycles(1);
+    Util::Rainflow5({0, 2, 1, 3, 0}, {10, 11, 13, 16, 20}, cycles);
+    EXPECT_THAT(cycles, ElementsAre(FieldsAre(0.5, 1.5, 1, 11, 4), FieldsAre(1.5, 1.5, 0.5, 10, 12),
+                                    FieldsAre(1.5, 1.5, 0.5, 16, 8)));
+    EXPECT_THROW(Util::Rainflow5({0, 1}, {0}, cycles), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace Korva

@@ -1,7 +1,10 @@
 // Every reader takes time in proportion to the report: ten times the rows should give a ratio of
 // about 10, and at most 12.
 
+#include <climits>
 #include <string>
+
+#include <malloc.h>
 
 #include "Ratio.h"
 #include "kvutil/markup.h"
@@ -56,7 +59,15 @@ void WriteCsv(const std::wstring& report) {
     csv.OutputString(report);
 }
 
+/// Left alone, the allocator reuses its pages for the small report and asks the kernel for new ones
+/// for the large one at every run, and the ratio shows the price of a page fault.
+void ReuseMemoryAtAnySize() {
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, INT_MAX);
+}
+
 void TenTimesTheRows(benchmark::State& state, void (*read)(const std::wstring&)) {
+    ReuseMemoryAtAnySize();
     const bool oneTable = state.range(0) != 0;
     const std::wstring many = Report(kManyRows, oneTable ? kManyRows : 5);
     const std::wstring few = Report(kFewRows, oneTable ? kFewRows : 5);

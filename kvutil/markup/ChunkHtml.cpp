@@ -81,6 +81,9 @@ struct Chunk {
 
 class Renderer {
 public:
+    /// HTML is seldom more than twice as long as its mark-up.
+    explicit Renderer(std::size_t markupLength) { m_html.reserve(2 * markupLength); }
+
     void Add(const Chunk& chunk) {
         if (chunk.htmlState & kEmbeddedContent) CloseBlock(L"</tr></thead>\n");
         if (AddImage(chunk) || AddPictureOrFormula(chunk) || (chunk.state & kTableSpec)) return;
@@ -268,7 +271,7 @@ std::wstring KvtToHtml(const std::wstring& text) {
     CFormattedString chunks;
     chunks.SetFormattedString(text,
                               CFormattedString::kKeepEntities | CFormattedString::kKeepHtmlTags);
-    Renderer renderer;
+    Renderer renderer(text.size());
     for (int line = 0, i = 0; line < chunks.NumLines(); ++line) {
         const bool nextLineIsHeader = NextLineIsHeader(chunks, line);
         for (; i <= chunks.LineEndChunkIndex(line); ++i) {

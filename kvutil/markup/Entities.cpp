@@ -11,6 +11,7 @@ namespace Korva {
 namespace {
 
 constexpr wchar_t kEmDash = 0x2014;
+constexpr std::size_t kSymbolTagsLength = std::wstring_view(L"<symbol></symbol>").size();
 
 /// Each name with the code of its sign in the symbol font, which is not its code in Unicode.
 // clang-format off
@@ -99,7 +100,11 @@ private:
 }  // namespace
 
 void CFormattedString::ProcessSpecialCharacters(std::wstring& text) {
+    const std::size_t mostEntities = std::ranges::count(text, L'&');
+    if (mostEntities == 0) return;
+
     std::wstring result;
+    result.reserve(text.size() + mostEntities * kSymbolTagsLength);
     FontTracker fonts;
     std::wstring_view rest = text;
     for (std::size_t end; (end = rest.find(L';', rest.find(L'&'))) != rest.npos;) {
@@ -116,7 +121,7 @@ void CFormattedString::ProcessSpecialCharacters(std::wstring& text) {
         }
         rest.remove_prefix(end + 1);
     }
-    if (!result.empty()) text = std::move(result.append(rest));
+    text = std::move(result.append(rest));
 }
 
 }  // namespace Korva

@@ -142,7 +142,9 @@ void CFormattedString::InsertReturnsAtHeaders(std::wstring& text) {
 void CFormattedString::CutIntoChunks(std::wstring_view text, int flags) {
     // The old chunks go last, because `text` may be one of them.
     std::vector<ChunkData> chunks;
-    chunks.reserve(m_chunks.capacity());
+    const auto mayEndChunk = [](wchar_t c) { return c == L'<' || c == L'\t' || c == L'\n'; };
+    chunks.reserve(
+        std::max<std::size_t>(m_chunks.capacity(), std::ranges::count_if(text, mayEndChunk) + 1));
     ForEachChunk(text, flags, m_convTabsToSpaces,
                  [&](const Markup::TextRun& run, bool endsLine, bool afterTab) {
                      chunks.push_back({.text = std::wstring(run.text),

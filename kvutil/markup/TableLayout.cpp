@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <utility>
 
 #include "kvutil/text/NumberText.h"
@@ -86,49 +87,75 @@ void ForEachLine(Chunks chunks, Visit visit) {
     }
 }
 
-/// A row, and the lines that are to take its place.
-struct WrappedRow {
-    Chunks row;
-    std::vector<ChunkData> lines;
-};
-
-void AlignTable(const TableSpec& spec, std::span<const Chunks> lines,
-                std::vector<WrappedRow>& wrappedRows) {
-    const ColumnWidths columns(spec, lines);
-    const auto pad = [&](Chunks line) { Pad(spec, columns, line); };
-    std::vector<ChunkData> wrapped;
-    for (const Chunks line : lines) {
-        if (IsTableBreak(line)) {
-            ReplaceTabsInLine(line);
-        } else if (columns.NeedWrap() && Overflows(columns, line)) {
-            wrapped.clear();
-            Wrap(columns, line, wrapped);
-            ForEachLine(wrapped, pad);
-            wrappedRows.push_back({line, wrapped});
-        } else {
-            pad(line);
+/// Pads lines in place. Rows that have to be wrapped are set aside and put in all at once at the
+/// end, so that no chunk is moved more than once.
+class Layout {
+public:
+    void AlignLines(std::span<const Chunks> lines) {
+        auto spec = std::make_shared<TableSpec>();  // stays in force until the next one
+        for (auto line = lines.begin(); line != lines.end();) {
+            for (const ChunkData& chunk : *line) {
+                if (!(chunk.state & kTableSpec)) continue;
+                spec = std::make_shared<TableSpec>();
+                CFormattedString::StringToTableSpec(chunk.text, *spec);
+            }
+            if (IsInTable(*line)) {
+                const auto end = std::find_if_not(line, lines.end(), IsInTable);
+                AlignTable(spec, {line, end});
+                line = end;
+            } else {
+                ReplaceTabsInLine(*line++);
+            }
         }
     }
-}
 
-/// Puts all wrapped rows in at once, so that no chunk is moved more than once.
-std::vector<ChunkData> WithWrappedRows(Chunks chunks, std::vector<WrappedRow> wrappedRows) {
-    std::size_t count = chunks.size();
-    for (const auto& [row, lines] : wrappedRows) {
-        count = count - row.size() + lines.size();
+    bool HasRowsToWrap() const { return !m_wrappedTables.empty(); }
+
+    /// Moves `chunks`, to which the lines belong, into a list in which those rows are wrapped.
+    std::vector<ChunkData> WithWrappedRows(Chunks chunks) const {
+        std::vector<ChunkData> result;
+        result.reserve(chunks.size() + m_charactersToWrap);
+        auto next = chunks.begin();
+        for (const WrappedTable& table : m_wrappedTables) {
+            for (const Chunks row : table.rows) {
+                std::move(next, row.begin(), std::back_inserter(result));
+                next = row.end();
+
+                const std::size_t first = result.size();
+                Wrap(table.columns, row, result);
+                ForEachLine(Chunks(result).subspan(first),
+                            [&](Chunks line) { Pad(*table.spec, table.columns, line); });
+            }
+        }
+        std::move(next, chunks.end(), std::back_inserter(result));
+        return result;
     }
 
-    std::vector<ChunkData> result;
-    result.reserve(count);
-    auto next = chunks.begin();
-    for (auto& [row, lines] : wrappedRows) {
-        std::move(next, row.begin(), std::back_inserter(result));
-        std::ranges::move(lines, std::back_inserter(result));
-        next = row.end();
+private:
+    struct WrappedTable {
+        std::shared_ptr<const TableSpec> spec;
+        ColumnWidths columns;
+        std::vector<Chunks> rows;  ///< those that overflow
+    };
+
+    void AlignTable(const std::shared_ptr<const TableSpec>& spec, std::span<const Chunks> lines) {
+        WrappedTable table{spec, ColumnWidths(*spec, lines), {}};
+        for (const Chunks line : lines) {
+            if (IsTableBreak(line)) {
+                ReplaceTabsInLine(line);
+            } else if (table.columns.NeedWrap() && Overflows(table.columns, line)) {
+                table.rows.push_back(line);
+                m_charactersToWrap += TextLength(line);
+            } else {
+                Pad(*spec, table.columns, line);
+            }
+        }
+        if (!table.rows.empty()) m_wrappedTables.push_back(std::move(table));
     }
-    std::move(next, chunks.end(), std::back_inserter(result));
-    return result;
-}
+
+    std::vector<WrappedTable> m_wrappedTables;
+    std::size_t m_charactersToWrap = 0;
+};
 
 }  // namespace
 
@@ -167,23 +194,10 @@ void CFormattedString::Align() {
     lines.reserve(m_lineEnds.size());
     ForEachLine(m_chunks, [&](Chunks line) { SpreadLineBits(lines.emplace_back(line)); });
 
-    TableSpec spec;  // stays in force until the next one
-    std::vector<WrappedRow> wrappedRows;
-    for (auto line = lines.begin(); line != lines.end();) {
-        for (const ChunkData& chunk : *line) {
-            if (chunk.state & KvtState::kTableSpec) StringToTableSpec(chunk.text, spec);
-        }
-        if (IsInTable(*line)) {
-            const auto end = std::find_if_not(line, lines.end(), IsInTable);
-            AlignTable(spec, {line, end}, wrappedRows);
-            line = end;
-        } else {
-            ReplaceTabsInLine(*line++);
-        }
-    }
-
-    if (wrappedRows.empty()) return;
-    m_chunks = WithWrappedRows(m_chunks, std::move(wrappedRows));
+    Layout layout;
+    layout.AlignLines(lines);
+    if (!layout.HasRowsToWrap()) return;
+    m_chunks = layout.WithWrappedRows(m_chunks);
     FlagLineEnds();
 }
 

@@ -12,6 +12,9 @@ constexpr std::wstring_view kOpenText = L"<table class='kvt-text'><tr><td>";
 constexpr std::wstring_view kNextTextRow = L"</td></tr><tr><td>";
 constexpr std::wstring_view kCloseText = L"</td></tr></table>";
 
+/// The HTML of a report of tables is about this many times as long as its mark-up.
+constexpr std::size_t kUsualGrowth = 4;
+
 /// Null unless the word is an inline tag that shows in the HTML.
 const InlineTag* FindVisibleTag(std::wstring_view word) {
     const InlineTag* tag = FindInlineTag(word);
@@ -35,6 +38,15 @@ void Walk(const CKvtNode& top, CKvtNodeVisitor& visitor) {
             path.pop_back();
         }
     }
+}
+
+std::wstring Render(const CKvtTree& tree, std::size_t expectedLength) {
+    CKvtNodeVisitor visitor;
+    visitor.Reserve(expectedLength);
+    visitor.Write(kOpenText);
+    if (tree.Root() != nullptr) Walk(*tree.Root(), visitor);
+    visitor.Write(kCloseText);
+    return std::move(visitor).Html();
 }
 
 }  // namespace
@@ -144,15 +156,11 @@ void CTableDataKvtNode::PostOrderAccept(CKvtNodeVisitor& visitor) const {
 }
 
 std::wstring HtmlFromKvtTree(const CKvtTree& tree) {
-    CKvtNodeVisitor visitor;
-    visitor.Write(kOpenText);
-    if (tree.Root() != nullptr) Walk(*tree.Root(), visitor);
-    visitor.Write(kCloseText);
-    return std::move(visitor).Html();
+    return Render(tree, 0);
 }
 
 std::wstring Korva::KvtToHtml2(const std::wstring& text) {
     CKvtTree tree;
     ParseInto(*tree.Root(), text);
-    return HtmlFromKvtTree(tree);
+    return Render(tree, kUsualGrowth * text.size());
 }

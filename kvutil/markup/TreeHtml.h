@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,6 +12,7 @@
 /// The HTML of one rendering, as the nodes write it.
 class KVUTIL_API CKvtNodeVisitor {
 public:
+    void Reserve(std::size_t length) { m_html.reserve(length); }
     void Write(std::wstring_view html) { m_html += html; }
 
     /// Write the HTML of an inline tag such as "b" or "red"; nothing for any other word.

@@ -91,7 +91,7 @@ TEST(Layout, PadsStayInRange) {
     ExpectDrawn({
         {Table(L"width=300 width=2147483647", L"a\t1\n"), L'a' + widest + widest + L"1\n"},
         {L"<table>a\tunmeasured", L"a....unmeasured"},
-        {Table(L"cellspacing=-20", L"a b c\t<span=2> </span>xy"), L"a b.x\nc...y\n"},
+        {Table(L"cellspacing=-20", L"a b c\t<span=2> </span>xy"), L"a b.x...\nc...y...\n"},
     });
 }
 

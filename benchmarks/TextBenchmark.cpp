@@ -60,12 +60,22 @@ CLineRec BufferReader(const CString& text) {
     return reader;
 }
 
-/// Ten times the text should take at most twelve times as long.
+/// Ten times the text should take at most twelve times as long, which is a ratio of 1.2: the
+/// baseline reads the small text ten times, so that a busy machine slows both sides alike.
+template <class Work>
+auto TenTimes(Work work) {
+    return [work] {
+        for (int i = 0; i < 10; ++i) {
+            work();
+        }
+    };
+}
+
 void LineRecFileTenfold(benchmark::State& state) {
     DataFile large(Records(10 * kRecords));
     DataFile small(Records(kRecords));
     ReportRatio(
-        state, [&] { ReadAll(large.Rewound()); }, [&] { ReadAll(small.Rewound()); });
+        state, [&] { ReadAll(large.Rewound()); }, TenTimes([&] { ReadAll(small.Rewound()); }));
 }
 BENCHMARK(LineRecFileTenfold)->Iterations(15)->Unit(benchmark::kMillisecond);
 
@@ -73,7 +83,8 @@ void LineRecBufferTenfold(benchmark::State& state) {
     const CString large = Records(10 * kRecords);
     const CString small = Records(kRecords);
     ReportRatio(
-        state, [&] { ReadAll(BufferReader(large)); }, [&] { ReadAll(BufferReader(small)); });
+        state, [&] { ReadAll(BufferReader(large)); },
+        TenTimes([&] { ReadAll(BufferReader(small)); }));
 }
 BENCHMARK(LineRecBufferTenfold)->Iterations(15)->Unit(benchmark::kMillisecond);
 

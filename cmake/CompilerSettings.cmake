@@ -28,6 +28,8 @@ if(KVUTIL_SANITIZE)
   add_link_options(${sanitizers})
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     add_compile_options(-Wno-maybe-uninitialized) # unreliable on instrumented code
+  else()
+    add_compile_options(-fsanitize-ignorelist=${CMAKE_CURRENT_LIST_DIR}/SanitizerIgnoreList.txt)
   endif()
 else()
   string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,--no-undefined")

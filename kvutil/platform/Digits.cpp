@@ -122,8 +122,10 @@ double strtod2(const char* text, char** end) {
     const bool negative = *first == '-';
     if (negative || *first == '+') ++first;
 
+    // Not strlen: reading through a long text would measure all the rest of it at every number.
+    const std::size_t length = std::strspn(first, "0123456789.eE+-infatyINFATY");
     double magnitude = 0;
-    const auto [last, error] = std::from_chars(first, first + std::strlen(first), magnitude);
+    const auto [last, error] = std::from_chars(first, first + length, magnitude);
     const bool found = error != std::errc::invalid_argument && *first != '-';
     if (end != nullptr) *end = const_cast<char*>(found ? last : text);
     if (!found) return 0;

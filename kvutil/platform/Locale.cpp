@@ -1,10 +1,12 @@
 #include "kvutil/platform/Locale.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <type_traits>
 
+#include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
 
@@ -19,6 +21,22 @@ using OwnedLocale = std::unique_ptr<std::remove_pointer_t<locale_t>, decltype(&f
 std::string UserLocaleItem(int categoryMask, nl_item item) {
     const OwnedLocale locale(newlocale(categoryMask, "", nullptr), freelocale);
     return locale ? nl_langinfo_l(item, locale.get()) : "";
+}
+
+/// A locale's texts are in its own character set. Empty when they cannot be decoded.
+std::wstring Decode(std::string bytes, const std::string& characterSet) {
+    const iconv_t converter = iconv_open("WCHAR_T", characterSet.c_str());
+    if (reinterpret_cast<std::intptr_t>(converter) == -1) return {};
+
+    std::wstring text(bytes.size(), L'\0');
+    char* in = bytes.data();
+    char* out = reinterpret_cast<char*>(text.data());
+    std::size_t inLeft = bytes.size();
+    std::size_t outLeft = text.size() * sizeof(wchar_t);
+    iconv(converter, &in, &inLeft, &out, &outLeft);
+    iconv_close(converter);
+    text.resize(inLeft == 0 ? text.size() - outLeft / sizeof(wchar_t) : 0);
+    return text;
 }
 
 locale_t ClassicLocale() {
@@ -47,7 +65,8 @@ CString UserCountryLetters() {
 }
 
 CString UserCurrencySymbol() {
-    return FromUtf8(UserLocaleItem(LC_MONETARY_MASK, CURRENCY_SYMBOL));
+    return Decode(UserLocaleItem(LC_MONETARY_MASK, CURRENCY_SYMBOL),
+                  UserLocaleItem(LC_MONETARY_MASK, _NL_MONETARY_CODESET));
 }
 
 CString UserCurrencyCode() {

@@ -53,10 +53,6 @@ void AppendUtf16(Text& text, char32_t codePoint) {
     text += static_cast<Unit>(kFirstTrail + (codePoint - kFirstPaired) % kSurrogatesPerHalf);
 }
 
-bool IsContinuationByte(char byte) {
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
-
 }  // namespace
 
 std::string ToUtf8(std::wstring_view text, OnMalformed policy) {
@@ -108,6 +104,15 @@ std::wstring_view TakeCharacter(std::wstring_view& text) {
 
 void AppendCodePoint(std::wstring& text, char32_t codePoint) {
     AppendUtf16(text, codePoint);
+}
+
+std::string ToUtf16Bytes(std::wstring_view text) {
+    std::string bytes;
+    for (const char16_t unit : ToUtf16(text)) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
 }
 
 }  // namespace Korva::Platform

@@ -26,6 +26,14 @@ KVUTIL_API std::u16string ToUtf16(std::wstring_view text);
 /// Takes the first character off a text that is not empty: a surrogate pair, or else one unit.
 KVUTIL_API std::wstring_view TakeCharacter(std::wstring_view& text);
 
+/// The bytes of `ToUtf16`, the low one of each unit first.
+KVUTIL_API std::string ToUtf16Bytes(std::wstring_view text);
+
+/// Whether a byte of UTF-8 is any but the first of its character.
+constexpr bool IsContinuationByte(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
 /// Appends a code point to wide text: one unit, or a surrogate pair above U+FFFF.
 KVUTIL_API void AppendCodePoint(std::wstring& text, char32_t codePoint);
 

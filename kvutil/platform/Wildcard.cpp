@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::wstring_view kAnyExtension = L".*";
 
-/// On a mismatch only the latest star takes one more character, which keeps the work quadratic.
+/// On a mismatch only the latest star takes one more character, so the work is at most quadratic.
 bool Fits(std::wstring_view name, std::wstring_view pattern) {
     std::size_t inName = 0;
     std::size_t inPattern = 0;

@@ -197,13 +197,14 @@ CString Normalised(CString text) {
 }
 
 std::optional<COLORREF> ReadName(const CString& text) {
-    static const auto byName = [] {
-        std::unordered_map<CString, COLORREF> colours;
+    // Never destroyed, so that a host's static objects may still read colours as they go.
+    static const auto& byName = *[] {
+        auto* colours = new std::unordered_map<CString, COLORREF>;
         for (const NamedColour& row : kNamedColours) {
-            colours.emplace(Normalised(row.name), row.value);
+            colours->emplace(Normalised(row.name), row.value);
         }
         for (const NamedColour& row : kSynonyms) {
-            colours.emplace(Normalised(row.name), row.value);
+            colours->emplace(Normalised(row.name), row.value);
         }
         return colours;
     }();

@@ -64,13 +64,17 @@ void CLineRec::SetFile(CFile* file) {
 
 void CLineRec::SetBuffer(const wchar_t* text) {
     ++m_line;
-    m_buffer = m_bufferText = text;
-    m_bufferPosition = 0;
+    m_given = {text};
+    m_written = {};
     Track(L'\n');
 }
 
 void CLineRec::SetReadByRecord(bool) {
     m_last = kInsideRecord;
+}
+
+CString CLineRec::Buffer() const {
+    return m_given.Rest() + m_written.Rest();
 }
 
 int CLineRec::NumChar() const {
@@ -103,8 +107,9 @@ bool CLineRec::ReadCharFromFile(wchar_t& c) {
 }
 
 bool CLineRec::ReadCharFromBuffer(wchar_t& c) {
-    if (m_bufferPosition == m_buffer.GetLength()) return false;
-    c = m_buffer[m_bufferPosition++];
+    Source& source = m_given.IsSpent() ? m_written : m_given;
+    if (source.IsSpent()) return false;
+    c = source.text[source.position++];
     Track(c);
     return true;
 }
@@ -220,10 +225,10 @@ bool CLineRec::WriteString(const CString& text) {
             return false;
         }
     } else if (m_mode == MODE_APPEND) {
-        m_buffer += text + L'\n';
+        m_written.text += text + L'\n';
     } else {
-        m_buffer = text;
-        m_bufferPosition = 0;
+        m_given.position = m_given.text.GetLength();
+        m_written = {text};
     }
     return true;
 }

@@ -44,9 +44,9 @@ public:
     void SetMode(Mode mode) { m_mode = mode; }
 
     /// What has been written to the buffer or is still to be read from it.
-    CString Buffer() const { return m_buffer.Mid(m_bufferPosition); }
+    CString Buffer() const;
     /// The text last given to `SetBuffer`.
-    CString Line() const { return m_bufferText; }
+    CString Line() const { return m_given.text; }
 
     /// Characters read from the file, less the carriage returns dropped.
     int NumChar() const;
@@ -99,6 +99,14 @@ public:
     bool WriteString(const CString& text);
 
 private:
+    struct Source {
+        CString text;
+        int position = 0;
+
+        bool IsSpent() const { return position == text.GetLength(); }
+        CString Rest() const { return text.Mid(position); }
+    };
+
     bool DecodeFromFile(wchar_t& c);
     void Track(wchar_t c);
 
@@ -123,9 +131,8 @@ private:
     wchar_t m_comment = L'!';
     wchar_t m_commentLine = L'!';
     CString m_lineText;
-    CString m_buffer;
-    int m_bufferPosition = 0;
-    CString m_bufferText;
+    Source m_given;    ///< by `SetBuffer`; the buffer is the rest of this and then of the next
+    Source m_written;  ///< by `WriteString`
     CFile* m_file = nullptr;
     std::wstring m_pending;  ///< taken from the file with the character before, and still to give
     Mode m_mode = MODE_REPLACE;

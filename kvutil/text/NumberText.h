@@ -60,7 +60,8 @@ using Vesk::StringTo;
 KVUTIL_API bool StringIsInteger(const CString& text);
 
 /// Whether the text has the form `-digits.digitsE+digits`, where the point is that of the user's
-/// locale. Every part may be missing, so "", "-" and "." pass; an exponent must have digits.
+/// locale, which is read once. Every part may be missing, so "", "-" and "." pass; an exponent must
+/// have digits.
 KVUTIL_API bool StringIsFloat(const CString& text);
 
 }  // namespace Korva

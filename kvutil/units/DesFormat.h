@@ -46,7 +46,9 @@ public:
     CString NoDim(const double& value) const;
 
     /// A utilisation ratio in report mark-up: "<b>0.8500</b>" or, from a magnitude of 1,
-    /// "<red><b>1.050</b>(!)</red>". The value decides that, not its rounded text.
+    /// "<red><b>1.050</b>(!)</red>". The value decides that, not its rounded text. Infinity is red
+    /// but not bold. NaN is "<b>NaN</b>" and not red, so a check that could not be worked out must
+    /// pass infinity to be shown as failed.
     CString Util(const double& ratio) const;
 
     CString Int(int value) const;

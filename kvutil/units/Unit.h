@@ -64,7 +64,8 @@ public:
 
     /// The unit of a dimension, such as "kN/m²" or "kip-ft"; terms are joined by "-" when force is
     /// in kip or lbf. `bracket` puts it in square brackets, unless it is empty, and `html` writes
-    /// powers as `<sup>` elements.
+    /// powers as `<sup>` elements. A "/" divides by the next unit only: `IMPULSE_PER_LENGTH` is
+    /// "kN/ms", which is kN·s per metre.
     CString Label(Dimension dimension, bool bracket = false, bool html = false) const;
 
     /// The named unit systems. Each sets every base dimension but `ANGLE`.

@@ -14,6 +14,12 @@ TEST(Locale, TheUsersComesFromTheEnvironment) {
     EXPECT_EQ(CurrentDecimalPoint(), L".");
 }
 
+TEST(Locale, NeedNotBeInUtf8) {
+    const Testing::GermanUser findsTheTestLocales;
+    const Testing::ScopedVariable locale("LC_ALL", "en_GB.ISO-8859-1");
+    EXPECT_EQ(UserCurrencySymbol(), L"£");
+}
+
 TEST(Locale, OneThatIsNotInstalledCountsAsC) {
     const Testing::ScopedVariable locale("LC_ALL", "xx_XX.UTF-8");
     EXPECT_EQ(UserDecimalPoint(), L'.');

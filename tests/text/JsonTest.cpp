@@ -1,5 +1,6 @@
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 
 #include "kvutil/text/JsonNames.h"
 #include "kvutil/text/JsonText.h"
@@ -29,6 +30,15 @@ TEST(JsonNames, KeysKeepTheirIdentifiers) {
         EXPECT_EQ(name, key) << id;
         EXPECT_EQ(&name, &JsonNameLookup::GetName(JsonNameID{id}));
     }
+}
+
+TEST(JsonNamesDeathTest, KeysOutliveAHostsStatics) {
+    const auto host = [] {
+        std::atexit([] { std::_Exit(JsonNameLookup::GetName({}) == L"MapUnknown" ? 0 : 1); });
+        JsonNameLookup::GetName({});
+        std::exit(2);
+    };
+    EXPECT_EXIT(host(), testing::ExitedWithCode(0), "");
 }
 
 TEST(JsonText, TextGoesInAndComesOutCompact) {

@@ -95,11 +95,15 @@ TEST_F(LineRec, OnlyAFileMayEndAField) {
 
 TEST_F(LineRec, WritesToTheBufferByMode) {
     CLineRec writer;
-    writer.WriteString(L"a");
+    writer.SetBuffer(L"a");
     writer.WriteString(L"b");
     writer.SetMode(CLineRec::MODE_APPEND);
     writer.WriteString(L"c");
     EXPECT_EQ(writer.Buffer(), L"bc\n");
+
+    writer.SetBuffer(L"d\t");
+    writer.WriteString(L"e");
+    EXPECT_EQ(RecordsOf(writer), Texts{L"d|e|"});
 }
 
 TEST_F(LineRec, ReadsTypedFields) {

@@ -1,0 +1,104 @@
+#include "kvutil/environment/RegPaths.h"
+
+#include <stdexcept>
+
+#include "kvutil/environment/support/Locator.h"
+#include "kvutil/environment/support/Maintenance.h"
+#include "kvutil/environment/support/Registry.h"
+#include "kvutil/environment/support/private/Registry.h"
+#include "kvutil/platform/Path.h"
+#include "kvutil/text/Paths.h"
+
+namespace Korva {
+namespace {
+
+constexpr const wchar_t* kUserLocation = L"User Location";
+constexpr const wchar_t* kUseDefaultLocation = L"Use Default Location";
+
+CString TemporaryFolder() {
+    CString folder = GetLocation(LOCATION_DIR_TEMP);
+    if (folder.IsEmpty()) {
+        throw std::runtime_error(
+            "No writable temporary folder found!\n\nCheck your System Environment Variables.");
+    }
+    return folder;
+}
+
+}  // namespace
+
+const HKEY CRegPaths::m_csKeys[] = {HKEY_CURRENT_USER, HKEY_CURRENT_USER, HKEY_CURRENT_USER,
+                                    HKEY_CURRENT_USER, HKEY_CURRENT_USER, HKEY_CURRENT_USER,
+                                    HKEY_CURRENT_USER};
+
+const CString CRegPaths::m_csTitles[] = {
+    L"Section Database",     L"Mappings Database",    L"unused",      L"Temporary Files",
+    L"Section Database DB3", L"Decking Database DB3", L"Selvaron URL"};
+
+const CString CRegPaths::m_csDefaultFileNames[] = {L"sectlib.mdb",
+                                                   L"mappings.db3",
+                                                   L"",
+                                                   L"",
+                                                   L"sectlib.db3",
+                                                   L"decking.db3",
+                                                   L"" KVUTIL_WEB_DATABASE_URL};
+
+CString CRegPaths::m_csUserPaths[kKeyTypes];
+int CRegPaths::m_nUseDefaults[] = {-1, -1, -1, -1, -1, -1, -1};
+
+CString CRegPaths::GetPath(EKeyType type) {
+    return GetUseDefault(type) ? GetDefaultPath(type) : GetUserPath(type);
+}
+
+CString CRegPaths::GetDefaultPath(EKeyType type) {
+    const CString& name = m_csDefaultFileNames[Index(type)];
+    if (type == TEMPORARY_FILES) return TemporaryFolder();
+    if (type == SELVARON_URL) return name;
+    return Platform::FromNativePath(::Utils::getLibraryDirectory() / Platform::ToNativePath(name));
+}
+
+CString CRegPaths::GetUserPath(EKeyType type) {
+    const std::size_t i = Index(type);
+    CString& path = m_csUserPaths[i];
+    if (path.IsEmpty() && !ReadRegistryValue(m_csKeys[i], KeyPath(i), kUserLocation, path)) {
+        path = GetDefaultPath(type);
+    }
+    return path;
+}
+
+bool CRegPaths::GetUseDefault(EKeyType type) {
+    const std::size_t i = Index(type);
+    int& useDefault = m_nUseDefaults[i];
+    if (useDefault < 0) {
+        useDefault = ReadRegistryNumber(m_csKeys[i], KeyPath(i), kUseDefaultLocation).value_or(1);
+    }
+    return useDefault != 0;
+}
+
+bool CRegPaths::SetUserPath(EKeyType type, const CString& path) {
+    const std::size_t i = Index(type);
+    if (m_csUserPaths[i] == path) return true;
+    m_csUserPaths[i] = path;
+    return WriteRegistryString(Platform::CreateKey(m_csKeys[i], KeyPath(i)).get(), kUserLocation,
+                               path);
+}
+
+bool CRegPaths::SetUseDefault(EKeyType type, bool useDefault) {
+    const std::size_t i = Index(type);
+    const int flag = useDefault ? 1 : 0;
+    if (m_nUseDefaults[i] == flag) return true;
+    m_nUseDefaults[i] = flag;
+    return WriteRegistryDword(Platform::CreateKey(m_csKeys[i], KeyPath(i)).get(),
+                              kUseDefaultLocation, flag);
+}
+
+std::size_t CRegPaths::Index(EKeyType type) {
+    const auto index = static_cast<std::size_t>(type);
+    if (index >= kKeyTypes) throw std::out_of_range("CRegPaths: no such key type");
+    return index;
+}
+
+CString CRegPaths::KeyPath(std::size_t index) {
+    return ApplicationKey(GetApplicationName(), L"File Paths\\" + m_csTitles[index]);
+}
+
+}  // namespace Korva

@@ -1,0 +1,129 @@
+#include "kvutil/platform/private/FileAccess.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <tuple>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace Korva::Platform {
+namespace {
+
+// Less the process's umask.
+constexpr mode_t kNewFilePermissions = 0666;
+constexpr mode_t kNewFolderPermissions = 0777;
+
+bool HasAccess(const fs::path& path, int rights) {
+    return faccessat(AT_FDCWD, path.c_str(), rights, AT_EACCESS) == 0;
+}
+
+/// As far as the process is allowed to: only the superuser can give a file away.
+void CopyOwnership(const struct stat& from, const Descriptor& to) {
+    std::ignore = fchown(to.Number(), from.st_uid, from.st_gid);
+    fchmod(to.Number(), from.st_mode & ACCESSPERMS);
+}
+
+}  // namespace
+
+bool IsFolder(const fs::path& path) {
+    std::error_code error;
+    return fs::is_directory(path, error);
+}
+
+bool MayRead(const fs::path& path) {
+    return HasAccess(path, R_OK);
+}
+
+bool MayWrite(const fs::path& path) {
+    return HasAccess(path, IsFolder(path) ? W_OK | X_OK : W_OK);
+}
+
+bool IsMarkedReadOnly(fs::perms permissions) {
+    constexpr auto kWrite =
+        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    return (permissions & kWrite) == fs::perms::none;
+}
+
+Descriptor OpenRegularFile(const char* path) {
+    Descriptor file(open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat status {};
+    if (fstat(file.Number(), &status) != 0 || !S_ISREG(status.st_mode)) return Descriptor();
+    return file;
+}
+
+std::optional<std::string> ReadWholeFile(const fs::path& path, std::size_t maxSize) {
+    const Descriptor file = OpenRegularFile(path.c_str());
+    if (!file.IsOpen()) return std::nullopt;
+
+    std::string bytes;
+    std::array<char, 4096> buffer{};
+    while (bytes.size() <= maxSize) {
+        const ssize_t count = read(file.Number(), buffer.data(), buffer.size());
+        if (count == 0) return bytes;
+        if (count > 0) bytes.append(buffer.data(), static_cast<std::size_t>(count));
+        if (count < 0 && errno != EINTR) break;
+    }
+    return std::nullopt;
+}
+
+bool ReplaceFile(const fs::path& path, std::string_view bytes, const fs::path& temporary) {
+    struct stat old {};
+    const bool exists = lstat(path.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode)) return false;
+
+    unlink(temporary.c_str());
+    Descriptor file(
+        open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFilePermissions));
+    if (!file.IsOpen()) return false;
+    if (exists) CopyOwnership(old, file);
+
+    const bool replaced = file.Write(bytes) && fsync(file.Number()) == 0 && file.Close() &&
+                          std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!replaced) unlink(temporary.c_str());
+    return replaced;
+}
+
+Descriptor LockExclusively(const fs::path& path) {
+    constexpr int kFlags = O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    // Network file systems lock only what is open for writing, but the file may be another user's.
+    Descriptor file(open(path.c_str(), O_RDWR | kFlags, kNewFilePermissions));
+    if (!file.IsOpen())
+        file = Descriptor(open(path.c_str(), O_RDONLY | kFlags, kNewFilePermissions));
+
+    while (flock(file.Number(), LOCK_EX) != 0) {
+        if (errno != EINTR) return Descriptor();
+    }
+    return file;
+}
+
+bool MakeFolder(const fs::path& path, const fs::perms* permissions) {
+    const mode_t mode = permissions ? static_cast<mode_t>(*permissions) : kNewFolderPermissions;
+    if (mkdir(path.c_str(), mode) != 0) return IsFolder(path);
+    if (permissions == nullptr) return true;
+
+    const Descriptor folder(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    return fchmod(folder.Number(), mode) == 0;
+}
+
+MappedFile::MappedFile(const char* path) {
+    const Descriptor file = OpenRegularFile(path);
+    struct stat status {};
+    if (fstat(file.Number(), &status) != 0) return;
+
+    const auto size = static_cast<std::size_t>(status.st_size);
+    const void* start = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file.Number(), 0);
+    if (start != MAP_FAILED) m_bytes = {static_cast<const char*>(start), size};
+}
+
+MappedFile::~MappedFile() {
+    if (!m_bytes.empty()) munmap(const_cast<char*>(m_bytes.data()), m_bytes.size());
+}
+
+}  // namespace Korva::Platform

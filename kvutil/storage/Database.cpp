@@ -1,0 +1,128 @@
+#include "kvutil/storage/Database.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+
+#include "kvutil/platform/Path.h"
+#include "kvutil/platform/Unicode.h"
+#include "kvutil/storage/Register.h"
+#include "kvutil/storage/private/Errors.h"
+#include "kvutil/storage/private/SqlText.h"
+#include "kvutil/text/TimeText.h"
+
+using Korva::Platform::ToNativePath;
+using Korva::Platform::ToUtf8;
+using Korva::Storage::ThrowDatabaseError;
+
+namespace {
+
+/// Not a local static, so that it outlives the host's statics, whose destructors may ask for it.
+constinit std::shared_ptr<KvDB> g_instance;
+
+}  // namespace
+
+KvDB::KvDB(CString path) {
+    connect(ToNativePath(path).c_str());
+}
+
+std::shared_ptr<KvDB> KvDB::GetDatabase(CString path) {
+    std::error_code ignored;
+    if (!IsInitialised() && !std::filesystem::exists(ToNativePath(path), ignored)) {
+        throw std::runtime_error(ToUtf8(path) + " not found");
+    }
+    return GetDatabaseEx(std::move(path));
+}
+
+std::shared_ptr<KvDB> KvDB::GetDatabaseEx(CString path) {
+    if (!IsInitialised()) ResetDatabase(std::move(path));
+    return g_instance;
+}
+
+std::shared_ptr<KvDB> KvDB::GetDatabase() {
+    if (!IsInitialised()) throw std::runtime_error("ERROR: database not initialised");
+    return g_instance;
+}
+
+void KvDB::ResetDatabase(CString path) {
+    g_instance.reset(new KvDB(std::move(path)));
+}
+
+void KvDB::CloseDatabase() {
+    g_instance.reset();
+}
+
+bool KvDB::IsInitialised() {
+    return g_instance != nullptr;
+}
+
+int KvDB::num_instances() {
+    return static_cast<int>(g_instance.use_count());
+}
+
+KvDB* KvDB::_GetDatabase(const char* utf8Path) {
+    return new KvDB(Korva::Platform::FromUtf8(CStringA(utf8Path)));
+}
+
+void KvDB::Execute(const CString& sql) {
+    if (execute(ToUtf8(sql)) != SQLITE_OK) throw sqlite3pp::database_error(*this);
+}
+
+bool KvDB::TableExist(const CString& name) {
+    return TableVersion(name) > 0;
+}
+
+int KvDB::TableVersion(const CString& name) {
+    sqlite3pp::query count(*this, ToUtf8(TableCountSQL(name)));
+    const bool exists = (*count.begin()).get_int(0) > 0;
+
+    int version = 0;
+    if (ReadTableVersion(name, version) != exists) {
+        ThrowDatabaseError(exists ? L"Version not set in register for table '%s'."
+                                  : L"Version set in register for non-existent table '%s'.",
+                           name);
+    }
+    return version;
+}
+
+bool KvDB::WriteTableVersion(const CString& name, int version) {
+    const KvDBRegister versions;
+    Execute(TableCreateSQL(versions, 0, true));
+
+    sqlite3pp::command insert(
+        *this,
+        ToUtf8(FormatString(L"INSERT OR IGNORE INTO %s (%s, %s) VALUES (:module, :version);",
+                            versions.Name(), KvDBRegister::s_Module, KvDBRegister::s_Version)));
+    insert.bind(":module", ToUtf8(name.GetString()));
+    insert.bind(":version", 0);
+    insert.execute();
+
+    sqlite3pp::command update(
+        *this, ToUtf8(FormatString(
+                   L"UPDATE %s SET %s = (:datewritten), %s = (:version) WHERE %s = (:module);",
+                   versions.Name(), KvDBRegister::s_DateWritten, KvDBRegister::s_Version,
+                   KvDBRegister::s_Module)));
+    update.bind(":module", ToUtf8(name.GetString()));
+    update.bind(":datewritten", ToUtf8(Korva::DateTimeNow()));
+    update.bind(":version", version);
+    update.execute();
+    return true;
+}
+
+bool KvDB::ReadTableVersion(const CString& name, int& version) {
+    version = 0;
+    sqlite3pp::query query(
+        *this, ToUtf8(FormatString(L"SELECT %s FROM %s WHERE %s = %s;", KvDBRegister::s_Version,
+                                   KvDBRegister().Name(), KvDBRegister::s_Module,
+                                   Korva::Storage::Literal(name))));
+    int count = 0;
+    for (const sqlite3pp::query::row row : query) {
+        version = row.get_int(0);
+        ++count;
+    }
+    if (count > 1) {
+        ThrowDatabaseError(L"Table '%s' is represented %d times in register.", name, count);
+    }
+    return count == 1;
+}

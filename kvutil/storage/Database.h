@@ -1,0 +1,126 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+#include "kvutil/Export.h"
+#include "kvutil/platform/CString.h"
+#include "kvutil/storage/ResultTables.h"
+#include "kvutil/storage/Table.h"
+#include "kvutil/storage/sqlite3pp.h"
+
+/// One of the host's data files, open for reading and writing. Use it from one thread at a time.
+///
+/// Operations on whole tables and result sets report a failure by giving false and adding to
+/// `Message()`; one that was writing leaves the file as it found it. An exception from the host's
+/// own code, or `boost::bad_get` for a value of the wrong type, also rolls back, and passes on.
+/// Operations on records and versions throw `sqlite3pp::database_error`. A file that could not be
+/// opened shows itself in the first operation.
+class KVUTIL_API KvDB : public sqlite3pp::database {
+public:
+    KvDB& operator=(const KvDB&) = delete;
+
+    // The process-wide instance. Nothing here takes a lock.
+
+    /// The instance, which is opened on `path` only if there is none yet. Throws
+    /// `std::runtime_error` if there is then no such file.
+    static std::shared_ptr<KvDB> GetDatabase(CString path);
+    /// The same, but a missing file is created.
+    static std::shared_ptr<KvDB> GetDatabaseEx(CString path);
+    /// Throws `std::runtime_error` if there is no instance.
+    static std::shared_ptr<KvDB> GetDatabase();
+    /// These replace or let go of the instance, which lives on while others hold it.
+    static void ResetDatabase(CString path);
+    static void CloseDatabase();
+    static bool IsInitialised();
+    /// The number of owners of the instance, the library included.
+    static int num_instances();
+
+    /// A new instance of the caller's own, to be deleted by it.
+    static KvDB* _GetDatabase(const char* utf8Path);
+
+    /// The reports so far. Only the host clears them.
+    CString& Message() { return m_message; }
+    const CString& Message() const { return m_message; }
+
+    // Versions. Those that read throw for a file that has no register yet.
+
+    /// Whether `TableVersion` is above 0.
+    bool TableExist(const CString& name);
+    /// 0 for a table that neither exists nor is registered. Throws when only one of the two holds,
+    /// as it does for the view of a split table: ask `ReadTableVersion` about those.
+    int TableVersion(const CString& name);
+    /// Creates the register if need be. Gives true.
+    bool WriteTableVersion(const CString& name, int version);
+    /// False, with `version` 0, for a name that is not registered.
+    bool ReadTableVersion(const CString& name, int& version);
+
+    // Tables and records.
+
+    /// Replaces the table by the host's records `first` to `last`, counted from 1. An empty range
+    /// drops the table, but leaves its row in the register.
+    bool WriteTable(KvDBTable& table, int first, int last);
+
+    /// Inserts the current field values into one subtable.
+    void WriteRecord(KvDBTable& table, std::size_t subtable);
+
+    /// Hands each record whose column "Ref" lies from `first` to `last`, or for an empty range
+    /// every record, to `Set` of a clone of `table`. The clone has the file's version and columns,
+    /// and its blobs are valid only during that call.
+    bool ReadTable(KvDBTable& table, int first, int last);
+
+    /// Reads the record that has the current key values into the fields of the same names, and sets
+    /// the table's version to the file's. With `check`, a record counts only if `Set` accepts it.
+    /// False without a record; throws for several, and for a null in an essential field.
+    bool ReadRecord(KvDBTable& table, bool check);
+
+    /// Reads column i of the row into field i, as `KvDBTable::DefineFromDB` pairs them. Empty texts
+    /// and blobs become null. Blobs are valid until the query moves on.
+    void GetRecordValues(KvDBTable& table, sqlite3pp::query& query,
+                         sqlite3pp::query::query_iterator& row);
+
+    // SQL texts. Values are quoted as literals; names are written as they stand.
+
+    static CString TableCreateSQL(const KvDBTable& table, std::size_t subtable, bool ifNotExists);
+    /// Each parameter is named ":" and the field's name.
+    static CString TableInsertSQL(const KvDBTable& table, std::size_t subtable);
+    /// The view that joins the subtables; empty for a table that is not split.
+    static CString ViewCreateSQL(const KvDBTable& table, bool ifNotExists);
+    static CString TableRemoveSQL(const CString& name, bool ifExists);
+    static CString ViewRemoveSQL(const CString& name, bool ifExists);
+    static CString TableSelectAllSQL(const CString& name);
+    /// Selects on the column "Ref", unless `first` is below 1 or above `last`.
+    static CString TableSelectFieldsInRangeSQL(const CString& name, const CString& fields,
+                                               int first, int last);
+    /// Selects on the current key values. Null, real and blob keys take no part.
+    static CString TableSelectFieldsInTableRecSQL(const KvDBTable& table, const CString& fields);
+    /// Deletes on the same condition; empty when there is none.
+    static CString TableDeleteTableRecSQL(const KvDBTable& table);
+    /// Counts the tables of that name.
+    static CString TableCountSQL(const CString& name);
+    /// Selects the statements that made the tables whose names are LIKE `name`, and their indexes.
+    static CString GetTableSchemaSQL(const CString& name);
+
+protected:
+    explicit KvDB(CString path);
+    /// Copies nothing: the new instance is not connected.
+    KvDB(const KvDB& /*other*/) : sqlite3pp::database() {}
+
+    // Result sets, in a file that already has its register. A directory record and the results
+    // table that it names change together or not at all.
+
+    /// Replaces the set. If `PrepareHeader(false)` declines, the earlier set is only deleted.
+    bool WriteResSet(KvDBResultSets& resultSet);
+    /// Also false, without a report, when the file has no such set.
+    bool ReadResSet(KvDBResultSets& resultSet);
+    /// True also when the directory has no such set.
+    bool DeleteResSet(KvDBResultSets& resultSet);
+
+private:
+    void Execute(const CString& sql);
+    void WriteRecords(KvDBTable& table, int first, int last);
+    void WriteResults(KvDBGenericResults& results);
+    bool RemoveResSet(KvDBResultSets& resultSet);
+
+    CString m_message;
+};

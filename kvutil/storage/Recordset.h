@@ -1,0 +1,202 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include <sqlite3.h>
+
+#include "kvutil/Export.h"
+#include "kvutil/platform/CString.h"
+
+namespace Korva::Storage {
+class Statement;
+}
+
+/// The kind of a bound column, and so the type of its member.
+enum class FieldType : std::int32_t {
+    Text = 1,     ///< `CString`; null loads as the empty text
+    Integer = 2,  ///< `int`; null loads as 0
+    Real = 3,     ///< `double`; null loads as NaN, and NaN is written as null
+    Blob = 4,     ///< `DB_BLOB`; null loads as no bytes, and no bytes are written as null
+};
+
+/// The member for a blob column. It owns `data`, which comes from `new[]`.
+struct KVUTIL_API DB_BLOB {
+    DB_BLOB() = default;
+    DB_BLOB(const DB_BLOB&) = delete;
+    DB_BLOB& operator=(const DB_BLOB&) = delete;
+    ~DB_BLOB() { delete[] data; }
+
+    /// Replaces the contents by a copy of `bytes`.
+    void Assign(std::span<const unsigned char> bytes);
+
+    unsigned char* data = nullptr;
+    std::int32_t size = 0;
+};
+
+/// A column bound to a member.
+struct DB_ITEM {
+    static constexpr int kNameCapacity = 100;
+
+    FieldType type{};
+    void* member = nullptr;  ///< null in a slot that nothing is bound to
+    int column = -1;         ///< the place among the table's columns; -1 while not mapped
+    wchar_t name[kNameCapacity]{};
+};
+
+/// A cursor over one table of an SQLite file. A derived class names the table and, in its
+/// constructor, binds a member to each column with `SetItem`. Then:
+///
+///     if (bolts.Open(path, true) && bolts.Query()) {
+///         for (; !bolts.IsEOF(); bolts.MoveNext()) Use(bolts.diameter);
+///     }
+///
+/// Nothing throws: an operation that fails, or does not suit the state, gives false. The filter,
+/// the sort and the names go into SQL as they stand. Use a recordset from one thread at a time.
+class KVUTIL_API CSQLiteRecordset {
+public:
+    CSQLiteRecordset();
+    CSQLiteRecordset(const CSQLiteRecordset&) = delete;
+    CSQLiteRecordset& operator=(const CSQLiteRecordset&) = delete;
+    virtual ~CSQLiteRecordset();
+
+    virtual const wchar_t* TableName() = 0;
+    /// The number of slots for `SetItem`.
+    virtual int ColumnCount() = 0;
+
+    // The file.
+
+    /// Opens a file that exists. Even after a failure, `Close` must come before the next attempt.
+    virtual bool Open(CString path, bool readOnly);
+    /// Opens the file, creates it and the table if they are missing, and queries.
+    bool Create(CString path);
+    /// Drops an unfinished edit or addition. Gives true.
+    bool Close();
+    /// Gives the file's free space back.
+    bool Compact();
+    /// Runs the first statement of the text.
+    bool ExeSQL(CString sql);
+
+    bool IsOpen() const { return m_open; }
+    const CString& Path() const { return m_path; }
+    sqlite3* GetDB() const { return m_connection; }
+
+    // The query.
+
+    /// What follows WHERE and ORDER BY in the next query.
+    void SetFilter(CString filter) { m_filter = std::move(filter); }
+    void SetSort(CString sort) { m_sort = std::move(sort); }
+    const CString& GetFilter() const { return m_filter; }
+    const CString& GetSort() const { return m_sort; }
+    CString GetSQL(bool rowidOnly, bool withFilter, bool withSort);
+
+    /// Lists the records that pass the filter and loads the first. The first query of a file adds
+    /// the bound columns that the table lacks; if it cannot, they load as null. Fails on a rowid
+    /// beyond 32 bits.
+    bool Query();
+    /// The number of records in the file that pass the filter; 0 on failure.
+    int ReadCount();
+
+    /// The length of the list: what the query counted, and the records added since.
+    int GetCount() const { return m_count; }
+    /// The number of rowids that the last query read.
+    int GetQueryCount() const { return m_queryCount; }
+    /// The list; null while there has been none.
+    const int* GetRowids() const { return m_rowids.empty() ? nullptr : m_rowids.data(); }
+    DB_ITEM* Items() { return m_items.empty() ? nullptr : m_items.data(); }
+    const DB_ITEM* Items() const { return m_items.empty() ? nullptr : m_items.data(); }
+
+    // The cursor. Positions count from 1, and past the end the members keep their values. No move
+    // is made while editing or adding. A record that has been deleted loads as nulls; so does one
+    // that cannot be read, and then the move is made but gives false.
+
+    bool Move(int position);
+    bool MoveFirst();
+    bool MoveLast();
+    bool MoveNext();
+    bool MovePrev();
+    bool IsBOF() const { return m_count == 0 || m_position < 1; }
+    bool IsEOF() const { return m_count == 0 || m_position > m_count; }
+    /// -1 before the first query.
+    int CurrentPos() const { return m_position; }
+
+    // Changes.
+
+    /// Starts editing the current record, and loads it first if the members hold another's values.
+    bool Edit();
+    /// Starts adding a record, with the members cleared.
+    bool AddNew();
+    /// Writes the members, and ends the edit or addition even if that fails. An added record
+    /// becomes the last and current one.
+    bool Update();
+    /// Ends an edit, but not an addition, without writing.
+    void EditCancel() { m_editRowid.reset(); }
+    bool InEdit() const { return m_editRowid.has_value(); }
+
+    /// Deletes the current record. Its entry stays in the list until the next query.
+    bool Delete();
+    /// Writes one column of a record, or for a negative `rowid` of the current one, and leaves
+    /// the members as they are.
+    bool SetOneItem(CString column, CString value, int rowid);
+
+protected:
+    /// Binds a slot to a member of the type that `type` calls for. Does nothing for an index
+    /// outside the slots or a name that does not fit.
+    void SetItem(int index, CString name, FieldType type, void* member);
+
+    /// Creates the table, and gives whether it then exists.
+    bool InsertTable();
+    /// Finds the items among the table's columns, and adds the columns that are missing.
+    bool LoadColumnNumbers();
+    /// Clears the members.
+    bool InitItems();
+    /// Loads the members from the current row of a "SELECT *", and ends an edit or addition.
+    bool LoadItems(sqlite3_stmt* statement);
+    /// Loads the members from any record of the table, without moving the cursor.
+    bool LoadRecord(std::int64_t rowid);
+    /// The record that the members were last loaded from or added as, unless cleared since.
+    std::optional<std::int64_t> LoadedRowid() const { return m_loadedRowid; }
+    /// Appends to the list.
+    void AddRowid(int rowid);
+    /// What `Update` does to add to a table that has more columns than items: those columns, and
+    /// those of empty blobs, take their defaults.
+    bool SlowAdd();
+
+private:
+    bool Connect(const CString& path, int flags);
+    CString WhereClause() const;
+    std::optional<int> CountRecords();
+    bool ReadRowids();
+    void AddColumn(DB_ITEM& item);
+    std::vector<DB_ITEM*> BoundItems();
+    bool Insert(const std::vector<DB_ITEM*>& items);
+    bool MoveIfAny(int position);
+
+    bool HasItems() const { return m_open && !m_items.empty(); }
+    bool IsBrowsing() const { return m_open && !InEdit() && !m_adding; }
+    bool IsOnRecord() const { return !IsBOF() && !IsEOF(); }
+    int CurrentRowid() const { return m_rowids[static_cast<std::size_t>(m_position - 1)]; }
+
+    sqlite3* m_connection = nullptr;
+    std::vector<DB_ITEM> m_items;
+    bool m_open = false;
+    CString m_path;
+    CString m_filter;
+    CString m_sort;
+    int m_count = 0;
+    int m_position = -1;
+    int m_tableColumnCount = 0;
+    bool m_columnsMapped = false;
+    std::vector<int> m_rowids;  ///< `m_count` entries and room for more; empty without a list
+    int m_queryCount = 0;
+    std::optional<int> m_editRowid;
+    bool m_adding = false;
+    std::optional<std::int64_t> m_loadedRowid;
+    /// Kept between moves, since preparing it costs more than running it.
+    std::unique_ptr<Korva::Storage::Statement> m_selectRecord;
+};

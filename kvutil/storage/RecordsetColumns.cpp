@@ -1,0 +1,177 @@
+// How CSQLiteRecordset ties members to columns, and loads them.
+
+#include <algorithm>
+#include <iterator>
+
+#include "kvutil/algebra/Scalar.h"
+#include "kvutil/platform/Characters.h"
+#include "kvutil/platform/Unicode.h"
+#include "kvutil/storage/Recordset.h"
+#include "kvutil/storage/private/SqlText.h"
+#include "kvutil/storage/private/Statement.h"
+#include "kvutil/storage/sqlite3pp.h"
+
+using Korva::Storage::Statement;
+
+namespace {
+
+struct Kind {
+    FieldType type;
+    const wchar_t* createdAs;
+    const wchar_t* addedAs;
+    const wchar_t* fill;  ///< what the existing records get in an added column
+};
+
+// clang-format off
+constexpr Kind kKinds[] = {
+    {FieldType::Text,    L"TEXT",       L"TEXT",       L"''"},
+    {FieldType::Integer, L"INT",        L"Integer",    L"0"},
+    {FieldType::Real,    L"DOUBLE",     L"Double",     L"0.0"},
+    {FieldType::Blob,    L"LongBinary", L"LongBinary", nullptr},
+};
+// clang-format on
+
+const Kind* KindOf(const DB_ITEM& item) {
+    const Kind* kind = std::ranges::find(kKinds, item.type, &Kind::type);
+    return kind != std::end(kKinds) ? kind : nullptr;
+}
+
+/// Case is ignored, as the engine ignores it: a column that differs only in case cannot be added,
+/// and every write would go to the existing one.
+int FindColumn(const std::vector<CString>& columns, const DB_ITEM& item) {
+    const auto found = std::ranges::find_if(columns, [&](const CString& column) {
+        return Korva::Platform::EqualsNoCase(column, item.name);
+    });
+    return found != columns.end() ? static_cast<int>(found - columns.begin()) : -1;
+}
+
+void ClearMember(const DB_ITEM& item) {
+    switch (item.type) {
+        case FieldType::Text:
+            static_cast<CString*>(item.member)->Empty();
+            break;
+        case FieldType::Integer:
+            *static_cast<int*>(item.member) = 0;
+            break;
+        case FieldType::Real:
+            *static_cast<double*>(item.member) = 0.0;
+            break;
+        case FieldType::Blob:
+            static_cast<DB_BLOB*>(item.member)->Assign({});
+            break;
+    }
+}
+
+/// The engine answers null for the column -1, and when there is no row.
+void LoadMember(const DB_ITEM& item, sqlite3_stmt* statement) {
+    const sqlite3pp::query::row row(statement);
+    switch (item.type) {
+        case FieldType::Text:
+            *static_cast<CString*>(item.member) =
+                Korva::Storage::ColumnText(statement, item.column);
+            break;
+        case FieldType::Integer:
+            *static_cast<int*>(item.member) = row.get_int(item.column);
+            break;
+        case FieldType::Real:
+            *static_cast<double*>(item.member) = row.column_type(item.column) == SQLITE_NULL
+                                                     ? Korva::NaNQuiet()
+                                                     : row.get_double(item.column);
+            break;
+        case FieldType::Blob:
+            static_cast<DB_BLOB*>(item.member)->Assign(row.get_blob(item.column));
+            break;
+    }
+}
+
+}  // namespace
+
+void DB_BLOB::Assign(std::span<const unsigned char> bytes) {
+    unsigned char* copy = bytes.empty() ? nullptr : new unsigned char[bytes.size()];
+    std::ranges::copy(bytes, copy);
+    delete[] std::exchange(data, copy);
+    size = static_cast<std::int32_t>(bytes.size());
+}
+
+void CSQLiteRecordset::SetItem(int index, CString name, FieldType type, void* member) {
+    if (m_items.empty()) m_items.resize(static_cast<std::size_t>(std::max(ColumnCount(), 0)));
+    if (index < 0 || index >= std::ssize(m_items)) return;
+    if (name.GetLength() >= DB_ITEM::kNameCapacity) return;
+
+    DB_ITEM& item = m_items[static_cast<std::size_t>(index)];
+    item = {type, member};
+    std::ranges::copy(name, item.name);
+}
+
+/// The items that have a member of a known kind.
+std::vector<DB_ITEM*> CSQLiteRecordset::BoundItems() {
+    std::vector<DB_ITEM*> bound;
+    bound.reserve(m_items.size());
+    for (DB_ITEM& item : m_items) {
+        if (item.member != nullptr && KindOf(item) != nullptr) bound.push_back(&item);
+    }
+    return bound;
+}
+
+bool CSQLiteRecordset::InsertTable() {
+    if (!HasItems()) return false;
+    std::vector<CString> columns;
+    for (const DB_ITEM* item : BoundItems()) {
+        columns.push_back(FormatString(L"[%s] %s", item->name, KindOf(*item)->createdAs));
+    }
+    return ExeSQL(FormatString(L"CREATE TABLE [%s] ( %s)", TableName(),
+                               Korva::Storage::Join(columns, L","))) ||
+           ExeSQL(GetSQL(false, false, false));
+}
+
+void CSQLiteRecordset::AddColumn(DB_ITEM& item) {
+    const Kind& kind = *KindOf(item);
+    if (!ExeSQL(FormatString(L"ALTER TABLE [%s] ADD COLUMN [%s] %s", TableName(), item.name,
+                             kind.addedAs))) {
+        return;
+    }
+    item.column = m_tableColumnCount++;
+    if (kind.fill != nullptr) {
+        ExeSQL(FormatString(L"UPDATE [%s] SET [%s] = %s", TableName(), item.name, kind.fill));
+    }
+}
+
+bool CSQLiteRecordset::LoadColumnNumbers() {
+    if (!HasItems()) return false;
+    // Only running a statement makes the engine notice columns that another connection has added.
+    Statement select(m_connection, GetSQL(false, false, false) + L" LIMIT 0");
+    if (!select.Run() || Statement(m_connection, GetSQL(false, true, true)).Failed()) return false;
+
+    m_tableColumnCount = sqlite3_column_count(select.Handle());
+    std::vector<CString> columns;
+    for (int column = 0; column < m_tableColumnCount; ++column) {
+        const CStringA name = sqlite3_column_name(select.Handle(), column);
+        columns.emplace_back(Korva::Platform::FromUtf8(name));
+    }
+    for (DB_ITEM* item : BoundItems()) {
+        item->column = FindColumn(columns, *item);
+        if (item->column < 0) AddColumn(*item);
+    }
+    m_columnsMapped = true;
+    return true;
+}
+
+bool CSQLiteRecordset::InitItems() {
+    if (!HasItems()) return false;
+    for (const DB_ITEM* item : BoundItems()) {
+        ClearMember(*item);
+    }
+    m_loadedRowid.reset();
+    return true;
+}
+
+bool CSQLiteRecordset::LoadItems(sqlite3_stmt* statement) {
+    if (!HasItems()) return false;
+    for (const DB_ITEM* item : BoundItems()) {
+        LoadMember(*item, statement);
+    }
+    m_loadedRowid.reset();
+    m_editRowid.reset();
+    m_adding = false;
+    return true;
+}

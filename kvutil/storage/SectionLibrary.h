@@ -1,0 +1,158 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <rapidjson/document.h>
+
+#include "kvutil/Export.h"
+#include "kvutil/platform/CString.h"
+#include "kvutil/storage/SectionTables.h"
+
+namespace Korva {
+
+namespace Storage {
+struct SectionFile;
+}
+
+/// Read access to a library of steel sections: catalogues hold types, and types hold sections.
+///
+///     const auto library = CSectDB::GetDatabase();
+///     const int id = library->SectID(L"UB%457x191x67%20150305");
+///     double area = 0;
+///     if (library->Property(id, &SectName::SECT_AREA, area)) Use(area);
+///
+/// Values come as they are stored, without any conversion of units. A file or a table that cannot
+/// be read counts as empty. The file should not change while an instance has it open. Use an
+/// instance from one thread at a time, even through its const members.
+class KVUTIL_API CSectDB {
+public:
+    /// What the text of a search is.
+    enum Filter : int {
+        FreeText = 0,
+        CatalogueAbbreviation = 1,
+        CatalogueName = 2,
+        TypeAbbreviation = 3,
+        SectionTypeName = 4,
+        SectionAbbreviation = 5,
+    };
+
+    /// A shape code, whose meaning is up to the file's producer.
+    enum Shape : int {};
+
+    /// The flags of a search that leaves out what is superseded. No other value leaves anything
+    /// out, even if it has this bit.
+    static constexpr unsigned int kCurrentOnly = 0x20000;
+    static constexpr unsigned int kEverything = 0x70007;
+
+    /// Kinds of Revit element.
+    static constexpr unsigned long kRevitFraming = 1;
+    static constexpr unsigned long kRevitColumns = 2;
+    /// Revit units; any other value means imperial.
+    static constexpr int kRevitMetric = 1;
+
+    CSectDB(const CSectDB&) = delete;
+    CSectDB& operator=(const CSectDB&) = delete;
+    ~CSectDB();
+
+    // The process-wide instance. Nothing here takes a lock.
+
+    /// The instance. If there is none yet, opens the file of the user's section database setting,
+    /// or throws `std::runtime_error` when that does not exist.
+    static std::shared_ptr<CSectDB> GetDatabase();
+    /// The instance, which is opened on `path` only if there is none yet.
+    static std::shared_ptr<CSectDB> GetDatabaseEx(CString path);
+    /// Replaces the instance. The old one lives on while others hold it.
+    static void ResetDatabase(CString path);
+    static bool IsInitialised();
+    /// The number of owners of the instance, the library included.
+    static int num_instances();
+
+    /// A new instance of the caller's own, to be deleted by it.
+    static CSectDB* _GetDatabase(const char* utf8Path);
+
+    // Lists. Indexes count from 0; one outside its list gives the empty text, 0 or the id -1.
+
+    int NumCatlg() const;
+    CString CatlgName(int index);
+
+    /// Lists the types of the catalogue with that abbreviation or name, or for any other `kind` of
+    /// the file's first catalogue, and gives their number.
+    int NumType(CString text, Filter kind, unsigned int flags);
+    CString TypeName(int index);
+    unsigned long TypeFlags(int index) const;
+
+    /// Lists the ids of the sections that match, ascending, and gives their number. Free text is
+    /// - the start of a type's abbreviation ("U"; the empty text finds every section),
+    /// - an abbreviation and the start of a section's name ("ub%457"), or
+    /// - a full name.
+    /// A search by catalogue also replaces the list of types, and takes every type in the file that
+    /// has the name of one of them. The flags look at a section's own flag, not its type's.
+    int NumSection(CString text, Filter kind, unsigned int flags);
+    int SectID(int index) const;
+
+    /// The abbreviations of the types that have this section abbreviation, in any case; failing
+    /// that, of those that have exactly this one in a list of several.
+    std::vector<CString> TypesFromSectAbr(CString sectionAbbreviation) const;
+
+    // Look-ups. They give -1 for a section that the file does not hold.
+
+    /// From a full name as `Name` gives it.
+    int SectID(CString fullName) const;
+    int SectIDFromCIS(CString cisId) const;
+    bool SectIDExist(int id) const;
+    /// Loads the section ahead of questions about it. No answer depends on this.
+    void GoToID(int id) const;
+
+    // One section. An id that the file does not hold gives false, 0 or the empty text.
+
+    /// Not 0 for a section that is superseded.
+    unsigned long Flags(int id) const;
+    /// Whether the section is superseded or, unless `sectionOnly`, its type is.
+    bool Superseded(int id, bool sectionOnly) const;
+    /// Of several catalogues that hold the section's type, the one that the file links first.
+    CString Catlg(int id);
+    CString CatlgAbr(int id);
+    CString Type(int id);
+    CString TypeAbr(int id);
+    CString FinishFlag(int id);
+    /// The date when it was added: as stored, and as "YYYYMMDD".
+    CString DisplayDate(int id);
+    CString Date(int id);
+    /// The full name: "<type abbreviation>%<simple name>%<YYYYMMDD>".
+    CString Name(int id);
+    CString SimpleName(int id);
+    CString CIS_ID(int id);
+    Shape SecShape(int id) const;
+    /// False, with `value` untouched, where the file has no value.
+    bool Property(int id, double SectName::*member, double& value) const;
+
+    // For other programs.
+
+    /// The process-wide library without what is superseded, in strings that `allocator` holds:
+    ///
+    ///     {"<catalogue>": {"types": {"<type>": {"section_names": [...], "abbreviation": "..."}}}}
+    ///
+    /// Replaces that instance's lists of types and sections. Throws as `GetDatabase` does.
+    static rapidjson::Value toJson(rapidjson::MemoryPoolAllocator<>& allocator);
+
+    /// "|", then "|COLUMNS:<name>" and "|FRAMING:<name>" as far as `kind` asks for them (0 asks for
+    /// both). An unknown section gives "|COLUMNS:N/A|FRAMING:N/A".
+    CString RevitSections(CString sectionName, unsigned long kind, int units) const;
+
+    /// The first section whose Revit name starts with `revitName`, in any case, or "N/A". Kind 0
+    /// means framing; a kind above 2 gives the table's first section whatever the name.
+    CString NameFromRevit(CString revitName, unsigned long kind, int units) const;
+
+private:
+    explicit CSectDB(CString path);
+
+    std::unique_ptr<Storage::SectionFile> m_file;
+    std::vector<CString> m_catalogueNames;
+    std::vector<CString> m_typeNames;
+    std::vector<int> m_sectionIds;
+    std::vector<std::uint32_t> m_typeFlags;
+};
+
+}  // namespace Korva

@@ -1,0 +1,193 @@
+// The lists and searches of CSectDB.
+
+#include <algorithm>
+#include <iterator>
+#include <optional>
+
+#include "kvutil/storage/SectionLibrary.h"
+#include "kvutil/storage/private/Conditions.h"
+#include "kvutil/storage/private/SectionFile.h"
+#include "kvutil/storage/private/SqlText.h"
+#include "kvutil/text/Splitting.h"
+
+namespace Korva {
+namespace {
+
+using Storage::Both;
+using Storage::Equals;
+using Storage::IsAmong;
+using Storage::kNameSeparator;
+using Storage::SectionFile;
+
+constexpr int kNoSection = -1;
+
+/// The conditions on the types, and on the sections of those types.
+struct Search {
+    CString types;
+    CString sections{};
+};
+
+template <class Value>
+Value EntryOr(const std::vector<Value>& list, int index, const Value& fallback) {
+    return index >= 0 && index < std::ssize(list) ? list[static_cast<std::size_t>(index)]
+                                                  : fallback;
+}
+
+/// The condition by which the flags of a search leave out what is superseded.
+CString Current(const wchar_t* column, unsigned int flags) {
+    return flags == CSectDB::kCurrentOnly ? FormatString(L"NOT [%s]", column) : CString();
+}
+
+/// Nothing unless the text is "<type abbreviation>%<name>%<YYYYMMDD>".
+std::optional<Search> SearchByFullName(const CString& text) {
+    constexpr int kDateLength = 8;
+    const int first = text.Find(kNameSeparator);
+    const int second = first >= 0 ? text.Find(kNameSeparator, first + 1) : -1;
+    if (second < 0) return std::nullopt;
+    const CString date = text.Mid(second + 1);
+    if (date.GetLength() < kDateLength) return std::nullopt;
+
+    const CString added = FormatString(L"%s-%s-%s %s", date.Left(4), date.Mid(4, 2), date.Mid(6, 2),
+                                       Storage::kMidnight);
+    return Search{Equals(L"TYPE_ABR", text.Left(first)),
+                  Both(Equals(L"SECT_NAME", text.Mid(first + 1, second - first - 1)),
+                       Equals(L"SECT_DATE_ADDED", added))};
+}
+
+std::optional<Search> SearchByFreeText(const CString& text) {
+    const int separator = text.Find(kNameSeparator);
+    if (separator < 0) return Search{Storage::StartsWith(L"TYPE_ABR", text)};
+    if (separator != text.ReverseFind(kNameSeparator)) return SearchByFullName(text);
+    return Search{Equals(L"TYPE_ABR", text.Left(separator).MakeUpper()),
+                  Storage::StartsWith(L"SECT_NAME", text.Mid(separator + 1))};
+}
+
+Search SearchByTypeNames(const SectionFile& file, const std::vector<CString>& names) {
+    return {
+        Both(IsAmong(file.typesByName.RowsOfAny(names)), Storage::EqualsAny(L"TYPE_NAME", names))};
+}
+
+std::vector<int> TypeNumbers(SectionFile& file, const CString& condition) {
+    return file.types.Select<int>(L"TYPE_NUM", condition);
+}
+
+std::vector<int> SectionIds(SectionFile& file, const std::vector<int>& typeNumbers,
+                            const CString& condition) {
+    return file.sections.Select<int>(
+        L"SECT_ID", Both(IsAmong(file.sectionsByType.RowsOfAny(typeNumbers)), condition));
+}
+
+}  // namespace
+
+int CSectDB::NumCatlg() const {
+    return static_cast<int>(m_catalogueNames.size());
+}
+
+CString CSectDB::CatlgName(int index) {
+    return EntryOr(m_catalogueNames, index, CString());
+}
+
+int CSectDB::NumType(CString text, Filter kind, unsigned int flags) {
+    m_typeNames.clear();
+    m_typeFlags.clear();
+
+    CString condition;
+    if (kind == CatalogueAbbreviation) condition = Equals(L"CAT_ABR", text);
+    if (kind == CatalogueName) condition = Equals(L"CAT_NAME", text);
+    const SectCat* catalogue = m_file->catalogues.LoadFirst(m_file->catalogues.Find(condition));
+    if (catalogue == nullptr) return 0;
+
+    const CString links = IsAmong(m_file->linksByCatalogue.Rows(catalogue->CAT_NUM));
+    for (const int number : m_file->links.Select<int>(L"CATDATA_TYPE_NUM", links)) {
+        const SectType* type = m_file->types.LoadFirst(m_file->types.Find(
+            Both(IsAmong(m_file->typesByNumber.Rows(number)), Current(L"TYPE_SUPERSEDED", flags))));
+        if (type == nullptr) continue;
+        m_typeNames.push_back(type->TYPE_NAME);
+        m_typeFlags.push_back(static_cast<std::uint32_t>(type->TYPE_SUPERSEDED));
+    }
+    return static_cast<int>(m_typeNames.size());
+}
+
+CString CSectDB::TypeName(int index) {
+    return EntryOr(m_typeNames, index, CString());
+}
+
+unsigned long CSectDB::TypeFlags(int index) const {
+    return EntryOr(m_typeFlags, index, std::uint32_t{0});
+}
+
+int CSectDB::NumSection(CString text, Filter kind, unsigned int flags) {
+    std::optional<Search> search = Search{};
+    switch (kind) {
+        case FreeText:
+            search = SearchByFreeText(text);
+            break;
+        case CatalogueAbbreviation:
+        case CatalogueName:
+            NumType(text, kind, kEverything);
+            search = SearchByTypeNames(*m_file, m_typeNames);
+            break;
+        case TypeAbbreviation:
+            search = Search{Equals(L"TYPE_ABR", text)};
+            break;
+        case SectionTypeName:
+            search = SearchByTypeNames(*m_file, {text});
+            break;
+        case SectionAbbreviation:
+            search = Search{Storage::EqualsAny(L"TYPE_ABR", TypesFromSectAbr(text))};
+            break;
+    }
+
+    m_sectionIds.clear();
+    if (!search) return 0;
+    m_sectionIds = SectionIds(*m_file, TypeNumbers(*m_file, search->types),
+                              Both(search->sections, Current(L"SECT_SUPERSEDED", flags)));
+    std::ranges::sort(m_sectionIds);
+    return static_cast<int>(m_sectionIds.size());
+}
+
+int CSectDB::SectID(int index) const {
+    return EntryOr(m_sectionIds, index, kNoSection);
+}
+
+int CSectDB::SectID(CString fullName) const {
+    const std::optional<Search> search = SearchByFullName(fullName);
+    if (!search) return kNoSection;
+    for (const int typeNumber : TypeNumbers(*m_file, search->types)) {
+        const std::vector<int> ids = SectionIds(*m_file, {typeNumber}, search->sections);
+        if (!ids.empty()) return ids.front();
+    }
+    return kNoSection;
+}
+
+int CSectDB::SectIDFromCIS(CString cisId) const {
+    return EntryOr(m_file->sections.Select<int>(L"SECT_ID", Equals(L"CIS_ID", cisId)), 0,
+                   kNoSection);
+}
+
+std::vector<CString> CSectDB::TypesFromSectAbr(CString sectionAbbreviation) const {
+    auto& types = m_file->types;
+    std::vector<CString> found;
+
+    const CString alike = L"[TYPE_SECT_ABR] LIKE " + Storage::Literal(sectionAbbreviation);
+    for (const Storage::Rowid row : types.Find(alike)) {
+        const SectType* type = types.Load(row);
+        if (type != nullptr && type->TYPE_SECT_ABR.Find(L',') < 0 &&
+            type->TYPE_SECT_ABR.CompareNoCase(sectionAbbreviation) == 0 &&
+            std::ranges::find(found, type->TYPE_ABR) == found.end()) {
+            found.push_back(type->TYPE_ABR);
+        }
+    }
+    if (!found.empty()) return found;
+
+    for (const Storage::Rowid row : types.Find({})) {
+        const SectType* type = types.Load(row);
+        if (type == nullptr) continue;
+        for (const CString& token : SplitTokens(type->TYPE_SECT_ABR, L",")) {
+            if (token == sectionAbbreviation) found.push_back(type->TYPE_ABR);
+        }
+    }
+    return found;
+}
+
+}  // namespace Korva

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "kvutil/storage/Table.h"
+#include "kvutil/storage/sqlite3pp.h"
+
+namespace Korva::Storage {
+
+/// The insert of one subtable, prepared once for any number of records.
+class RecordWriter {
+public:
+    RecordWriter(sqlite3pp::database& database, const KvDBTable& table, std::size_t subtable);
+
+    /// Inserts the table's current field values.
+    void Write();
+
+private:
+    struct Binding {
+        std::size_t field;
+        int parameter;
+    };
+
+    void Bind(int parameter, const KvDBGen::SField& field);
+
+    const KvDBTable& m_table;
+    sqlite3pp::command m_insert;
+    std::vector<Binding> m_bindings;
+};
+
+}  // namespace Korva::Storage

@@ -1,0 +1,318 @@
+#include <csignal>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+
+#include "tests/storage/Fixtures.h"
+
+namespace Korva::Testing {
+namespace {
+
+using enum KvDBGen::ColumnType;
+using KvDBGen::kEssential;
+using KvDBGen::kPrimaryKey;
+using testing::HasSubstr;
+
+struct Load {
+    int ref = 0;
+    CString name{};
+    double force = 0;
+    bool live = false;
+    Bytes sketch{};
+
+    bool operator==(const Load&) const = default;
+};
+
+class Database : public testing::Test {
+protected:
+    Database() {
+        table.get = [this](KvDBTable& record, int number) {
+            const Load& load = loads.at(static_cast<std::size_t>(number - 1));
+            record.AssignFieldValue(L"Ref", load.ref);
+            record.AssignFieldValue(L"Name", load.name);
+            record.AssignFieldValue(L"Force", load.force);
+            record.AssignFieldValue(L"Live", load.live);
+            record.AssignFieldValue(L"Sketch", load.sketch);
+            return load.ref != 0;
+        };
+        table.set = [this](KvDBTable& record) {
+            read.push_back(Fetch(record));
+            return true;
+        };
+    }
+
+    static Load Fetch(const KvDBTable& record) {
+        Load load;
+        record.FetchInt(L"Ref", load.ref, 0);
+        record.FetchCString(L"Name", load.name, L"");
+        record.FetchDouble(L"Force", load.force, 0);
+        record.FetchBool(L"Live", load.live, false);
+        record.FetchVBytes(L"Sketch", load.sketch, {});
+        return load;
+    }
+
+    bool Write() { return database.WriteTable(table, 1, static_cast<int>(loads.size())); }
+
+    std::vector<Load> Read(int first = 0, int last = 0) {
+        EXPECT_TRUE(database.ReadTable(table, first, last)) << database.TakeMessage();
+        return std::exchange(read, {});
+    }
+
+    /// Writes the loads, then prepares a newer version whose thousands of records outgrow the
+    /// engine's cache, and so reach the file before they are committed.
+    void PrepareLargeRewrite(std::function<void(KvDBTable&)> nearTheEnd) {
+        ASSERT_TRUE(Write());
+        table.SetVersion(4);
+        table.get = [nearTheEnd, bulk = Bytes(2000, 7)](KvDBTable& record, int number) {
+            record.AssignFieldValue(L"Ref", number);
+            record.AssignFieldValue(L"Sketch", bulk);
+            if (number == kLarge - 1) nearTheEnd(record);
+            return true;
+        };
+    }
+
+    void ExpectEarlierContents() {
+        EXPECT_EQ(Read(), loads);
+        EXPECT_EQ(database.TableVersion(L"Loads"), 3);
+        EXPECT_EQ(file.Rows("PRAGMA integrity_check"), "ok;");
+    }
+
+    static constexpr int kLarge = 3000;
+
+    OtherProgram file;
+    HostDatabase database{file.path};
+    std::vector<Load> loads = {{1, kAwkward, 0.1, true, {0, 255, 0}}, {2}, {5, L"Snow", -1e300}};
+    std::vector<Load> read;
+    AdHocTable table{L"Loads",
+                     {{L"Ref", Integer, kPrimaryKey},
+                      {L"Name", Text},
+                      {L"Force", Real},
+                      {L"Live", Boolean},
+                      {L"Sketch", Blob}}};
+};
+
+TEST_F(Database, WritesAnOrdinaryFileAndReadsItBack) {
+    ASSERT_TRUE(Write());
+    EXPECT_EQ(Read(), loads);
+    EXPECT_THAT(Read(2, 4), testing::ElementsAre(loads[1]));
+
+    EXPECT_EQ(file.Rows("SELECT Name, Live, hex(Sketch), typeof(Sketch) FROM Loads WHERE Ref < 3"),
+              kAwkwardUtf8 + std::string("|1|00FF00|blob;NULL|0||null;"));
+    EXPECT_EQ(file.Rows("SELECT sql FROM sqlite_master WHERE name = 'register'"),
+              "CREATE TABLE register ( Module TEXT NOT NULL , DateWritten TEXT , Version INTEGER "
+              "NOT NULL , PRIMARY KEY(Module));");
+    EXPECT_EQ(
+        file.Rows("SELECT Module, Version, DateWritten = datetime(DateWritten) FROM register"),
+        "Loads|3|1;");
+}
+
+TEST_F(Database, ReplacesTheContentsAndSkipsDeclinedRecords) {
+    ASSERT_TRUE(Write());
+    loads = {{8}, {0}, {9}};
+    ASSERT_TRUE(Write());
+    EXPECT_EQ(file.Rows("SELECT Ref FROM Loads"), "8;9;");
+
+    constexpr int kLargest = std::numeric_limits<int>::max();
+    table.get = [](KvDBTable&, int) { return true; };
+    EXPECT_TRUE(database.WriteTable(table, kLargest, kLargest));
+}
+
+TEST_F(Database, SplitsRecordsOverSubtablesAndJoinsThemAgain) {
+    table.Subtables() = {{L"_main", L""}, {L"_live", L"Live"}};
+    table.Field(2).subtable = L"_live";
+    ASSERT_TRUE(Write());
+    ASSERT_TRUE(Write());
+    EXPECT_EQ(file.Rows("SELECT * FROM Loads_live"), "1|0.1;");
+    loads[2].force = 0;
+    EXPECT_EQ(Read(), loads);
+
+    // The view has the key twice, and the columns in another order than the fields.
+    table.AssignFieldValue(L"Ref", 1);
+    ASSERT_TRUE(database.ReadRecord(table, false));
+    EXPECT_EQ(Fetch(table), loads[0]);
+
+    table.Subtable(1).second = L"Dead";
+    EXPECT_FALSE(Write());
+    EXPECT_THAT(
+        database.TakeMessage(),
+        HasSubstr("Table Loads subtable _live dependentfield Dead - not found or not bool."));
+}
+
+TEST_F(Database, ReadsAnotherProgramsLayout) {
+    file.Run(
+        "PRAGMA encoding = 'UTF-16le'; CREATE TABLE register (Module, Version);"
+        "INSERT INTO register VALUES ('Loads', 2);"
+        "CREATE TABLE Loads (Colour TEXT, name TEXT, Live BOOLEAN, Force REAL, REF INTEGER);"
+        "INSERT INTO Loads VALUES ('red', 'é\U0001D6FC', 5, '', 4)");
+    const Load expected{4, L"é\xD835\xDEFC", 0, true};
+    table.set = [&](KvDBTable& record) {
+        EXPECT_EQ(record.Version(), 2);
+        read.push_back(Fetch(record));
+        record.Message() += L"Colour\n";
+        return true;
+    };
+    EXPECT_THAT(Read(), testing::ElementsAre(expected));
+    EXPECT_EQ(database.TakeMessage(),
+              "The following data are not recognised and have not been read:\nColour\n"
+              "Use the 'Tidy Database' command to delete unrecognised data.\n");
+
+    table.AssignFieldValue(L"Sketch", loads[0].sketch);
+    ASSERT_TRUE(database.ReadRecord(table, true));
+    EXPECT_EQ(Fetch(table), expected) << "the blob of the earlier record must go";
+
+    table.Field(4).flags = kEssential;
+    EXPECT_FALSE(database.ReadTable(table, 0, 0));
+    EXPECT_EQ(database.TakeMessage(),
+              "ERROR: while reading 'Loads' table:\n\t\"ERROR while reading 'Loads' table: "
+              "essential field 'Sketch' not found.\"\n");
+}
+
+TEST_F(Database, SeesColumnsThatAnotherProgramHasChanged) {
+    ASSERT_TRUE(Write());
+    file.Run("ALTER TABLE Loads DROP COLUMN Name");
+    EXPECT_THAT(Read(5, 5), testing::ElementsAre(Load{5, L"", -1e300}));
+}
+
+TEST_F(Database, ReadRecordWantsExactlyOneWholeRecord) {
+    ASSERT_TRUE(Write());
+    const auto readRecord = [&] { return database.ReadRecord(table, false); };
+    table.AssignFieldValue(L"Ref", 3);
+    EXPECT_FALSE(readRecord());
+
+    table.AssignFieldValue(L"Ref", 2);
+    table.set = [](KvDBTable&) { return false; };
+    EXPECT_FALSE(database.ReadRecord(table, true));
+
+    table.Field(1).flags = kEssential;
+    EXPECT_THAT(readRecord, FailsWith("ERROR while reading 'Loads' table: null value in essential "
+                                      "field 'Name'."));
+    table.NullFieldValues();
+    EXPECT_THAT(readRecord,
+                FailsWith("ERROR while reading 'Loads' table: duplication of primary key values."));
+}
+
+TEST_F(Database, ABlobOutlivesItsQueryAndItsTable) {
+    ASSERT_TRUE(Write());
+    auto first = std::make_unique<AdHocTable>(table);
+    first->AssignFieldValue(L"Ref", 1);
+    ASSERT_TRUE(database.ReadRecord(*first, false));
+    const AdHocTable copy = *first;
+    first.reset();
+    ASSERT_TRUE(database.WriteTable(table, 0, 0));
+    EXPECT_EQ(Fetch(copy), loads[0]);
+}
+
+TEST_F(Database, RegisterAndTablesMustAgree) {
+    EXPECT_THAT([&] { database.TableExist(L"Loads"); }, FailsWith("no such table: register"));
+    ASSERT_TRUE(Write());
+    EXPECT_TRUE(database.TableExist(L"Loads"));
+    EXPECT_FALSE(database.TableExist(kAwkward));
+
+    int version = 0;
+    database.WriteTableVersion(kAwkward, 9);
+    EXPECT_TRUE(database.ReadTableVersion(kAwkward, version));
+    EXPECT_EQ(version, 9);
+
+    const auto loadsVersion = [&] { database.TableVersion(L"Loads"); };
+    ASSERT_TRUE(database.WriteTable(table, 0, 0));
+    EXPECT_THAT(loadsVersion, FailsWith("Version set in register for non-existent table 'Loads'."));
+    file.Run(
+        "CREATE TABLE Loads (a); DROP TABLE register; CREATE TABLE register (Module, Version)");
+    EXPECT_THAT(loadsVersion, FailsWith("Version not set in register for table 'Loads'."));
+    file.Run("INSERT INTO register VALUES ('Loads', 1), ('Loads', 2)");
+    EXPECT_THAT(loadsVersion, FailsWith("Table 'Loads' is represented 2 times in register."));
+}
+
+TEST_F(Database, ABrokenConstraintRollsBack) {
+    PrepareLargeRewrite([](KvDBTable& record) { record.AssignFieldValue(L"Ref", 1); });
+    EXPECT_FALSE(database.WriteTable(table, 1, kLarge));
+    EXPECT_EQ(database.TakeMessage(),
+              "ERROR: while writing 'Loads' table:\n\t\"UNIQUE constraint failed: Loads.Ref\"\n");
+    ExpectEarlierContents();
+}
+
+TEST_F(Database, AFullDatabaseRollsBack) {
+    PrepareLargeRewrite([](KvDBTable&) {});
+    database.execute("PRAGMA max_page_count = 100");
+    EXPECT_FALSE(database.WriteTable(table, 1, kLarge));
+    EXPECT_THAT(database.TakeMessage(), HasSubstr("database or disk is full"));
+    ExpectEarlierContents();
+}
+
+TEST_F(Database, AHostExceptionRollsBackAndPassesOn) {
+    PrepareLargeRewrite([](KvDBTable& record) { record.AssignFieldValue(L"Force", L"heavy"); });
+    EXPECT_THROW(database.WriteTable(table, 1, kLarge), boost::bad_get);
+    ExpectEarlierContents();
+}
+
+TEST_F(Database, AKilledProcessLosesNothing) {
+    PrepareLargeRewrite([](KvDBTable&) { std::raise(SIGKILL); });
+    EXPECT_EXIT(HostDatabase(file.path).WriteTable(table, 1, kLarge),
+                testing::KilledBySignal(SIGKILL), "");
+    ASSERT_GT(std::filesystem::file_size(Platform::ToNativePath(file.path)), 1'000'000u);
+    ExpectEarlierContents();
+}
+
+TEST_F(Database, AReaderThatBlocksTheCommitRollsItBack) {
+    PrepareLargeRewrite([](KvDBTable&) {});
+    file.Run("BEGIN; SELECT * FROM Loads");
+    EXPECT_FALSE(database.WriteTable(table, 1, 2));
+    EXPECT_THAT(database.TakeMessage(), HasSubstr("database is locked"));
+    file.Run("END");
+    ExpectEarlierContents();
+}
+
+TEST_F(Database, ReportsAFileThatCannotBeUsed) {
+    const auto expectFailure = [&](HostDatabase host, const std::string& why) {
+        EXPECT_FALSE(host.WriteTable(table, 1, 3));
+        EXPECT_FALSE(host.ReadTable(table, 0, 0));
+        EXPECT_EQ(host.TakeMessage(), "ERROR: while writing 'Loads' table:\n\t\"" + why +
+                                          "\"\nERROR: while reading 'Loads' table:\n\t\"" + why +
+                                          "\"\n");
+    };
+    ASSERT_TRUE(Write());
+    expectFailure(database, "no database is connected");  // a copy
+    expectFailure(HostDatabase(ScratchPath(L"no folder/data.db")), "unable to open database file");
+
+    file.Run("BEGIN EXCLUSIVE");
+    expectFailure(HostDatabase(file.path), "database is locked");
+    file.Run("END");
+
+    file.MakeReadOnly();
+    HostDatabase readOnly(file.path);
+    EXPECT_TRUE(readOnly.ReadTable(table, 0, 0));
+    EXPECT_FALSE(readOnly.WriteTable(table, 1, 3));
+    EXPECT_THAT(readOnly.TakeMessage(), HasSubstr("attempt to write a readonly database"));
+
+    file.CutShort();
+    expectFailure(HostDatabase(file.path), "database disk image is malformed");
+    file.Overwrite();
+    expectFailure(HostDatabase(file.path), "file is not a database");
+}
+
+TEST(SharedDatabase, LivesFromOpeningToClosing) {
+    const CString path = ScratchPath(L"é.db");
+    const auto notInitialised = FailsWith<std::runtime_error>("ERROR: database not initialised");
+    EXPECT_THAT([] { KvDB::GetDatabase(); }, notInitialised);
+    EXPECT_THAT([&] { KvDB::GetDatabase(path); },
+                FailsWith<std::runtime_error>(Platform::ToUtf8(path) + " not found"));
+    const std::unique_ptr<KvDB> own(KvDB::_GetDatabase(":memory:"));
+    EXPECT_FALSE(KvDB::IsInitialised());
+
+    const auto first = KvDB::GetDatabaseEx(path);
+    EXPECT_EQ(KvDB::GetDatabase(L"ignored"), first);
+    EXPECT_EQ(KvDB::num_instances(), 2);
+
+    KvDB::ResetDatabase(path);
+    EXPECT_NE(KvDB::GetDatabase(), first);
+    KvDB::CloseDatabase();
+    EXPECT_EQ(KvDB::num_instances(), 0);
+    EXPECT_THAT([] { KvDB::GetDatabase(); }, notInitialised);
+    EXPECT_TRUE(first->WriteTableVersion(L"Loads", 1));
+
+    EXPECT_NE(KvDB::GetDatabase(path), nullptr);
+    KvDB::CloseDatabase();
+}
+
+}  // namespace
+}  // namespace Korva::Testing

@@ -1,0 +1,240 @@
+#include <cmath>
+#include <type_traits>
+
+#include "kvutil/storage/Recordset.h"
+#include "tests/storage/Fixtures.h"
+
+namespace Korva::Testing {
+namespace {
+
+class Bolts : public CSQLiteRecordset {
+public:
+    Bolts() {
+        SetItem(0, L"Name", FieldType::Text, &name);
+        SetItem(1, L"Count", FieldType::Integer, &count);
+        SetItem(3, L"Size", FieldType::Real, &size);  // slot 2 stays unbound
+        SetItem(4, L"Photo", FieldType::Blob, &photo);
+        SetItem(5, L"Beyond", FieldType::Integer, &count);
+        SetItem(2, CString(L'x', 100), FieldType::Integer, &count);
+    }
+    const wchar_t* TableName() override { return L"Bolt list"; }
+    int ColumnCount() override { return 5; }
+
+    bool Add(const CString& newName, int newCount) {
+        EXPECT_TRUE(AddNew());
+        name = newName;
+        count = newCount;
+        size = 0.5;
+        return Update();
+    }
+
+    CString name;
+    int count = 0;
+    double size = 0;
+    DB_BLOB photo;
+};
+
+static_assert(!std::is_copy_constructible_v<Bolts> && !std::is_copy_assignable_v<Bolts>);
+
+class Recordset : public testing::Test {
+protected:
+    void OpenWith(const std::string& columns, const std::string& rows, bool readOnly = false) {
+        file.Run("CREATE TABLE [Bolt list] (" + columns + "); INSERT INTO [Bolt list] VALUES " +
+                 rows);
+        ASSERT_TRUE(bolts.Open(file.path, readOnly));
+        ASSERT_TRUE(bolts.Query());
+    }
+
+    void OpenThree() {
+        OpenWith("Name UNIQUE, Count, Size, Photo",
+                 "('a', 1, 1.5, x'01'), ('b', 2, NULL, NULL), ('c', 3, 3.5, NULL)");
+    }
+
+    std::string Rows(const std::string& columns) {
+        return file.Rows("SELECT " + columns + " FROM [Bolt list] ORDER BY ROWID");
+    }
+
+    OtherProgram file;
+    Bolts bolts;
+};
+
+TEST_F(Recordset, CreatesATableAndKeepsEveryKindOfValue) {
+    ASSERT_TRUE(bolts.Create(file.path));
+    EXPECT_TRUE(bolts.IsBOF() && bolts.IsEOF());
+    EXPECT_EQ(bolts.CurrentPos(), 1);
+    EXPECT_EQ(file.Rows("SELECT sql FROM sqlite_master"),
+              "CREATE TABLE [Bolt list] ( [Name] TEXT,[Count] INT,[Size] DOUBLE,[Photo] "
+              "LongBinary);");
+
+    ASSERT_TRUE(bolts.Add(L"", 0));
+    ASSERT_TRUE(bolts.Add(kAwkward, -7));
+    EXPECT_EQ(bolts.CurrentPos(), 2);
+    ASSERT_TRUE(bolts.Edit());
+    bolts.photo.Assign(Bytes{0, 200});
+    ASSERT_TRUE(bolts.Update());
+    EXPECT_EQ(Rows("Name, Count, Size, quote(Photo)"),
+              std::string("|0|0.5|NULL;") + kAwkwardUtf8 + "|-7|0.5|X'00C8';");
+    EXPECT_TRUE(bolts.Compact());
+
+    Bolts again;
+    ASSERT_TRUE(again.Create(file.path)) << "the table is there already";
+    ASSERT_TRUE(again.MoveLast());
+    EXPECT_EQ(again.name, kAwkward);
+    EXPECT_EQ(Bytes(again.photo.data, again.photo.data + again.photo.size), (Bytes{0, 200}));
+}
+
+TEST_F(Recordset, WalksTheFilteredRecordsInOrder) {
+    OpenThree();
+    bolts.SetFilter(L"Count > 1");
+    bolts.SetSort(L"Name DESC");
+    EXPECT_EQ(bolts.GetSQL(true, true, true),
+              L"SELECT ROWID FROM [Bolt list] WHERE Count > 1 ORDER BY Name DESC");
+    ASSERT_TRUE(bolts.Query());
+    EXPECT_EQ(bolts.GetQueryCount(), 2);
+    EXPECT_EQ(bolts.name, L"c");
+    EXPECT_EQ(bolts.photo.data, nullptr);
+    EXPECT_FALSE(bolts.MovePrev());
+    EXPECT_FALSE(bolts.Move(0));
+
+    EXPECT_TRUE(bolts.MoveNext());
+    EXPECT_TRUE(std::isnan(bolts.size));
+    EXPECT_TRUE(bolts.MoveNext());
+    EXPECT_TRUE(bolts.IsEOF());
+    EXPECT_EQ(bolts.name, L"b");
+    EXPECT_FALSE(bolts.MoveNext() || bolts.Edit() || bolts.Delete());
+    EXPECT_TRUE(bolts.MovePrev());
+    EXPECT_EQ(bolts.CurrentPos(), 2);
+}
+
+TEST_F(Recordset, DeletesAndSetsSingleItems) {
+    OpenThree();
+    EXPECT_TRUE(bolts.SetOneItem(L"Name", kAwkward, 3));
+    EXPECT_TRUE(bolts.SetOneItem(L"Count", L"9", -1));
+    EXPECT_FALSE(bolts.SetOneItem(L"Count] = 0, [Name", L"x", 1));
+    EXPECT_FALSE(bolts.SetOneItem(L"Grade", L"x", 1));
+    EXPECT_FALSE(bolts.SetOneItem(L"Name", L"b", 1)) << "the name is taken";
+
+    ASSERT_TRUE(bolts.Move(2) && bolts.Delete() && bolts.Move(2));
+    EXPECT_EQ(bolts.name, L"");
+    EXPECT_EQ(bolts.GetCount(), 3);
+    EXPECT_EQ(bolts.ReadCount(), 2);
+    EXPECT_EQ(Rows("Name, Count"), std::string("a|9;") + kAwkwardUtf8 + "|3;");
+}
+
+TEST_F(Recordset, StaysPutWhileEditingOrAdding) {
+    OpenThree();
+    ASSERT_TRUE(bolts.Move(2));
+    for (const auto start : {&Bolts::Edit, &Bolts::AddNew}) {
+        ASSERT_TRUE((bolts.*start)());
+        EXPECT_FALSE(bolts.MoveNext() || bolts.MovePrev() || bolts.MoveFirst() ||
+                     bolts.MoveLast() || bolts.Move(1));
+        EXPECT_FALSE(bolts.Edit() || bolts.AddNew() || bolts.Delete() || bolts.Compact());
+        EXPECT_EQ(bolts.CurrentPos(), 2);
+        bolts.EditCancel();
+    }
+    EXPECT_TRUE(bolts.Update()) << "EditCancel does not end an addition";
+    EXPECT_FALSE(bolts.Update());
+}
+
+TEST_F(Recordset, NeverWritesOneRecordOverAnother) {
+    OpenThree();
+    EXPECT_FALSE(bolts.Add(L"b", 50));
+    EXPECT_EQ(bolts.GetCount(), 3);
+    ASSERT_TRUE(bolts.Edit() && bolts.Update());
+
+    ASSERT_TRUE(bolts.Move(3) && bolts.Edit() && bolts.Query() && bolts.Update());
+    ASSERT_TRUE(bolts.Edit() && bolts.Update());
+
+    file.Run("BEGIN EXCLUSIVE");
+    EXPECT_FALSE(bolts.MoveNext());
+    EXPECT_FALSE(bolts.Edit());
+    file.Run("END");
+    ASSERT_TRUE(bolts.Edit() && bolts.Update());
+    EXPECT_EQ(Rows("Name, Count"), "a|1;b|2;c|3;");
+}
+
+TEST_F(Recordset, InsertsByNameIntoATableOfAnotherShape) {
+    OpenWith("Photo, Size NOT NULL, Count, Name UNIQUE ON CONFLICT IGNORE", "(NULL, 1, 1, 'a')");
+    ASSERT_TRUE(bolts.Add(L"b", 2));
+    EXPECT_FALSE(bolts.Add(L"b", 3));
+
+    bolts.Close();
+    file.Run("ALTER TABLE [Bolt list] ADD Grade DEFAULT 8.8; ALTER TABLE [Bolt list] ADD Maker");
+    ASSERT_TRUE(bolts.Open(file.path, false) && bolts.Query());
+    ASSERT_TRUE(bolts.Add(L"c", 3));
+    EXPECT_FALSE(bolts.Add(L"c", 4));
+    EXPECT_EQ(bolts.GetCount(), 3);
+    EXPECT_EQ(Rows("Name, Count, Size, Grade"), "a|1|1|8.8;b|2|0.5|8.8;c|3|0.5|8.8;");
+}
+
+TEST_F(Recordset, AddsMissingColumnsAndUsesThemAtOnce) {
+    OpenWith("COUNT", "(4), (5)");
+    EXPECT_EQ(bolts.count, 4) << "a column in another case is not missing";
+    ASSERT_TRUE(bolts.Edit());
+    bolts.size = 2.5;
+    ASSERT_TRUE(bolts.Update() && bolts.Move(1));
+    EXPECT_EQ(bolts.size, 2.5);
+    EXPECT_EQ(Rows("*"), "4||2.5|NULL;5||0.0|NULL;");
+}
+
+TEST_F(Recordset, MapsColumnsAddedByOthersSinceItWasOpened) {
+    file.Run("CREATE TABLE [Bolt list] (Name); INSERT INTO [Bolt list] VALUES ('a')");
+    ASSERT_TRUE(bolts.Open(file.path, false) && bolts.ReadCount() == 1);
+    file.Run("ALTER TABLE [Bolt list] ADD Size DEFAULT 2.5");
+    ASSERT_TRUE(bolts.Query());
+    EXPECT_EQ(bolts.size, 2.5);
+    EXPECT_EQ(bolts.count, 0);
+}
+
+TEST_F(Recordset, AReadOnlyFileRefusesEveryChange) {
+    OpenWith("Count", "(4)", true);
+    EXPECT_EQ(bolts.count, 4);
+    EXPECT_TRUE(std::isnan(bolts.size));
+    ASSERT_TRUE(bolts.Edit());
+    EXPECT_FALSE(bolts.Update() || bolts.Add(L"a", 1) || bolts.Delete() || bolts.Compact());
+    EXPECT_EQ(Rows("*"), "4;");
+}
+
+TEST_F(Recordset, KeepsItsRowidsAsTheListGrows) {
+    ASSERT_TRUE(bolts.Create(L":memory:"));
+    constexpr int kMany = 5003;
+    for (int count = 1; count <= kMany; ++count) {
+        ASSERT_TRUE(bolts.Add(L"", count));
+    }
+    for (const int position : {1, 4999, 5000, kMany}) {
+        ASSERT_TRUE(bolts.Move(position));
+        EXPECT_EQ(bolts.count, position);
+    }
+}
+
+TEST_F(Recordset, AFailedQueryListsNothing) {
+    OpenThree();
+    const auto expectFailure = [&](const wchar_t* filter, const wchar_t* sort) {
+        bolts.SetFilter(filter);
+        bolts.SetSort(sort);
+        EXPECT_FALSE(bolts.Query());
+        EXPECT_EQ(bolts.GetCount(), 0);
+    };
+    expectFailure(L"Grade = 1", L"");
+    expectFailure(L"", L"Grade");
+    file.Run("INSERT INTO [Bolt list] (ROWID) VALUES (4294967297)");
+    expectFailure(L"", L"");
+    file.CutShort();
+    expectFailure(L"Count = 1", L"");
+}
+
+TEST_F(Recordset, RefusesAFileThatCannotBeUsed) {
+    const CString missing = ScratchPath(L"missing.db");
+    EXPECT_FALSE(bolts.Open(missing, false));
+    EXPECT_FALSE(std::filesystem::exists(Platform::ToNativePath(missing)));
+    EXPECT_FALSE(bolts.Create(file.path)) << "not until it is closed";
+    EXPECT_FALSE(bolts.Query() || bolts.MoveFirst() || bolts.AddNew() || bolts.ExeSQL(L"SELECT 1"));
+
+    EXPECT_TRUE(bolts.Close());
+    file.Overwrite();
+    EXPECT_FALSE(bolts.Create(file.path));
+    EXPECT_FALSE(bolts.Query());
+}
+
+}  // namespace
+}  // namespace Korva::Testing

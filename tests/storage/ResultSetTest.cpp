@@ -1,0 +1,161 @@
+#include <stdexcept>
+
+#include "tests/storage/Fixtures.h"
+
+namespace Korva::Testing {
+namespace {
+
+using enum KvDBGen::ColumnType;
+using KvDBGen::SResSet;
+
+class Displacements : public KvDBGenericResults {
+public:
+    explicit Displacements(std::vector<int>& nodes) : m_nodes(&nodes) { Displacements::Define(); }
+
+    KvDBTable* Clone() const override { return new Displacements(*this); }
+    void Define() override {
+        m_name = L"Disp1";
+        m_version = 1;
+        m_fields = {{L"Node", Integer, KvDBGen::kPrimaryKey}};
+        m_subtables = {{L"", L""}};
+        MapColumns();
+    }
+    bool Set() override { return FetchInt(L"Node", m_nodes->emplace_back(), 0); }
+    void StartRows() override { m_next = 0; }
+    bool NextRow() override {
+        if (m_next == m_nodes->size()) return false;
+        const int node = (*m_nodes)[m_next++];
+        if (node < 0) throw std::domain_error("no such node");
+        AssignFieldValue(L"Node", node);
+        return true;
+    }
+
+private:
+    std::vector<int>* m_nodes;
+    std::size_t m_next = 0;
+};
+
+class Analysis : public KvDBResultSets {
+public:
+    explicit Analysis(std::vector<int>& nodes) : m_nodes(&nodes), m_results(nodes) {
+        Analysis::Define();
+    }
+
+    KvDBTable* Clone() const override { return new Analysis(*this); }
+    void Define() override {
+        m_name = L"Analyses";
+        m_version = 2;
+        m_fields = {{L"Title", Text, KvDBGen::kPrimaryKey}, {L"Results", Text}};
+        m_subtables = {{L"", L""}};
+        MapColumns();
+    }
+    bool Set() override { return true; }
+    bool PrepareHeader(bool select) override {
+        AssignFieldValue(L"Title", title);
+        AssignFieldValue(L"Results", !select && HasResults() ? m_results.Name() : L"");
+        return select || wanted;
+    }
+    CString ResultsTableField() override { return L"Results"; }
+    KvDBGenericResults* ResultsTable() override { return &m_results; }
+    bool HasResults() override { return !m_nodes->empty(); }
+    CString ResSetLabel() override { return L"Wind"; }
+
+    CString title = kAwkward;
+    bool wanted = true;
+
+private:
+    std::vector<int>* m_nodes;
+    Displacements m_results;
+};
+
+class ResultSet : public testing::Test {
+protected:
+    void SetUp() override {
+        database.WriteTableVersion(L"Model", 1);
+        ASSERT_TRUE(database.WriteResSet(analysis)) << database.TakeMessage();
+    }
+
+    std::vector<int> Read() {
+        nodes.clear();
+        analysis.SetResSetStatus(SResSet::Unwritten);
+        EXPECT_TRUE(database.ReadResSet(analysis)) << database.TakeMessage();
+        EXPECT_EQ(analysis.ResSetStatus(), SResSet::Complete);
+        return nodes;
+    }
+
+    void ExpectDeleted() {
+        EXPECT_EQ(analysis.ResSetStatus(), SResSet::Deleted);
+        EXPECT_EQ(file.Rows("SELECT name FROM sqlite_master WHERE name = 'Disp1'"), "");
+        EXPECT_FALSE(database.ReadResSet(analysis));
+        EXPECT_EQ(database.TakeMessage(), "");
+    }
+
+    OtherProgram file;
+    HostDatabase database{file.path};
+    std::vector<int> nodes = {1, 2, 3};
+    Analysis analysis{nodes};
+};
+
+TEST_F(ResultSet, IsReplacedAsAUnit) {
+    EXPECT_THAT(Read(), testing::ElementsAre(1, 2, 3));
+    for (const std::vector<int>& replacement : {std::vector{7, 8}, std::vector<int>()}) {
+        nodes = replacement;
+        ASSERT_TRUE(database.WriteResSet(analysis));
+        EXPECT_EQ(analysis.ResSetStatus(), SResSet::Complete);
+        EXPECT_EQ(Read(), replacement);
+    }
+}
+
+TEST_F(ResultSet, IsDeletedWithoutTouchingOthers) {
+    file.Run("INSERT INTO Analyses VALUES ('Other', NULL)");
+    for (int again = 0; again < 2; ++again) {
+        EXPECT_TRUE(database.DeleteResSet(analysis));
+        ExpectDeleted();
+    }
+    EXPECT_EQ(file.Rows("SELECT Title FROM Analyses"), "Other;");
+}
+
+TEST_F(ResultSet, ADeclinedHeaderOnlyDeletes) {
+    analysis.wanted = false;
+    EXPECT_TRUE(database.WriteResSet(analysis));
+    ExpectDeleted();
+}
+
+TEST_F(ResultSet, AFailedChangeKeepsTheSetAndClaimsNothing) {
+    const auto expectRolledBack = [&] {
+        EXPECT_EQ(analysis.ResSetStatus(), SResSet::Unwritten);
+        EXPECT_THAT(Read(), testing::ElementsAre(1, 2, 3));
+    };
+    nodes = {4, 4};
+    EXPECT_FALSE(database.WriteResSet(analysis));
+    EXPECT_EQ(database.TakeMessage(),
+              "ERROR: while writing 'Analyses' table for 'Wind':\n\t"
+              "\"UNIQUE constraint failed: Disp1.Node\"\n");
+    expectRolledBack();
+
+    nodes = {4, -1};
+    EXPECT_THROW(database.WriteResSet(analysis), std::domain_error);
+    expectRolledBack();
+
+    file.Run("BEGIN; SELECT * FROM Analyses");  // only the commits fail
+    EXPECT_FALSE(database.DeleteResSet(analysis));
+    EXPECT_EQ(database.TakeMessage(),
+              "ERROR: while deleting 'Analyses' table for 'Wind':\n\t\"database is locked\"\n");
+    expectRolledBack();
+    EXPECT_FALSE(database.WriteResSet(analysis));
+    expectRolledBack();
+}
+
+TEST_F(ResultSet, ReportsMissingTables) {
+    file.Run("DROP TABLE Disp1");
+    EXPECT_FALSE(database.ReadResSet(analysis));
+    EXPECT_EQ(database.TakeMessage(),
+              "ERROR: while reading 'Disp1' table:\n\t\"no such table: Disp1\"\n");
+    file.Run("DROP TABLE Analyses");
+    EXPECT_FALSE(database.ReadResSet(analysis));
+    EXPECT_EQ(database.TakeMessage(),
+              "ERROR: while reading 'Analyses' table for 'Wind':\n\t\"no such table: Analyses\"\n");
+}
+
+}  // namespace
+}  // namespace Korva::Testing

@@ -1,0 +1,296 @@
+#include <memory>
+#include <stdexcept>
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include "kvutil/environment/RegPaths.h"
+#include "kvutil/storage/SectionLibrary.h"
+#include "tests/storage/Fixtures.h"
+#include "tests/storage/SectionSchema.h"
+
+namespace Korva::Testing {
+namespace {
+
+using enum CSectDB::Filter;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr unsigned int kAll = CSectDB::kEverything;
+constexpr unsigned int kCurrent = CSectDB::kCurrentOnly;
+
+constexpr char kContents[] = R"(
+    INSERT INTO Catalogues VALUES
+        (1, 'British', 20, 'UK'), (2, 'O''Neil 𝛼', 10, 'O''N'), (3, 'Historic', 30, 'OLD');
+    INSERT INTO CatalogueData VALUES (1, 20, 2), (2, 20, 1), (3, 10, 4), (4, 30, 3), (5, 20, 3),
+        (6, 10, 5);
+    INSERT INTO Types (TYPE_NUM, TYPE_NAME, TYPE_ABR, TYPE_SECT_ABR, TYPE_SUPERSEDED,
+                       TYPE_SECT_FINISH) VALUES
+        (1, 'Beams',   'UB',   'I',    0, 'hot'),
+        (2, 'Columns', 'UC',   'i',    0, 'hot'),
+        (3, 'Joists',  'UB',   'J,,I', -1, 'old'),
+        (4, 'Tubes',   '𝛼''T', 'O,P',  0, 'cold'),
+        (5, 'Flats',   'F',    'P',    0, '');
+    INSERT INTO Sect (SECT_ID, SECT_TYPE_NUM, SECT_NAME, CIS_ID, SECT_SHAPE, SECT_SUPERSEDED,
+                      SECT_AREA, SECT_ZP_YY_C2K6) VALUES
+        (13, 1, '457x191', 'B3', 1, 0, 0.00855, 6),
+        (11, 1, '457x152', 'B1', 1, 4, 0.00666, NULL),
+        (12, 1, '203x133', 'B2', 1, 0, 0.00320, NULL),
+        (21, 2, '203x203', 'C1', 2, 0, 0.00587, NULL),
+        (31, 3, '76x76',   'J1', 1, 0, NULL,    NULL),
+        (41, 4, '6''𝛼',    'T''', 3, 0, 0.001,   NULL),
+        (91, 9, 'Orphan',  'X',  0, 0, NULL,    NULL);
+    UPDATE Sect SET SECT_DATE_ADDED = '2015-03-05 00:00:00.000';
+    INSERT INTO Revit VALUES
+        (1, 'UB457', 'M_UB:457', 'UB:18', 'M_Col:457', 'Col:18'),
+        (2, 'O''N',  'MxUB:1',   '50%:1', 'a\b''𝛼',    '');
+)";
+
+class SectionLibrary : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(CreateSectionTables(file.path));
+        file.Run(kContents);
+        Reopen();
+    }
+
+    void Reopen() { library.reset(CSectDB::_GetDatabase(Platform::ToUtf8(file.path).c_str())); }
+
+    std::vector<CString> Types(const CString& text, CSectDB::Filter kind, unsigned int flags) {
+        std::vector<CString> names;
+        for (int count = library->NumType(text, kind, flags); std::ssize(names) < count;) {
+            names.push_back(library->TypeName(static_cast<int>(names.size())));
+        }
+        EXPECT_EQ(library->TypeName(static_cast<int>(names.size())), L"");
+        return names;
+    }
+
+    std::vector<int> Sections(const CString& text, CSectDB::Filter kind, unsigned int flags) {
+        std::vector<int> ids;
+        for (int count = library->NumSection(text, kind, flags); std::ssize(ids) < count;) {
+            ids.push_back(library->SectID(static_cast<int>(ids.size())));
+        }
+        EXPECT_EQ(library->SectID(static_cast<int>(ids.size())), -1);
+        return ids;
+    }
+
+    void ExpectUnknown(int id) {
+        double area = -1;
+        EXPECT_FALSE(library->SectIDExist(id) || library->Superseded(id, false) ||
+                     library->Property(id, &SectName::SECT_AREA, area));
+        EXPECT_EQ(library->Flags(id), 0u);
+        EXPECT_EQ(library->SecShape(id), 0);
+        EXPECT_EQ(library->Name(id) + library->Type(id) + library->Catlg(id) + library->Date(id),
+                  L"");
+    }
+
+    OtherProgram file;
+    std::unique_ptr<CSectDB> library;
+};
+
+TEST_F(SectionLibrary, ListsCataloguesAndTheirTypes) {
+    ASSERT_EQ(library->NumCatlg(), 3);
+    EXPECT_EQ(library->CatlgName(1), L"O'Neil \xD835\xDEFC");
+    EXPECT_EQ(library->CatlgName(3) + library->CatlgName(-1), L"");
+
+    EXPECT_THAT(Types(L"ignored", FreeText, kAll), ElementsAre(L"Columns", L"Beams", L"Joists"));
+    EXPECT_EQ(library->TypeFlags(2), 0xFFFFFFFFu);
+    EXPECT_THAT(Types(L"UK", CatalogueAbbreviation, kCurrent), ElementsAre(L"Columns", L"Beams"));
+    EXPECT_THAT(Types(library->CatlgName(1), CatalogueName, kAll), ElementsAre(L"Tubes", L"Flats"));
+    EXPECT_THAT(Types(L"Martian", CatalogueName, kAll), IsEmpty());
+}
+
+TEST_F(SectionLibrary, SearchesForSections) {
+    const struct {
+        const wchar_t* text;
+        CSectDB::Filter kind;
+        unsigned int flags;
+        std::vector<int> ids;
+    } cases[] = {
+        {L"", FreeText, kAll, {11, 12, 13, 21, 31, 41}},
+        {L"U", FreeText, kCurrent, {12, 13, 21, 31}},
+        {L"u", FreeText, kAll, {}},
+        {L"ub%457", FreeText, kCurrent + 1, {11, 13}},
+        {L"ub%457", FreeText, kCurrent, {13}},
+        {L"\U0001D6FC't%6'", FreeText, kAll, {41}},
+        {L"UB%457x191%20150305 and more", FreeText, kAll, {13}},
+        {L"UB%457x191%2015030", FreeText, kAll, {}},
+        {L"UK", CatalogueAbbreviation, kCurrent, {12, 13, 21, 31}},
+        {L"Martian", CatalogueName, kAll, {}},
+        {L"O'N", CatalogueAbbreviation, kAll, {41}},
+        {L"' OR ''='", TypeAbbreviation, kAll, {}},
+        {L"UB", TypeAbbreviation, kAll, {11, 12, 13, 31}},
+        {L"Flats", SectionTypeName, kAll, {}},
+        {L"Beams", SectionTypeName, kAll, {11, 12, 13}},
+        {L"beams", SectionTypeName, kAll, {}},
+        {L"O", SectionAbbreviation, kAll, {41}},
+        {L"Z", SectionAbbreviation, kAll, {}},
+        {L"ignored", CSectDB::Filter{6}, kCurrent, {12, 13, 21, 31, 41}},
+    };
+    for (const auto& search : cases) {
+        EXPECT_EQ(Sections(search.text, search.kind, search.flags), search.ids)
+            << Platform::ToUtf8(search.text);
+    }
+}
+
+TEST_F(SectionLibrary, PrefersTypesWithASingleSectionAbbreviation) {
+    EXPECT_THAT(library->TypesFromSectAbr(L"I"), ElementsAre(L"UB", L"UC"));
+    EXPECT_THAT(library->TypesFromSectAbr(L"p"), ElementsAre(L"F"));
+    EXPECT_THAT(library->TypesFromSectAbr(L"J"), ElementsAre(L"UB"));
+    for (const wchar_t* unknown : {L"j", L"%", L"O,P", L""}) {
+        EXPECT_THAT(library->TypesFromSectAbr(unknown), IsEmpty());
+    }
+}
+
+TEST_F(SectionLibrary, DescribesASection) {
+    EXPECT_EQ(library->Name(11), L"UB%457x152%20150305");
+    EXPECT_EQ(library->DisplayDate(11), L"2015-03-05 00:00:00.000");
+    EXPECT_EQ(library->Flags(11), 4u);
+    EXPECT_EQ(library->SecShape(41), 3);
+    EXPECT_TRUE(library->Superseded(11, true));
+    EXPECT_TRUE(library->Superseded(31, false));
+    EXPECT_FALSE(library->Superseded(31, true) || library->Superseded(12, false));
+
+    double value = 0;
+    EXPECT_TRUE(library->Property(13, &SectName::SECT_ZP_YY_C2K6, value));
+    EXPECT_EQ(value, 6);
+    EXPECT_TRUE(library->Property(21, &SectName::SECT_AREA, value));
+    EXPECT_FALSE(library->Property(31, &SectName::SECT_AREA, value));
+    EXPECT_FALSE(library->Property(13, nullptr, value));
+    EXPECT_EQ(value, 0.00587);
+}
+
+TEST_F(SectionLibrary, FindsASectionByItsNames) {
+    for (const int id : {11, 12, 13, 21, 31, 41}) {
+        EXPECT_EQ(library->SectID(library->Name(id)), id);
+        EXPECT_EQ(library->SectIDFromCIS(library->CIS_ID(id)), id);
+    }
+    for (const wchar_t* unknown : {L"UB", L"UB%457x191", L"UB%457x191%20150306", L"%%20150305"}) {
+        EXPECT_EQ(library->SectID(unknown), -1);
+        EXPECT_EQ(library->SectIDFromCIS(unknown), -1);
+    }
+}
+
+TEST_F(SectionLibrary, NoAnswerDependsOnTheQuestionBefore) {
+    const std::pair<int, const wchar_t*> sections[] = {
+        {12, L"Beams hot UK"},
+        {21, L"Columns hot UK"},
+        {31, L"Joists old OLD"},
+        {41, L"Tubes cold O'N"},
+        {91, L"  "},
+    };
+    for (const auto& before : sections) {
+        for (const auto& [id, expected] : sections) {
+            library->NumSection(L"British", CatalogueName, kAll);
+            library->Catlg(before.first);
+            EXPECT_EQ(
+                library->Type(id) + L' ' + library->FinishFlag(id) + L' ' + library->CatlgAbr(id),
+                expected);
+        }
+    }
+    for (const int unknown : {14, 0, -1}) {
+        library->GoToID(11);
+        ExpectUnknown(unknown);
+    }
+}
+
+TEST_F(SectionLibrary, SearchesThousandsOfTypes) {
+    file.Run(R"(
+        CREATE TEMP TABLE N AS WITH RECURSIVE C(n) AS
+            (SELECT 100 UNION ALL SELECT n + 1 FROM C WHERE n < 2599) SELECT n FROM C;
+        INSERT INTO CatalogueData SELECT n, 30, n FROM N;
+        INSERT INTO Types (TYPE_NUM, TYPE_NAME, TYPE_ABR, TYPE_SECT_ABR)
+            SELECT n, 'Type ' || n, 'X' || n, 'X' FROM N;
+        INSERT INTO Sect (SECT_ID, SECT_TYPE_NUM) SELECT n, n FROM N;)");
+    Reopen();
+    EXPECT_EQ(library->NumSection(L"X", FreeText, kAll), 2500);
+    EXPECT_EQ(library->NumSection(L"X", SectionAbbreviation, kAll), 2500);
+    EXPECT_EQ(library->NumSection(L"OLD", CatalogueAbbreviation, kAll), 2501);
+}
+
+TEST_F(SectionLibrary, TranslatesRevitNames) {
+    EXPECT_EQ(library->RevitSections(L"UB457", 0, 1), L"||COLUMNS:M_Col:457|FRAMING:M_UB:457");
+    EXPECT_EQ(library->RevitSections(L"O'N", 1, 2), L"||FRAMING:50%:1");
+    EXPECT_EQ(library->RevitSections(L"UB457", 2, 0), L"||COLUMNS:Col:18");
+    EXPECT_EQ(library->RevitSections(L"UB457", 3, 1), L"|");
+    EXPECT_EQ(library->RevitSections(L"UB", 1, 1), L"|COLUMNS:N/A|FRAMING:N/A");
+
+    const struct {
+        const wchar_t* revitName;
+        unsigned long kind;
+        int units;
+        const wchar_t* section;
+    } cases[] = {
+        {L"m_ub", 1, 1, L"UB457"},          {L"M_Col", 0, 1, L"N/A"},     {L"Col", 2, 2, L"UB457"},
+        {L"M_UB:1", 1, 1, L"N/A"},          {L"%:18", 1, 2, L"N/A"},      {L"50%", 0, 2, L"O'N"},
+        {L"a\\b'\U0001D6FC", 2, 1, L"O'N"}, {L"ignored", 3, 1, L"UB457"},
+    };
+    for (const auto& entry : cases) {
+        EXPECT_EQ(library->NameFromRevit(entry.revitName, entry.kind, entry.units), entry.section)
+            << Platform::ToUtf8(entry.revitName);
+    }
+}
+
+TEST_F(SectionLibrary, WhatCannotBeReadCountsAsEmpty) {
+    file.Run("BEGIN EXCLUSIVE");
+    ExpectUnknown(21);
+    file.Run("END; DROP TABLE Revit; ALTER TABLE Sect DROP COLUMN SECT_AREA");
+    EXPECT_TRUE(library->SectIDExist(21));
+
+    Reopen();
+    double area = 0;
+    EXPECT_FALSE(library->Property(21, &SectName::SECT_AREA, area));
+    EXPECT_EQ(library->SimpleName(21), L"203x203");
+    EXPECT_EQ(library->NameFromRevit(L"", 1, 1), L"N/A");
+    SectRevit revit;
+    EXPECT_FALSE(revit.OpenAndQuery(file.path));
+    EXPECT_EQ(revit.GetDB(), nullptr);
+
+    for (const auto damage : {&OtherProgram::CutShort, &OtherProgram::Overwrite}) {
+        (file.*damage)();
+        Reopen();
+        EXPECT_EQ(library->NumCatlg(), 0);
+        EXPECT_THAT(Sections(L"", FreeText, kAll), IsEmpty());
+        ExpectUnknown(21);
+    }
+}
+
+TEST_F(SectionLibrary, IsSharedFromTheUsersSettingAndDigestedAsJson) {
+    constexpr auto kSetting = CRegPaths::SECTION_DATABASE_DB3;
+    ASSERT_TRUE(CRegPaths::SetUseDefault(kSetting, false));
+    ASSERT_TRUE(CRegPaths::SetUserPath(kSetting, ScratchPath(L"missing.db3")));
+    rapidjson::MemoryPoolAllocator<> allocator;
+    EXPECT_THAT([&] { CSectDB::toJson(allocator); },
+                FailsWith<std::runtime_error>("section database path not found"));
+    EXPECT_FALSE(CSectDB::IsInitialised());
+
+    ASSERT_TRUE(CRegPaths::SetUserPath(kSetting, file.path));
+    const auto first = CSectDB::GetDatabase();
+    EXPECT_EQ(CSectDB::GetDatabaseEx(L"ignored"), first);
+    EXPECT_EQ(CSectDB::num_instances(), 2);
+    const rapidjson::Value digest = CSectDB::toJson(allocator);
+
+    CSectDB::ResetDatabase(L"");
+    EXPECT_EQ(CSectDB::GetDatabase()->NumCatlg(), 0);
+    EXPECT_EQ(first->NumCatlg(), 3);
+
+    rapidjson::Document expected;
+    expected.Parse(R"({
+        "British": {"types": {
+            "Columns": {"section_names": ["203x203"], "abbreviation": "UC"},
+            "Beams": {"section_names": ["203x133", "457x191"], "abbreviation": "UB"}}},
+        "O'Neil 𝛼": {"types": {
+            "Tubes": {"section_names": ["6'𝛼"], "abbreviation": "𝛼'T"},
+            "Flats": {"section_names": [], "abbreviation": ""}}},
+        "Historic": {"types": {}}})");
+    const auto text = [](const rapidjson::Value& value) {
+        rapidjson::StringBuffer buffer;
+        rapidjson::Writer writer(buffer);
+        value.Accept(writer);
+        return std::string(buffer.GetString());
+    };
+    EXPECT_EQ(text(digest), text(expected));
+}
+
+}  // namespace
+}  // namespace Korva::Testing

@@ -54,6 +54,8 @@ void Value(benchmark::State& state, const char* expression) {
 }
 
 BENCHMARK_CAPTURE(Value, linear, "2*x+1");
+// A bare cube or fourth power is just above 2: unlike the baseline's, ours is correctly rounded.
+BENCHMARK_CAPTURE(Value, bare_cube, "x^3");
 BENCHMARK_CAPTURE(Value, arithmetic, "(a+b)*(c-x)/(a*b+c)-x/a");
 BENCHMARK_CAPTURE(Value, functions, "2*sin(x)+max(a,b)^2");
 BENCHMARK_CAPTURE(Value, decay, "exp(-a*x)*cos(c*x)+sqrt(a^2+b^2)");

@@ -52,10 +52,8 @@ double CEvaluate::Value() {
         if (state.error == kNoError) state.error = kEmptyExpression;
         return 0;
     }
-    bool outsideDomain = false;
-    const double value = state.program->Run(outsideDomain);
-    state.error = outsideDomain ? kOutsideDomain : kNoError;
-    return value;
+    state.error = kNoError;
+    return state.program->Run(state.error);
 }
 
 bool CEvaluate::Value(double& value) {

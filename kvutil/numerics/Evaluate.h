@@ -32,7 +32,9 @@ struct CSymbol {
 /// - A minus that starts the text, a bracket or an argument belongs to a number after it, and
 ///   otherwise stands for "-1*": -2^2 is 4, but with x = 2, -x^2 is -4.
 /// - A minus after `*`, `/` or `^` belongs to the number or name after it: 1*-x^2 is 4.
-/// - Function names are found inside other names: cost is cos(t), and xmax is an error.
+///   Before a bracket or a function it is an error: write 2*(-sin(x)), not 2*-sin(x).
+/// - Function names are found inside other names: cost is cos(t), log10(x) is log(10)*x, and xmax
+///   is an error.
 /// - Empty brackets are 0.
 ///
 /// An object serves one thread at a time. An index out of range throws `std::out_of_range`.
@@ -72,7 +74,8 @@ public:
     /// The `ErrorCode` of the last `Parse` or `Value`.
     int Error() const;
 
-    /// Sets a symbol, adding it if it is new. Names are kept in lower case.
+    /// Sets a symbol, adding it if it is new. Names are kept in lower case. A symbol called pi or
+    /// g is never read: the constant wins.
     void AddSymbol(const CString& name, double value);
     /// Sets symbols from a text such as "a=1.5, b=2", with commas in every locale. A value that is
     /// not wholly a number counts as the number it starts with, or 0. Always gives 0.

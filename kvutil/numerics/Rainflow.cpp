@@ -19,7 +19,8 @@ void CountCycles(const std::vector<double>& history, const Record& record) {
     };
     const auto count = [&](std::size_t from, std::size_t to, double cycles) {
         const CCycle3 cycle{range(from, to) / 2, (history[from] + history[to]) / 2, cycles};
-        if (cycle.amplitude > 0) record(cycle, from, to);
+        // NaN is kept: leaving it out would pass off a count with gaps as the whole.
+        if (cycle.amplitude != 0) record(cycle, from, to);
     };
 
     std::vector<std::size_t> open;  // the points before `latest` that are in no cycle yet

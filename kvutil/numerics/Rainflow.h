@@ -24,7 +24,7 @@ struct CCycle5 {
 
 /// Replaces `cycles` with those of `history`, by the three-point rule of ASTM E1049. Cycles come in
 /// the order in which they close, then the half cycles left over. Those of no amplitude are left
-/// out.
+/// out. A NaN in the history gives cycles of NaN amplitude.
 ///
 /// The points are counted as given, so reduce a sampled signal to its peaks and valleys first:
 /// 0, 2, 0 is two half cycles of amplitude 1, but 0, 1, 2, 0 is three, of 0.5, 0.5 and 1.

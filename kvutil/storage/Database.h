@@ -107,7 +107,8 @@ protected:
     KvDB(const KvDB& /*other*/) : sqlite3pp::database() {}
 
     // Result sets, in a file that already has its register. A directory record and the results
-    // table that it names change together or not at all.
+    // table that it names change together or not at all. Each sets the version of `resultSet` to
+    // the file's, which is 0 if a read or deletion finds no directory.
 
     /// Replaces the set. If `PrepareHeader(false)` declines, the earlier set is only deleted.
     bool WriteResSet(KvDBResultSets& resultSet);

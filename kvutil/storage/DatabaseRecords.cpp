@@ -8,11 +8,13 @@
 #include "kvutil/platform/Unicode.h"
 #include "kvutil/storage/Database.h"
 #include "kvutil/storage/private/Errors.h"
+#include "kvutil/storage/private/FieldValues.h"
 #include "kvutil/storage/private/RecordWriter.h"
 
 using Korva::Platform::FromUtf8;
 using Korva::Platform::ToUtf8;
 using Korva::Storage::RecordWriter;
+using Korva::Storage::Store;
 using Korva::Storage::ThrowDatabaseError;
 using KvDBGen::ColumnType;
 using KvDBGen::SField;
@@ -40,18 +42,18 @@ void ReadValue(const Row& row, int column, SField& field) {
     if (IsNullOrEmpty(stored)) return;
     switch (field.type) {
         case ColumnType::Boolean:
-            field.value = sqlite3_value_int64(stored) != 0;
+            Store(field.value, sqlite3_value_int64(stored) != 0);
             break;
         case ColumnType::Integer:
-            field.value = sqlite3_value_int(stored);
+            Store(field.value, sqlite3_value_int(stored));
             break;
         case ColumnType::Real:
-            field.value = sqlite3_value_double(stored);
+            Store(field.value, sqlite3_value_double(stored));
             break;
         case ColumnType::Text:
         case ColumnType::DateTime: {
             const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(stored));
-            if (text != nullptr && *text != '\0') field.value = FromUtf8(text);
+            if (text != nullptr && *text != '\0') Store(field.value, FromUtf8(text));
             break;
         }
         case ColumnType::Blob:

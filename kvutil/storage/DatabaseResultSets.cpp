@@ -76,7 +76,8 @@ bool KvDB::WriteResSet(KvDBResultSets& resultSet) {
     return Transact(*this, resultSet, L"writing", [&] {
         if (!TableExist(resultSet.Name())) {
             WriteTableVersion(resultSet.Name(), resultSet.Version());
-            Execute(TableCreateSQL(resultSet, 0, false));
+            // A directory of version 0 may be there already.
+            Execute(TableCreateSQL(resultSet, 0, true));
         }
         if (RemoveResSet(resultSet)) resultSet.SetResSetStatus(SResSet::Deleted);
         if (!resultSet.PrepareHeader(false)) return;

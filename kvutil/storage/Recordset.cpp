@@ -2,6 +2,8 @@
 
 #include "kvutil/storage/Recordset.h"
 
+#include <algorithm>
+
 #include "kvutil/platform/Path.h"
 #include "kvutil/storage/private/Statement.h"
 
@@ -11,6 +13,17 @@ namespace {
 
 /// The room for added records that the list of rowids gets at a time.
 constexpr std::size_t kSpareRowids = 5000;
+
+/// In ascending order; none if they cannot all be read.
+std::vector<std::int64_t> AllRowids(sqlite3* connection, const wchar_t* table) {
+    Statement select(connection, FormatString(L"SELECT ROWID FROM [%s] ORDER BY ROWID", table));
+    std::vector<std::int64_t> rowids;
+    while (select.NextRow()) {
+        rowids.push_back(sqlite3_column_int64(select.Handle(), 0));
+    }
+    if (select.Failed()) rowids.clear();
+    return rowids;
+}
 
 }  // namespace
 
@@ -54,7 +67,33 @@ bool CSQLiteRecordset::Close() {
 }
 
 bool CSQLiteRecordset::Compact() {
-    return IsBrowsing() && ExeSQL(L"VACUUM");
+    if (!IsBrowsing()) return false;
+    const std::vector<std::int64_t> before = AllRowids(m_connection, TableName());
+    if (!ExeSQL(L"VACUUM")) return false;
+    Renumber(before, AllRowids(m_connection, TableName()));
+    return true;
+}
+
+/// The engine closes the gaps between rowids when it compacts, and keeps their order. A list that
+/// did not follow would make the next edit write one record over another.
+void CSQLiteRecordset::Renumber(const std::vector<std::int64_t>& before,
+                                const std::vector<std::int64_t>& after) {
+    if (before == after) return;
+    if (before.size() != after.size()) {
+        m_count = 0;  // another connection has been writing, so the list cannot be trusted
+        m_loadedRowid.reset();
+        return;
+    }
+    const auto renumbered = [&](std::int64_t rowid) -> std::int64_t {
+        constexpr int kDeleted = 0;  // the new numbers start at 1
+        const auto found = std::ranges::lower_bound(before, rowid);
+        if (found == before.end() || *found != rowid) return kDeleted;
+        return after[static_cast<std::size_t>(found - before.begin())];
+    };
+    for (int& rowid : std::span(m_rowids).first(static_cast<std::size_t>(m_count))) {
+        rowid = static_cast<int>(renumbered(rowid));
+    }
+    if (m_loadedRowid) m_loadedRowid = renumbered(*m_loadedRowid);
 }
 
 bool CSQLiteRecordset::ExeSQL(CString sql) {
@@ -104,6 +143,7 @@ bool CSQLiteRecordset::ReadRowids() {
 bool CSQLiteRecordset::Query() {
     if (!m_open) return false;
     m_queryCount = 0;
+    m_selectRecord.reset();  // the host may be naming another table by now
     if (!m_columnsMapped && !LoadColumnNumbers()) return false;
 
     m_position = 1;

@@ -77,7 +77,8 @@ public:
     bool Create(CString path);
     /// Drops an unfinished edit or addition. Gives true.
     bool Close();
-    /// Gives the file's free space back.
+    /// Gives the file's free space back. That may change rowids: this list follows them, but other
+    /// recordsets on the file must query again.
     bool Compact();
     /// Runs the first statement of the text.
     bool ExeSQL(CString sql);
@@ -169,6 +170,7 @@ protected:
 
 private:
     bool Connect(const CString& path, int flags);
+    void Renumber(const std::vector<std::int64_t>& before, const std::vector<std::int64_t>& after);
     CString WhereClause() const;
     std::optional<int> CountRecords();
     bool ReadRowids();

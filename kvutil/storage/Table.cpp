@@ -2,6 +2,7 @@
 
 #include "kvutil/platform/Unicode.h"
 #include "kvutil/storage/private/Errors.h"
+#include "kvutil/storage/private/FieldValues.h"
 #include "kvutil/storage/private/SqlText.h"
 
 using Korva::Platform::FromUtf8;
@@ -10,10 +11,17 @@ using KvDBGen::SField;
 
 namespace {
 
-template <class Stored>
-struct ValueAs {
-    const Stored& operator()(const SField& field) const { return boost::get<Stored>(field.value); }
-};
+/// Sets `value` from the alternative `Stored` of the field.
+template <class Stored, class Value>
+bool Fetch(const KvDBTable& table, const CString& name, Value& value, const Value& fallback) {
+    SField field;
+    if (!table.FindValidField(name, field)) {
+        value = fallback;
+        return false;
+    }
+    value = std::move(boost::get<Stored>(field.value));
+    return true;
+}
 
 }  // namespace
 
@@ -21,7 +29,7 @@ KvDBTable::~KvDBTable() = default;
 
 void KvDBTable::NullFieldValues() {
     for (SField& field : Fields()) {
-        field.value = boost::blank();
+        Korva::Storage::Store(field.value, boost::blank());
     }
 }
 
@@ -71,49 +79,33 @@ bool KvDBTable::FindValidField(const CString& name, SField& field) const {
     return false;
 }
 
-template <class Value, class Take>
-bool KvDBTable::Fetch(const CString& name, Value& value, const Value& fallback, Take take) const {
-    // A field that has a value is read in place: copying it would slow a table's reading by a
-    // fifth.
-    if (const int column = Column(name); column >= 0) {
-        const SField& field = Field(static_cast<std::size_t>(column));
-        if (!field.IsNull()) {
-            value = take(field);
-            return true;
-        }
-    }
-    SField field;
-    const bool found = FindValidField(name, field);
-    value = found ? Value(take(field)) : fallback;
-    return found;
-}
-
 bool KvDBTable::FetchBool(const CString& name, bool& value, bool fallback) const {
-    return Fetch(name, value, fallback, ValueAs<bool>());
+    return Fetch<bool>(*this, name, value, fallback);
 }
 
 bool KvDBTable::FetchInt(const CString& name, int& value, int fallback) const {
-    return Fetch(name, value, fallback, ValueAs<int>());
+    return Fetch<int>(*this, name, value, fallback);
 }
 
 bool KvDBTable::FetchDouble(const CString& name, double& value, double fallback) const {
-    return Fetch(name, value, fallback, ValueAs<double>());
+    return Fetch<double>(*this, name, value, fallback);
 }
 
 bool KvDBTable::FetchString(const CString& name, std::wstring& value,
                             const std::wstring& fallback) const {
-    return Fetch(name, value, fallback, ValueAs<std::wstring>());
+    return Fetch<std::wstring>(*this, name, value, fallback);
 }
 
 bool KvDBTable::FetchCString(const CString& name, CString& value, const CString& fallback) const {
-    return Fetch(name, value, fallback, ValueAs<std::wstring>());
+    return Fetch<std::wstring>(*this, name, value, fallback);
 }
 
 bool KvDBTable::FetchVBytes(const CString& name, std::vector<unsigned char>& value,
                             const std::vector<unsigned char>& fallback) const {
-    return Fetch(name, value, fallback, [](const SField& field) {
-        return std::vector<unsigned char>(field.Blob().begin(), field.Blob().end());
-    });
+    SField field;
+    const bool found = FindValidField(name, field);
+    value = found ? std::vector<unsigned char>(field.Blob().begin(), field.Blob().end()) : fallback;
+    return found;
 }
 
 SField* KvDBTable::MappedField(const CString& name) {

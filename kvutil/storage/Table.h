@@ -95,9 +95,8 @@ public:
     /// null field that is essential, and for a missing one if `field` is flagged so on entry.
     virtual bool FindValidField(const CString& name, KvDBGen::SField& field) const;
 
-    /// These set `value` to the field's value and give true. A null or missing field is left to
-    /// `FindValidField`, and so throws if it is essential and null, or else gives false and sets
-    /// `fallback`. A value of another type throws `boost::bad_get`.
+    /// These give and throw what `FindValidField` does, and set `value` to the field's value or
+    /// else to `fallback`. A value of another type throws `boost::bad_get`.
     virtual bool FetchBool(const CString& name, bool& value, bool fallback) const;
     virtual bool FetchInt(const CString& name, int& value, int fallback) const;
     virtual bool FetchDouble(const CString& name, double& value, double fallback) const;
@@ -146,7 +145,4 @@ protected:
 
 private:
     KvDBGen::SField* MappedField(const CString& name);
-
-    template <class Value, class Take>
-    bool Fetch(const CString& name, Value& value, const Value& fallback, Take take) const;
 };

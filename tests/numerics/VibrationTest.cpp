@@ -207,6 +207,13 @@ TEST(Rainflow, TakesThePointsAsGivenAndListsOnlyRealCycles) {
     EXPECT_TRUE(cycles.empty());
 }
 
+TEST(Rainflow, NeverHidesAGapInTheHistory) {
+    std::vector<Util::CCycle3> cycles;
+    Util::Rainflow3({0, 100, NaNQuiet(), -100, 0}, cycles);
+    EXPECT_THAT(cycles,
+                testing::Contains(testing::Field(&Util::CCycle3::amplitude, testing::IsNan())));
+}
+
 TEST(Rainflow, CarriesTheTimesAlong) {
     std::vector<Util::CCycle5> cycles(1);
     Util::Rainflow5({0, 2, 1, 3, 0}, {10, 11, 13, 16, 20}, cycles);

@@ -17,7 +17,7 @@ public:
         SetItem(5, L"Beyond", FieldType::Integer, &count);
         SetItem(2, CString(L'x', 100), FieldType::Integer, &count);
     }
-    const wchar_t* TableName() override { return L"Bolt list"; }
+    const wchar_t* TableName() override { return table; }
     int ColumnCount() override { return 5; }
 
     bool Add(const CString& newName, int newCount) {
@@ -28,6 +28,7 @@ public:
         return Update();
     }
 
+    const wchar_t* table = L"Bolt list";
     CString name;
     int count = 0;
     double size = 0;
@@ -151,6 +152,27 @@ TEST_F(Recordset, NeverWritesOneRecordOverAnother) {
     file.Run("END");
     ASSERT_TRUE(bolts.Edit() && bolts.Update());
     EXPECT_EQ(Rows("Name, Count"), "a|1;b|2;c|3;");
+}
+
+TEST_F(Recordset, KeepsTrackOfItsRecordsWhenCompactingRenumbersThem) {
+    OpenWith("Name, Count, Size, Photo", "('a', 1, 0, 0), ('b', 2, 0, 0), ('c', 3, 0, 0)");
+    ASSERT_TRUE(bolts.Delete() && bolts.MoveNext() && bolts.Compact() && bolts.Edit());
+    bolts.count = 20;
+    ASSERT_TRUE(bolts.Update());
+    EXPECT_EQ(Rows("Name, Count"), "b|20;c|3;");
+
+    ASSERT_TRUE(bolts.MoveLast());
+    EXPECT_EQ(bolts.name, L"c");
+    ASSERT_TRUE(bolts.MoveFirst());
+    EXPECT_EQ(bolts.name, L"") << "the deleted record";
+}
+
+TEST_F(Recordset, FollowsAHostThatNamesAnotherTable) {
+    OpenThree();
+    file.Run("CREATE TABLE Spares AS SELECT 'z' Name, Count, Size, Photo FROM [Bolt list]");
+    bolts.table = L"Spares";
+    ASSERT_TRUE(bolts.Query());
+    EXPECT_EQ(bolts.name, L"z");
 }
 
 TEST_F(Recordset, InsertsByNameIntoATableOfAnotherShape) {

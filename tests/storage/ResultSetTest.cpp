@@ -106,6 +106,14 @@ TEST_F(ResultSet, IsReplacedAsAUnit) {
     }
 }
 
+TEST_F(ResultSet, StaysWritableAfterAReadThatFoundNoDirectory) {
+    file.Run("DROP TABLE Analyses; DROP TABLE Disp1; DELETE FROM register");
+    EXPECT_FALSE(database.ReadResSet(analysis));
+    EXPECT_TRUE(database.WriteResSet(analysis));
+    EXPECT_TRUE(database.WriteResSet(analysis)) << database.TakeMessage();
+    EXPECT_THAT(Read(), testing::ElementsAre(1, 2, 3));
+}
+
 TEST_F(ResultSet, IsDeletedWithoutTouchingOthers) {
     file.Run("INSERT INTO Analyses VALUES ('Other', NULL)");
     for (int again = 0; again < 2; ++again) {

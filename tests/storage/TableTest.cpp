@@ -64,6 +64,20 @@ TEST(Table, RequiredFieldsMustHaveValues) {
                 FailsWith("Table Bolts field Grade - not found."));
 }
 
+TEST(Table, FetchesThroughTheHostsOwnLookUp) {
+    struct Renamed : AdHocTable {
+        Renamed() : AdHocTable(Bolts()) {}
+        bool FindField(const CString& /*name*/, KvDBGen::SField& field) const override {
+            return AdHocTable::FindField(L"Name", field);
+        }
+    } table;
+    table.AssignFieldValue(L"Ref", 7);
+    table.AssignFieldValue(L"Name", L"M20");
+    CString text;
+    EXPECT_TRUE(table.FetchCString(L"Ref", text, L""));
+    EXPECT_EQ(text, L"M20");
+}
+
 TEST(Table, TakesItsDefinitionFromAQuery) {
     HostDatabase database(L":memory:");
     database.execute("CREATE TABLE T (a boolean, b Integer, c REAL, é text, e BLOB, f INT)");

@@ -1,8 +1,9 @@
 #include "kvutil/numerics/private/ExpressionProgram.h"
 
 #include <cmath>
-#include <limits>
+#include <memory>
 #include <numbers>
+#include <span>
 
 namespace Korva::Util::Expression {
 namespace {
@@ -18,37 +19,19 @@ double ToDecibels(double power) {
     return 10 * std::log10(power);
 }
 
-/// `std::pow`, but several times faster for the powers of which engineering formulae are made.
-double Power(double base, double exponent) {
-    if (exponent == 2) return base * base;
-    if (std::numeric_limits<long double>::digits >= 64 && (exponent == 3 || exponent == 4)) {
-        const long double square = static_cast<long double>(base) * base;
-        const long double power = square * (exponent == 3 ? base : square);
-        // Away from a tie between two doubles, `std::pow` is sure to round the same way.
-        constexpr long double kMargin = 1.125;
-        const auto rounded = static_cast<double>(power);
-        if (static_cast<double>(rounded + (power - rounded) * kMargin) == rounded) return rounded;
-    }
-    return std::pow(base, exponent);
-}
-
 }  // namespace
 
 // The domain tests are written to let NaN through.
-double Program::Apply(Code operation, double a, double b, bool& outsideDomain) {
-    const auto outside = [&outsideDomain] {
-        outsideDomain = true;
+double Program::Apply(Code operation, double a, double b, CEvaluate::ErrorCode& error) {
+    const auto outside = [&error] {
+        error = CEvaluate::kOutsideDomain;
         return 0.0;
     };
     // clang-format off
     switch (operation) {
-        case Code::Add:         return a + b;
-        case Code::Subtract:    return a - b;
         case Code::LogAdd:      return ToDecibels(FromDecibels(a) + FromDecibels(b));
         case Code::LogSubtract: return ToDecibels(FromDecibels(a) - FromDecibels(b));
-        case Code::Multiply:    return a * b;
-        case Code::Divide:      return a / b;
-        case Code::Power:       return Power(a, b);
+        case Code::Power:       return std::pow(a, b);
         case Code::Sqrt:        return a < 0 ? outside() : std::sqrt(a);
         case Code::Abs:         return std::abs(a);
         case Code::Exp:         return std::exp(a);
@@ -74,13 +57,21 @@ double Program::Apply(Code operation, double a, double b, bool& outsideDomain) {
         case Code::Min:         return b < a ? b : a;
         case Code::Max:         return b > a ? b : a;
         case Code::Atan2:       return std::atan2(a, b);
-        case Code::Number:
-        case Code::Symbol:
-        case Code::Open:
-        case Code::Close:       break;
+        default:                return 0;  // `RunQuickly` has done the rest
     }
     // clang-format on
-    return 0;
+}
+
+inline void Program::RunStep(const Step& step, CEvaluate::ErrorCode& error) {
+    if (RunQuickly(step)) return;
+    m_cells[step.result] = Apply(step.operation, m_cells[step.a], m_cells[step.b], error);
+}
+
+double Program::RunFrom(const Step* first, CEvaluate::ErrorCode& error) {
+    for (const Step& step : std::span(first, std::to_address(m_steps.cend()))) {
+        RunStep(step, error);
+    }
+    return m_cells[m_result];
 }
 
 Program::Program(const std::vector<CSymbol>& symbols) : m_symbolCount(symbols.size()) {
@@ -100,14 +91,14 @@ Program::Cell Program::AddConstant(double value) {
 }
 
 Program::Cell Program::AddStep(Code operation, Cell a, Cell b) {
+    const Step step{operation, a, b, AddCell(0, false)};
     if (m_isConstant[a] && m_isConstant[b]) {
-        bool outsideDomain = false;
-        const double value = Apply(operation, m_cells[a], m_cells[b], outsideDomain);
-        if (!outsideDomain) return AddConstant(value);  // else every run must report it
+        CEvaluate::ErrorCode error = CEvaluate::kNoError;
+        RunStep(step, error);
+        m_isConstant[step.result] = error == CEvaluate::kNoError;  // else every run must report it
     }
-    const Cell result = AddCell(0, false);
-    m_steps.push_back({operation, a, b, result});
-    return result;
+    if (!m_isConstant[step.result]) m_steps.push_back(step);
+    return step.result;
 }
 
 void Program::SetSymbol(std::size_t index, double value) {

@@ -2,12 +2,31 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "kvutil/numerics/Evaluate.h"
 #include "kvutil/numerics/private/ExpressionToken.h"
 
 namespace Korva::Util::Expression {
+
+/// The powers of which engineering formulae are made, correctly rounded and several times faster
+/// than by `std::pow`. False for those that it leaves to `std::pow`.
+[[gnu::always_inline]] inline bool SmallPower(double base, double exponent, double& result) {
+    if (exponent == 2) {
+        result = base * base;
+        return true;
+    }
+    if (std::numeric_limits<long double>::digits < 64 || (exponent != 3 && exponent != 4)) {
+        return false;
+    }
+    const long double square = static_cast<long double>(base) * base;
+    const long double power = square * (exponent == 3 ? base : square);
+    result = static_cast<double>(power);
+    // Away from a tie between two doubles, `std::pow` is sure to round the same way.
+    constexpr long double kMargin = 1.125;
+    return static_cast<double>(result + (power - result) * kMargin) == result;
+}
 
 /// An expression as a flat list of steps over numbered cells, which runs without recursion or
 /// allocation. The first cells hold the symbols; the others hold constants and the steps' results.
@@ -28,27 +47,16 @@ public:
     /// Symbols that are newer than the program play no part in it and are ignored.
     void SetSymbol(std::size_t index, double value);
 
-    /// Sets `outsideDomain` when a function's argument is; never clears it.
-    double Run(bool& outsideDomain) {
-        double* const cells = m_cells.data();
+    /// Sets `error` when a function's argument is outside its domain; never clears it.
+    double Run(CEvaluate::ErrorCode& error) {
+        // This loop calls nothing, so no registers need saving, which would be a large part of a
+        // short expression's time.
         for (const Step& step : m_steps) {
-            const double a = cells[step.a];
-            const double b = cells[step.b];
-            double& result = cells[step.result];
-            // Most steps are one of these four, which cost less than a call.
-            if (step.operation == Code::Multiply) {
-                result = a * b;
-            } else if (step.operation == Code::Add) {
-                result = a + b;
-            } else if (step.operation == Code::Subtract) {
-                result = a - b;
-            } else if (step.operation == Code::Divide) {
-                result = a / b;
-            } else {
-                result = Apply(step.operation, a, b, outsideDomain);
+            if (!RunQuickly(step)) [[unlikely]] {
+                return RunFrom(&step, error);
             }
         }
-        return cells[m_result];
+        return m_cells[m_result];
     }
 
 private:
@@ -59,7 +67,30 @@ private:
         Cell result;
     };
 
-    static double Apply(Code operation, double a, double b, bool& outsideDomain);
+    /// False for a step that needs `Apply`.
+    [[gnu::always_inline]] bool RunQuickly(const Step& step) {
+        const double a = m_cells[step.a];
+        const double b = m_cells[step.b];
+        double& result = m_cells[step.result];
+        if (step.operation == Code::Multiply) {
+            result = a * b;
+        } else if (step.operation == Code::Add) {
+            result = a + b;
+        } else if (step.operation == Code::Power) {
+            return SmallPower(a, b, result);
+        } else if (step.operation == Code::Subtract) {
+            result = a - b;
+        } else if (step.operation == Code::Divide) {
+            result = a / b;
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    double RunFrom(const Step* first, CEvaluate::ErrorCode& error);
+    void RunStep(const Step& step, CEvaluate::ErrorCode& error);
+    static double Apply(Code operation, double a, double b, CEvaluate::ErrorCode& error);
 
     Cell AddCell(double value, bool constant);
 

@@ -3,7 +3,7 @@
 include(CMakePackageConfigHelpers)
 set(package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/KvUtil)
 
-install(TARGETS KvUtil EXPORT KvUtilTargets)
+install(TARGETS KvUtil KvMeshKit EXPORT KvUtilTargets)
 install(DIRECTORY kvutil TYPE INCLUDE FILES_MATCHING PATTERN "*.h" PATTERN private EXCLUDE)
 install(EXPORT KvUtilTargets NAMESPACE KvUtil:: DESTINATION ${package_dir})
 

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "meshkit/planar/MeshPart.h"
+#include "meshkit/planar/Triangulation.h"
+
+namespace Korva::MeshKit::Planar {
+
+/// Grids every patch between segments that is a rectangle, or nearly one, with as many edges on
+/// each side as on the side opposite. Those patches are excluded from the triangulation.
+MeshPart FillGridPatches(const EdgeGraph& graph, Triangulation& triangulation);
+
+}  // namespace Korva::MeshKit::Planar

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <vector>
+
+#include "meshkit/planar/Triangulation.h"
+
+namespace Korva::MeshKit::Planar {
+
+/// The inside triangles as they are.
+std::vector<Face> InsideTriangles(const Triangulation& triangulation);
+
+/// The inside triangles joined into convex quads, the squarest first. Some stay single.
+std::vector<Face> PairTriangles(const Triangulation& triangulation, double tolerance);
+
+}  // namespace Korva::MeshKit::Planar

@@ -22,6 +22,10 @@ namespace {
 constexpr std::size_t kUserLine = 1;
 constexpr std::size_t kComputerLine = 2;
 
+/// A mark that another user cannot read is no mark to them.
+constexpr fs::perms kReadableByAll =
+    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+
 CString LockPath(const CString& file) {
     return file + L".lok";
 }
@@ -77,7 +81,7 @@ bool CKorvaFileUse::Lock(const CString& file) {
     std::error_code error;
     const fs::path mark = fs::absolute(Platform::ToNativePath(LockPath(file)), error);
     m_lockPath = Platform::FromNativePath(mark);
-    m_held = !error && Platform::ReplaceFile(mark, LockText(), DraftPath(mark));
+    m_held = !error && Platform::ReplaceFile(mark, LockText(), DraftPath(mark), kReadableByAll);
     return m_held;
 }
 

@@ -6,7 +6,7 @@
 namespace Korva {
 
 /// Marks a shared data file as in use. The mark is a text file beside it, with ".lok" added to its
-/// name, that says when, by whom and from which computer it was taken.
+/// name, that says when, by whom and from which computer it was taken. Anyone can read it.
 ///
 /// The mark is advice only: `Lock` overwrites anyone's, so ask `Locked(file)` first. A copy of an
 /// object that holds a mark holds it too, and the first of them to go removes it. Nothing throws.

@@ -11,12 +11,13 @@ class TidyUpSchedule;
 /// Deletes the temporary files that an XML configuration names:
 ///
 ///     <TidyUpManagerEntries>
-///       <Entry path="%TEMP%/Host/*.tmp" delay="2d" recursive="true"/>
+///       <Entry path="%HOME%/.cache/host/*.tmp" delay="2d" recursive="true"/>
 ///       <Entry path="%HKCU\Software\Korva\Host\Scratch%/*.*" delay="0" onExit="true"/>
 ///     </TidyUpManagerEntries>
 ///
 /// - `path` is a folder and a wildcard pattern. `%name%` stands for an environment variable or a
 ///   registry value; if that is missing or empty, the entry is dropped.
+///   Each byte of the file is one character, so write one beyond ASCII as a reference: "&#233;".
 /// - `delay` is the age, in minutes (m), hours (h) or days (d), at which an item goes. With "0",
 ///   items of any age go at construction if `onStartup` is "true", and at destruction if `onExit`
 ///   is.

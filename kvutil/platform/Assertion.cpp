@@ -3,11 +3,25 @@
 #include <atomic>
 #include <csignal>
 #include <fstream>
+#include <mutex>
 #include <string>
 
 namespace {
 
 constinit std::atomic<Korva::Platform::AssertionReporter> g_reporter = nullptr;
+constinit std::mutex g_trapMutex;
+
+/// A debugger stops even at a signal that is ignored. A tracer that is no debugger passes the
+/// signal on, which would otherwise end the process.
+void BreakIntoDebugger() {
+    const std::lock_guard lock(g_trapMutex);
+    struct sigaction ignore {};
+    struct sigaction previous {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGTRAP, &ignore, &previous);
+    std::raise(SIGTRAP);
+    sigaction(SIGTRAP, &previous, nullptr);
+}
 
 }  // namespace
 
@@ -31,7 +45,7 @@ void EnableAssertionChecks(AssertionReporter reporter) {
 
 void FailAssertion(const wchar_t* sourceFile, int line, const wchar_t* expression) {
     if (const AssertionReporter report = g_reporter) report(sourceFile, line, expression);
-    if (DebuggerAttached()) std::raise(SIGTRAP);
+    if (DebuggerAttached()) BreakIntoDebugger();
 }
 
 }  // namespace Korva::Platform

@@ -93,8 +93,8 @@ bool ChangeHive(const OpenedKey& key, const std::function<bool(Hive&)>& change) 
     file = fs::weakly_canonical(file, error);  // a user may keep the file elsewhere, behind a link
     if (error) return false;
 
-    const Descriptor lock = LockExclusively(file.native() + ".lock");
-    std::optional<Hive> hive = lock.IsOpen() ? ReadHiveToChange(file) : std::nullopt;
+    const FileLock lock(file.native() + ".lock");
+    std::optional<Hive> hive = lock.IsHeld() ? ReadHiveToChange(file) : std::nullopt;
     if (!hive) return false;
     if (!change(*hive)) return true;
 

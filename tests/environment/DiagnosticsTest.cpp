@@ -1,8 +1,6 @@
 #include <map>
 #include <thread>
 
-#include <sys/ptrace.h>
-
 #include "tests/environment/EnvironmentSupport.h"
 
 namespace Korva::Testing {
@@ -161,11 +159,10 @@ TEST_F(Facade, AnAssertionIsLoggedAsTextAndShownOnlyWhenAsked) {
 }
 
 TEST_F(Facade, OnlyTracesReachADebugger) {
-    const auto beDebugged = [] { return ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) == 0; };
-    if (!Succeeds(StartProcess(beDebugged))) GTEST_SKIP() << "processes cannot be traced here";
+    if (!Succeeds(StartProcess(BeTraced))) GTEST_SKIP() << "processes cannot be traced here";
 
     const auto host = [&] {
-        beDebugged();
+        BeTraced();
         Start();
         cDiagnostics::log0("f", LOGLEVEL_ALWAYS, "unseen");
         cDiagnostics::trace("f", "%s\n", std::string(300, 'a').c_str());

@@ -10,14 +10,15 @@
 #include <string>
 #include <vector>
 
+#include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "kvutil/environment.h"
 #include "tests/support/TestSupport.h"
 
-// Much of this module's state lasts as long as the process, so these tests rely on each case having
-// a process of its own.
+// Much of this module's state lasts as long as the process, so each case has a process of its own;
+// see OneProcessPerCase.cpp.
 namespace Korva::Testing {
 
 namespace fs = std::filesystem;
@@ -104,6 +105,11 @@ inline pid_t StartProcess(const std::function<bool()>& work) {
     const pid_t child = fork();
     if (child == 0) _exit(work() ? 0 : 1);
     return child;
+}
+
+/// Makes this process's parent its debugger.
+inline bool BeTraced() {
+    return ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) == 0;
 }
 
 inline bool Succeeds(pid_t child) {

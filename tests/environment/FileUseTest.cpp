@@ -14,7 +14,9 @@ TEST(FileUse, AnotherProcessSeesWhoHoldsTheFile) {
     const CString file = ScratchPath(L"modèle.dat");
     {
         CKorvaFileUse holder;
+        umask(077);
         ASSERT_TRUE(holder.Lock(file));
+        EXPECT_EQ(fs::status(Native(file + L".lok")).permissions(), fs::perms{0644});
         EXPECT_TRUE(holder.Locked());
         EXPECT_THAT(
             ReadFile(Native(file + L".lok")),

@@ -103,6 +103,8 @@ TEST(Locations, DomainSettingsAreTheFirstThatExist) {
     const CStartupController library(L"Host", module.Handle());
     Store(HKEY_CURRENT_USER, RemoteConfigurableKey(L"Host"), L"Domain Settings",
           ScratchPath(L"remote"));
+    fs::current_path(ScratchFolder());
+    fs::create_directories("P:/Program Files/Korva/DomainSettings");  // not the network drive
     for (const wchar_t* folder : {L"DomainSettings/", L"suite/DomainSettings/", L"remote/"}) {
         fs::create_directory(Native(ScratchPath(folder)));
         EXPECT_EQ(GetLocation(LOCATION_DIR_DOMAINSETTINGS), ScratchPath(folder));

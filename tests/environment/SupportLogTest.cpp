@@ -1,3 +1,5 @@
+#include <csignal>
+#include <cwchar>
 #include <thread>
 
 #include "tests/environment/EnvironmentSupport.h"
@@ -130,7 +132,8 @@ TEST_F(SupportLog, ASharedTemporaryFolderStaysSharedButTheLogIsPrivate) {
 
 TEST_F(SupportLog, AFailedAssertionIsShownAndLoggedWithItsStack) {
     StartDiagnostics();
-    const std::string box = OutputOf([] { GetLocation(LOCATION_DIRS); }).errors;
+    const auto [console, box] = OutputOf([] { GetLocation(LOCATION_DIRS); });
+    EXPECT_THAT(console, EndsWith("\n"));
     EXPECT_THAT(box, ContainsRegex("^Assertion Failure: host\nModule : <host>\n"
                                    "Assertion : <\\(iWhere != LOCATION_DIRS\\) && .*>\n"
                                    "File : <.*/Locator.cpp>\nLine : [0-9]+\n\n0x"));
@@ -141,6 +144,37 @@ TEST_F(SupportLog, AFailedAssertionIsShownAndLoggedWithItsStack) {
                     ContainsRegex("libKvUtil_Quelz_API.so\\+0x[0-9a-f]+: GetLocation\\(int\\)"));
         EXPECT_THAT(report, HasSubstr("WithItsStack_Test::TestBody()")) << "a hidden function";
     }
+}
+
+TEST_F(SupportLog, AFailedAssertionStopsInATracerAndThenGoesOn) {
+    if (!Succeeds(StartProcess(BeTraced))) GTEST_SKIP() << "processes cannot be traced here";
+    const pid_t host = StartProcess([] {
+        BeTraced();
+        EnableAssertions();
+        close(STDERR_FILENO);
+        return GetLocation(29).IsEmpty();
+    });
+
+    int status = 0;
+    waitpid(host, &status, 0);
+    ASSERT_TRUE(WIFSTOPPED(status) && WSTOPSIG(status) == SIGTRAP);
+    ptrace(PTRACE_DETACH, host, nullptr, SIGTRAP);  // passes the signal on
+    EXPECT_TRUE(Succeeds(host));
+}
+
+TEST_F(SupportLog, TheEchoAndAHostsWideOutputDoNotSilenceEachOther) {
+    const fs::path console = ScratchFolder() / "console";
+    std::fflush(stdout);
+    ASSERT_TRUE(Succeeds(StartProcess([&] {
+        if (std::freopen(console.c_str(), "w", stdout) == nullptr) return false;
+        StartDiagnostics();
+        WriteDiagnosticLine(L"first\n");
+        std::wprintf(L"host\n");
+        WriteDiagnosticLine(L"last\n");
+        return true;
+    })));
+    EXPECT_THAT(Lines(ReadFile(console)),
+                testing::ElementsAre(EndsWith("first"), "host", EndsWith("last")));
 }
 
 TEST(GenericException, DescribesItselfWithinTheBuffer) {

@@ -128,9 +128,13 @@ TEST_F(TidyUp, RemovesLinksButNotWhatTheyLeadTo) {
 }
 
 TEST_F(TidyUp, DoesNotStartFromBehindAnotherUsersLink) {
-    Configure(Configuration(R"(<Entry path="%WORK%/planted/sub/*" delay="0" onStartup="true"/>)"));
+    Configure(Configuration(R"(<Entry path="%WORK%/planted/sub/*" delay="0" onStartup="true"/>
+                               <Entry path="%WORK%/own/*" delay="0" onStartup="true"/>
+                               <Entry path="%WORK%/loop/*" delay="0" onStartup="true"/>)"));
     Make("victim/sub/a");
     fs::create_directory_symlink("victim", m_work / "planted");
+    fs::create_directory_symlink(m_work / "planted/sub", m_work / "own");
+    fs::create_directory_symlink("loop", m_work / "loop");
     if (lchown((m_work / "planted").c_str(), kOtherUser, kOtherUser) != 0) {
         GTEST_SKIP() << "only the superuser can give a link away";
     }

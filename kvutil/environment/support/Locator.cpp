@@ -131,7 +131,8 @@ CString GetDomainSettingsFolder() {
     const std::vector<CString> candidates = DomainSettingsCandidates();
     int index = 0;
     for (const CString& candidate : candidates) {
-        const bool found = FolderExists(candidate);
+        // There are no drives here: "P:" would be whatever has that name in the working folder.
+        const bool found = DriveLetter(candidate) == 0 && FolderExists(candidate);
         WriteDiagnosticTrace(L"Testing for DomainSettings: %d: \"%s\", bFound = %d\n", index++,
                              candidate, found);
         if (found) return candidate;

@@ -47,7 +47,8 @@ KVUTIL_API CString GetLocation(int where);
 KVUTIL_API CString GetTempFolder();
 
 /// The first that exists of the remote-configurable "Domain Settings", the site's network folder,
-/// and "DomainSettings" one and two levels above the root. If none does, the last of them.
+/// and "DomainSettings" one and two levels above the root. If none does, the last of them. A path
+/// with a drive letter, as the network folder has, never exists on this system.
 KVUTIL_API CString GetDomainSettingsFolder();
 
 /// The name of the start-up module's file, without its folder.

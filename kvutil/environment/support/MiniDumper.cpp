@@ -1,8 +1,8 @@
 #include "kvutil/environment/support/MiniDumper.h"
 
+#include <atomic>
 #include <filesystem>
-#include <optional>
-#include <vector>
+#include <memory>
 
 #include "kvutil/environment/support/BaseUtil.h"
 #include "kvutil/environment/support/Launch.h"
@@ -66,25 +66,34 @@ private:
                      m_title, m_sDumpPath)};
 };
 
-std::optional<CrashPlan> g_plan;
+// The dumpers own the plan. As a static it could be destroyed at exit before the filter is removed.
+constinit std::atomic<const CrashPlan*> g_plan = nullptr;
 int g_dumpers = 0;
+bool g_isFirstDumper = true;
+
+void SetPlan(std::unique_ptr<const CrashPlan> plan) {
+    delete g_plan.exchange(plan.release());
+}
 
 }  // namespace
 
 CMiniDumper::CMiniDumper() {
     // One filter is expected in the life of a process.
-    KV_ASSERT_AS(!g_plan, L"m_sExecutable.IsEmpty()");
-    KV_ASSERT_AS(!g_plan, L"m_sDumpPath.IsEmpty()");
-    KV_ASSERT_AS(!g_plan, L"m_sSendMiniDump.IsEmpty()");
+    KV_ASSERT_AS(g_isFirstDumper, L"m_sExecutable.IsEmpty()");
+    KV_ASSERT_AS(g_isFirstDumper, L"m_sDumpPath.IsEmpty()");
+    KV_ASSERT_AS(g_isFirstDumper, L"m_sSendMiniDump.IsEmpty()");
     KV_ASSERT_AS(g_dumpers == 0, L"m_hDll == NULL");
 
-    g_plan.emplace();
+    SetPlan(std::make_unique<CrashPlan>());
+    g_isFirstDumper = false;
     ++g_dumpers;
     Platform::InstallCrashFilter(Filter);
 }
 
 CMiniDumper::~CMiniDumper() {
-    if (--g_dumpers == 0) Platform::RemoveCrashFilter();
+    if (--g_dumpers > 0) return;
+    Platform::RemoveCrashFilter();
+    SetPlan(nullptr);
 }
 
 CString CMiniDumper::DumpPath(const CString& executable) {
@@ -97,7 +106,9 @@ CString CMiniDumper::DumpPath(const CString& executable) {
 }
 
 int CMiniDumper::Filter(const Platform::CrashContext* crash) {
-    const bool dumped = g_plan && g_plan->CarryOut(*crash);
+    if (crash == nullptr) return 0;
+    const CrashPlan* plan = g_plan;
+    const bool dumped = plan != nullptr && plan->CarryOut(*crash);
     Platform::CallPreviousCrashHandler(*crash);
     return dumped ? 1 : 0;
 }

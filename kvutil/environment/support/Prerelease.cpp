@@ -98,7 +98,7 @@ void AssertionFailure(const wchar_t* sourceFile, int line, const wchar_t* expres
         const AssertionReport report(sourceFile, line, expression, stack, kMaxReportedFrames);
         report.ShowMessageBox();
         WriteDiagnosticLine(report.Summary());
-        WriteDiagnosticLine(report.StackTrace());
+        WriteDiagnosticLine(report.StackTrace() + L'\n');  // the host's own output may follow
     });
 }
 

@@ -1,9 +1,11 @@
 #include "kvutil/platform/private/Console.h"
 
+#include <cstdio>
 #include <iostream>
 #include <mutex>
 #include <string>
 
+#include <ext/stdio_sync_filebuf.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -15,9 +17,20 @@ namespace {
 
 constinit std::mutex g_streams;
 
+void WriteToDescriptor(int number, std::string_view text) {
+    Descriptor(fcntl(number, F_DUPFD_CLOEXEC, 0)).Write(text);
+}
+
+/// The first write to a C stream makes it narrow or wide for good, and writes of the other kind are
+/// then lost. That choice is the host's, so the text goes past a C stream, after what is in it.
 void Write(std::ostream& stream, std::string_view text) {
     const std::lock_guard lock(g_streams);
-    stream.write(text.data(), std::ssize(text)).flush();
+    if (auto* cStream = dynamic_cast<__gnu_cxx::stdio_sync_filebuf<char>*>(stream.rdbuf())) {
+        std::fflush(cStream->file());
+        WriteToDescriptor(fileno(cStream->file()), text);
+    } else {
+        stream.write(text.data(), std::ssize(text)).flush();
+    }
 }
 
 std::string BoxText(std::wstring_view caption, std::wstring_view text) {
@@ -46,7 +59,7 @@ Question::Question(std::wstring_view caption, std::wstring_view text)
     : m_box(BoxText(caption, text) + " [No]\n") {}
 
 bool Question::Ask() const {
-    Descriptor(dup(STDERR_FILENO)).Write(m_box);
+    WriteToDescriptor(STDERR_FILENO, m_box);
     return false;
 }
 

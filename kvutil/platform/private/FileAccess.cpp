@@ -30,6 +30,12 @@ void CopyOwnership(const struct stat& from, const Descriptor& to) {
     fchmod(to.Number(), from.st_mode & ACCESSPERMS);
 }
 
+void AddPermissions(const Descriptor& file, fs::perms permissions) {
+    struct stat status {};
+    if (fstat(file.Number(), &status) != 0) return;
+    fchmod(file.Number(), (status.st_mode & ACCESSPERMS) | static_cast<mode_t>(permissions));
+}
+
 }  // namespace
 
 bool IsFolder(const fs::path& path) {
@@ -73,7 +79,8 @@ std::optional<std::string> ReadWholeFile(const fs::path& path, std::size_t maxSi
     return std::nullopt;
 }
 
-bool ReplaceFile(const fs::path& path, std::string_view bytes, const fs::path& temporary) {
+bool ReplaceFile(const fs::path& path, std::string_view bytes, const fs::path& temporary,
+                 fs::perms granted) {
     struct stat old {};
     const bool exists = lstat(path.c_str(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode)) return false;
@@ -83,6 +90,7 @@ bool ReplaceFile(const fs::path& path, std::string_view bytes, const fs::path& t
         open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFilePermissions));
     if (!file.IsOpen()) return false;
     if (exists) CopyOwnership(old, file);
+    AddPermissions(file, granted);
 
     const bool replaced = file.Write(bytes) && fsync(file.Number()) == 0 && file.Close() &&
                           std::rename(temporary.c_str(), path.c_str()) == 0;
@@ -90,17 +98,19 @@ bool ReplaceFile(const fs::path& path, std::string_view bytes, const fs::path& t
     return replaced;
 }
 
-Descriptor LockExclusively(const fs::path& path) {
+FileLock::FileLock(const fs::path& path) {
     constexpr int kFlags = O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     // Network file systems lock only what is open for writing, but the file may be another user's.
-    Descriptor file(open(path.c_str(), O_RDWR | kFlags, kNewFilePermissions));
-    if (!file.IsOpen())
-        file = Descriptor(open(path.c_str(), O_RDONLY | kFlags, kNewFilePermissions));
-
-    while (flock(file.Number(), LOCK_EX) != 0) {
-        if (errno != EINTR) return Descriptor();
+    m_file = Descriptor(open(path.c_str(), O_RDWR | kFlags, kNewFilePermissions));
+    if (!m_file.IsOpen()) {
+        m_file = Descriptor(open(path.c_str(), O_RDONLY | kFlags, kNewFilePermissions));
     }
-    return file;
+    if (TEMP_FAILURE_RETRY(flock(m_file.Number(), LOCK_EX)) != 0) m_file.Close();
+}
+
+FileLock::~FileLock() {
+    // Closing is not enough: a child that another thread has forked meanwhile would keep the lock.
+    if (IsHeld()) flock(m_file.Number(), LOCK_UN);
 }
 
 bool MakeFolder(const fs::path& path, const fs::perms* permissions) {

@@ -27,14 +27,25 @@ Descriptor OpenRegularFile(const char* path);
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::size_t maxSize);
 
 /// Writes `temporary` and renames it to `path`, so that `path` holds its old bytes or the new ones
-/// whenever the process may be killed. A file that is replaced hands on its permissions. False if
-/// `path` is anything but a regular file, a link included.
+/// whenever the process may be killed. A file that is replaced hands on its permissions, and those
+/// in `granted` are added whatever the umask. False if `path` is anything but a regular file, a
+/// link included.
 bool ReplaceFile(const std::filesystem::path& path, std::string_view bytes,
-                 const std::filesystem::path& temporary);
+                 const std::filesystem::path& temporary,
+                 std::filesystem::perms granted = std::filesystem::perms::none);
 
-/// Waits for the exclusive lock on a file, which is created if need be. The lock lasts as long as
-/// the descriptor, and excludes other threads as well as other processes.
-Descriptor LockExclusively(const std::filesystem::path& path);
+/// The exclusive lock on a file, against other threads as well as other processes.
+class FileLock {
+public:
+    /// Creates the file if need be, and waits for the lock.
+    explicit FileLock(const std::filesystem::path& path);
+    ~FileLock();
+
+    bool IsHeld() const { return m_file.IsOpen(); }
+
+private:
+    Descriptor m_file;
+};
 
 /// Creates one folder, with exactly `permissions` if they are given. True if it is there
 /// afterwards.

@@ -1,7 +1,9 @@
 #include "kvutil/platform/private/Folder.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <memory>
 #include <string_view>
@@ -20,11 +22,36 @@ namespace {
 
 constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 constexpr uid_t kSuperuser = 0;
+constexpr int kMaxLinks = 40;
 
-bool IsTrustedLink(const Descriptor& folder, const char* name) {
-    struct stat status {};
-    return fstatat(folder.Number(), name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-           S_ISLNK(status.st_mode) && (status.st_uid == geteuid() || status.st_uid == kSuperuser);
+/// Empty unless it is a link.
+fs::path LinkTarget(const Descriptor& link) {
+    std::array<char, PATH_MAX> target{};
+    const ssize_t length = readlinkat(link.Number(), "", target.data(), target.size() - 1);
+    return length > 0 ? target.data() : "";
+}
+
+/// Opens `path` from the folder `start`, name by name. Links are followed here and not by the
+/// system, so that those in a link's target are checked too, and none can be swapped after its
+/// check.
+Descriptor WalkTrustedPath(int start, const fs::path& path, int& linksLeft) {
+    Descriptor folder(openat(start, path.is_absolute() ? "/" : ".", kFolderFlags));
+    for (const fs::path& name : path.relative_path()) {
+        if (name.empty()) continue;
+        Descriptor item(openat(folder.Number(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        struct stat status {};
+        if (fstat(item.Number(), &status) != 0) return Descriptor();
+        if (S_ISDIR(status.st_mode)) {
+            folder = std::move(item);
+            continue;
+        }
+
+        const bool isTrusted = status.st_uid == geteuid() || status.st_uid == kSuperuser;
+        const fs::path target = isTrusted ? LinkTarget(item) : fs::path();
+        if (target.empty() || --linksLeft < 0) return Descriptor();
+        folder = WalkTrustedPath(folder.Number(), target, linksLeft);
+    }
+    return folder;
 }
 
 std::chrono::microseconds SinceEpoch(const timespec& time) {
@@ -46,13 +73,8 @@ Folder Folder::OpenUnlessLink(const char* path) {
 }
 
 Folder Folder::OpenThroughTrustedLinks(const fs::path& path) {
-    Descriptor folder(open(path.is_absolute() ? "/" : ".", kFolderFlags));
-    for (const fs::path& name : path.relative_path()) {
-        if (name.empty()) continue;
-        const int follow = IsTrustedLink(folder, name.c_str()) ? 0 : O_NOFOLLOW;
-        folder = Descriptor(openat(folder.Number(), name.c_str(), kFolderFlags | follow));
-    }
-    return Folder(std::move(folder));
+    int linksLeft = kMaxLinks;
+    return Folder(WalkTrustedPath(AT_FDCWD, path, linksLeft));
 }
 
 Folder Folder::Holding(const fs::path& path) {

@@ -1,0 +1,58 @@
+// Triangulator against CGAL called directly, on 100,000 points.
+
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <vector>
+
+#include <CGAL/Constrained_Delaunay_triangulation_2.h>
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+
+#include "Ratio.h"
+#include "kvutil/mesh/Triangulator.h"
+
+namespace Korva::Benchmarks {
+namespace {
+
+using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+
+constexpr int kPointCount = 100'000;
+
+/// The first argument is the number of edges in an outline round the points, to which they are
+/// clipped if it has any.
+void TriangulateAgainstCgal(benchmark::State& state) {
+    const auto edgeCount = static_cast<int>(state.range(0));
+    std::vector<Vec2<double>> points;
+    std::vector<std::array<int, 2>> edges;
+    for (int i = 0; i < edgeCount; ++i) {
+        const double angle = 2 * std::numbers::pi * i / edgeCount;
+        points.push_back({900 * std::cos(angle), 900 * std::sin(angle)});
+        edges.push_back({i, (i + 1) % edgeCount});
+    }
+    std::mt19937 random(1);
+    std::uniform_real_distribution<double> coordinate(-1000, 1000);
+    while (points.size() < kPointCount)
+        points.push_back({coordinate(random), coordinate(random)});
+
+    std::vector<Kernel::Point_2> sites;
+    for (const auto& [x, y] : points) {
+        sites.emplace_back(x, y);
+    }
+    const auto direct = [&] {
+        CGAL::Constrained_Delaunay_triangulation_2<Kernel> triangulation;
+        triangulation.insert(sites.begin(), sites.end());
+        for (const auto& [from, to] : edges) {
+            triangulation.insert_constraint(sites[from], sites[to]);
+        }
+        benchmark::DoNotOptimize(triangulation.number_of_vertices());
+    };
+    const auto facade = [&] {
+        benchmark::DoNotOptimize(Util::Triangulator::Triangulate(points, edges, !edges.empty()));
+    };
+    ReportRatio(state, facade, direct);
+}
+BENCHMARK(TriangulateAgainstCgal)->Arg(0)->Arg(1000)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace Korva::Benchmarks

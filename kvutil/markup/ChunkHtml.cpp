@@ -1,0 +1,286 @@
+#include "kvutil/markup/ChunkHtml.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+#include <utility>
+
+#include "kvutil/markup/FormattedString.h"
+#include "kvutil/markup/private/TextPieces.h"
+#include "kvutil/markup/private/Vocabulary.h"
+
+namespace Korva {
+namespace {
+
+using namespace KvtState;
+using namespace KvtHtmlState;
+using std::wstring_view;
+
+constexpr int kEmbeddedContent = kBmp | kJpeg | kPng | kImage | kSvg | kMath;
+
+constexpr wstring_view kShadedRow = L"<tr style=\"background-color: #ededed;\">";
+constexpr wstring_view kFullWidthCell = L"<td colspan=\"100\" class=\"left\">";
+
+struct ImageKind {
+    int htmlState;
+    wstring_view addressPrefix;
+    wstring_view otherAttributes;
+};
+
+constexpr ImageKind kImageKinds[] = {
+    {kBmp, L"data:image/bmp;base64,", L""},
+    {kJpeg, L"data:image/jpg;base64,", L""},
+    {kPng, L"data:image/png;base64,", L""},
+    {kImage, L"", L" alt=\"Image\""},
+};
+
+struct FontColour {
+    int state;
+    wstring_view name;
+};
+
+constexpr FontColour kFontColours[] = {
+    {kBlack, L"black"},     {kGrey, L"gray"},   {kSilver, L"silver"}, {kWhite, L"white"},
+    {kRed, L"red"},         {kGreen, L"green"}, {kBlue, L"blue"},     {kYellow, L"yellow"},
+    {kMagenta, L"magenta"}, {kCyan, L"cyan"},   {kPurple, L"purple"}, {kOrange, L"orange"},
+};
+
+/// Empty for no colour, and for a mixture without a name.
+wstring_view FontColourName(int state) {
+    const auto* colour = std::ranges::find(kFontColours, state & kColourField, &FontColour::state);
+    return colour != std::end(kFontColours) ? colour->name : L"";
+}
+
+wstring_view AlignedCellOpener(int state) {
+    switch (state & kAlignField) {
+        case kAlignCentre:
+            return L"<td class='center'>";
+        case kAlignLeft:
+            return L"<td class='left'> ";
+        case kAlignRight:
+            return L"<td class='right'> ";
+        default:
+            return L"<td class='left'>";
+    }
+}
+
+std::wstring SpanningCellOpener(int state) {
+    return L"<td colspan=\"" + std::to_wstring(CFormattedString::CellSpan(state)) + L"\">";
+}
+
+/// A chunk, with what the renderer needs to know of its neighbours.
+struct Chunk {
+    wstring_view text;
+    int state;
+    int htmlState;
+    bool endsLine;
+    bool previousSpans;
+    bool nextSpans;
+    bool nextLineIsHeader;
+};
+
+class Renderer {
+public:
+    /// HTML is seldom more than twice as long as its mark-up.
+    explicit Renderer(std::size_t markupLength) { m_html.reserve(2 * markupLength); }
+
+    void Add(const Chunk& chunk) {
+        if (chunk.htmlState & kEmbeddedContent) CloseBlock(L"</tr></thead>\n");
+        if (AddImage(chunk) || AddPictureOrFormula(chunk) || (chunk.state & kTableSpec)) return;
+
+        const bool inTable = (chunk.state & kTable) != 0;
+        m_piece.clear();
+        inTable ? BuildTablePiece(chunk) : BuildTextPiece(chunk);
+        if (!m_piece.empty()) ChangeColour(FontColourName(chunk.state));
+        m_html += m_piece;
+        if (inTable && chunk.endsLine) m_html += L'\n';
+    }
+
+    std::wstring Finish() && {
+        CloseBlock(L"</tr>\n");
+        CloseEmbedded();
+        return std::move(m_html);
+    }
+
+private:
+    /// What is open. In `Cell`, it may instead be left to the next chunk to open a spanning cell.
+    enum class Block { None, Paragraph, Table, Row, Cell };
+    enum class Embedded { None, Svg, Math };
+
+    bool IsInTable() const { return m_block >= Block::Table; }
+
+    void CloseBlock(wstring_view headerRowCloser = L"</tr>\n</thead>\n") {
+        if (m_block == Block::Paragraph) m_html += L"</p>\n";
+        if (m_block == Block::Cell) m_html += L"</td>";
+        if (m_block >= Block::Row) {
+            m_html += std::exchange(m_inHead, false) ? headerRowCloser : L"</tr>\n";
+        }
+        if (IsInTable()) m_html += L"</table>\n";
+        m_block = Block::None;
+    }
+
+    void CloseEmbedded() {
+        if (m_embedded == Embedded::Svg) m_html += L"</svg>\n";
+        if (m_embedded == Embedded::Math) m_html += L"</math>\n";
+        m_embedded = Embedded::None;
+    }
+
+    bool AddImage(const Chunk& chunk) {
+        for (const ImageKind& kind : kImageKinds) {
+            if (!(chunk.htmlState & kind.htmlState)) continue;
+            const std::wstring address = std::wstring(kind.addressPrefix).append(chunk.text);
+            m_html.append(L"\n<br><img src=").append(Markup::QuotedAttribute(address, L'"'));
+            m_html.append(kind.otherAttributes).append(L">\n");
+            m_embedded = Embedded::None;
+            return true;
+        }
+        return false;
+    }
+
+    /// False for a chunk that is no part of one; it ends any that is open.
+    bool AddPictureOrFormula(const Chunk& chunk) {
+        if (m_embedded == Embedded::None && (chunk.htmlState & kSvg)) {
+            m_html += L"<svg ";
+            m_embedded = Embedded::Svg;
+        } else if (m_embedded == Embedded::None && (chunk.htmlState & kMath)) {
+            m_html += L"<math xmlns=\"http://www.w3.org/1998/Math/MathML\">";
+            m_embedded = Embedded::Math;
+        }
+
+        if (m_embedded == Embedded::Svg && (chunk.htmlState & (kSvgSpec | kSvgData))) {
+            m_html.append(chunk.text).append((chunk.htmlState & kSvgSpec) ? L">\n" : L"\n");
+        } else if (m_embedded == Embedded::Math && (chunk.htmlState & kMathMLData)) {
+            m_html += chunk.text;
+        } else {
+            CloseEmbedded();
+        }
+        return m_embedded != Embedded::None;
+    }
+
+    void ChangeColour(wstring_view colour) {
+        if (colour == m_colour) return;
+        if (!m_colour.empty()) m_html += L"</font>";
+        if (!colour.empty()) m_html.append(L"<font color=\"").append(colour).append(L"\">");
+        m_colour = colour;
+    }
+
+    void BuildTextPiece(const Chunk& chunk) {
+        const bool isHeading =
+            (chunk.state & kHeadingField) || Markup::LeadingHeadingLevel(chunk.text) != 0;
+        if (isHeading || IsInTable()) CloseBlock();
+        m_piece = chunk.text;
+        if (isHeading) return;
+
+        const bool opensParagraph = m_block != Block::Paragraph;
+        if (opensParagraph) m_html += L"<p>";
+        m_block = Block::Paragraph;
+        // The bare line end after a heading or a table is no line of the paragraph.
+        if (chunk.endsLine && !(opensParagraph && chunk.text.empty())) m_piece += L"<br>";
+    }
+
+    void BuildTablePiece(const Chunk& chunk) {
+        if (!IsInTable()) {
+            CloseBlock();
+            m_html += L"<table class=\"table-padded\">\n";
+            m_block = Block::Table;
+        }
+        if (Markup::Contains(chunk.text, L"\t")) {
+            AddCells(chunk);
+        } else if (!chunk.text.empty()) {
+            if (m_block == Block::Table) OpenRow(chunk.state, L"");
+            OpenCell(chunk);
+            m_piece += chunk.text;
+        }
+        if (chunk.endsLine) CloseRow(chunk);
+    }
+
+    void AddCells(const Chunk& chunk) {
+        wstring_view rest = chunk.text;
+        while (Markup::Contains(rest, L"\t")) {
+            if (m_block == Block::Table) OpenRow(chunk.state, L"\n");
+            if (m_block != Block::Cell) OpenCell(chunk);
+            m_piece.append(Markup::TakeUntil(rest, L"\t")).append(L"</td>");
+            m_block = Block::Row;
+        }
+
+        if (chunk.state & kSpanField) {
+            m_piece += SpanningCellOpener(chunk.state);
+        } else if (!(chunk.endsLine && rest.empty()) && !chunk.nextSpans) {
+            m_piece += AlignedCellOpener(chunk.state);
+        }
+        m_piece += rest;
+        m_block = Block::Cell;
+    }
+
+    void OpenRow(int state, wstring_view lineBreak) {
+        if (state & kTableHeader) {
+            if (!std::exchange(m_inHead, true)) m_piece.append(L"<thead>").append(lineBreak);
+            m_piece.append(L"<tr>").append(lineBreak);
+        } else {
+            m_piece += (state & kBackColour) ? kShadedRow : L"<tr>";
+        }
+        m_block = Block::Row;
+    }
+
+    /// Writes nothing for a chunk that goes on with the cell of the one before it.
+    void OpenCell(const Chunk& chunk) {
+        if (chunk.state & kTableBreak) {
+            m_piece += kFullWidthCell;
+        } else if (chunk.state & kSpanField) {
+            if (!chunk.previousSpans) m_piece += SpanningCellOpener(chunk.state);
+        } else if (m_block != Block::Cell) {
+            m_piece += AlignedCellOpener(chunk.state);
+        }
+        m_block = Block::Cell;
+    }
+
+    void CloseRow(const Chunk& chunk) {
+        if (m_block == Block::Cell) m_piece += L"</td>";
+        m_piece += L"</tr>";
+        if (m_inHead && !chunk.nextLineIsHeader) {
+            m_piece += L"</thead>";
+            m_inHead = false;
+        }
+        m_block = Block::Table;
+    }
+
+    std::wstring m_html;
+    std::wstring m_piece;  // the HTML of the current chunk, which a change of colour precedes
+    Block m_block = Block::None;
+    Embedded m_embedded = Embedded::None;
+    bool m_inHead = false;
+    wstring_view m_colour;
+};
+
+bool Spans(const CFormattedString& chunks, int i) {
+    return i >= 0 && i < chunks.NumChunks() && (chunks.ChunkState(i) & kSpanField);
+}
+
+/// Whether any chunk of the line after `line` is part of a table header.
+bool NextLineIsHeader(const CFormattedString& chunks, int line) {
+    if (line + 1 == chunks.NumLines()) return false;
+    for (int i = chunks.LineEndChunkIndex(line) + 1; i <= chunks.LineEndChunkIndex(line + 1); ++i) {
+        if (chunks.ChunkState(i) & kTableHeader) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::wstring KvtToHtml(const std::wstring& text) {
+    CFormattedString chunks;
+    chunks.SetFormattedString(text,
+                              CFormattedString::kKeepEntities | CFormattedString::kKeepHtmlTags);
+    Renderer renderer(text.size());
+    for (int line = 0, i = 0; line < chunks.NumLines(); ++line) {
+        const bool nextLineIsHeader = NextLineIsHeader(chunks, line);
+        for (; i <= chunks.LineEndChunkIndex(line); ++i) {
+            renderer.Add({chunks.ChunkString(i), chunks.ChunkState(i), chunks.ChunkHtmlState(i),
+                          chunks.IsChunkSuffixCRLF(i), Spans(chunks, i - 1), Spans(chunks, i + 1),
+                          nextLineIsHeader});
+        }
+    }
+    return std::move(renderer).Finish();
+}
+
+}  // namespace Korva

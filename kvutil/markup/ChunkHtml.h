@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "kvutil/Export.h"
+
+namespace Korva {
+
+/// Report text as an HTML fragment of paragraphs, headings, tables, images, SVG pictures and MathML
+/// formulas. The host's style sheet supplies the classes "table-padded", "left", "center" and
+/// "right". Strike-out, fonts, tab stops and alignment outside tables leave no trace, and entities
+/// are left to the browser. `KvtToHtml2` is the other renderer, and writes different HTML.
+///
+/// Text is NOT escaped, so that hosts can pass HTML through: escape whatever comes from outside
+/// before putting it in a report. Only a double quote in the address or data of an image is
+/// escaped.
+KVUTIL_API std::wstring KvtToHtml(const std::wstring& text);
+
+}  // namespace Korva

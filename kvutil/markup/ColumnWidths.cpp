@@ -1,0 +1,92 @@
+#include <algorithm>
+
+#include "kvutil/markup/private/TableLayout.h"
+
+namespace Korva::Markup {
+namespace {
+
+struct CellSize {
+    Width width = 0;      ///< the least that it can do with: its longest word, if it may be wrapped
+    Width wrappable = 0;  ///< the number of characters that may be wrapped
+    int span = 1;
+};
+
+CellSize Measure(Chunks cell) {
+    CellSize size;
+    Width word = 0;
+    for (const ChunkData& chunk : cell) {
+        size.span = std::max(size.span, CFormattedString::CellSpan(chunk.state));
+        if (!(chunk.state & KvtState::kTableWrap) || (chunk.state & KvtState::kSpanField)) {
+            size.width += std::ssize(chunk.text);
+            continue;
+        }
+        size.wrappable += std::ssize(chunk.text);
+        for (const wchar_t c : chunk.text) {
+            word = c == L' ' ? 0 : word + 1;
+            size.width = std::max(size.width, word);
+        }
+    }
+    return size;
+}
+
+int SharedState(std::span<const Chunks> lines) {
+    int state = ~0;
+    for (const Chunks line : lines) {
+        for (const ChunkData& chunk : line) {
+            state &= chunk.state;
+        }
+    }
+    return state;
+}
+
+}  // namespace
+
+ColumnWidths::ColumnWidths(const TableSpec& spec, std::span<const Chunks> lines)
+    : m_spec(spec), m_minWidth(CFormattedString::TabSpacing(SharedState(lines))) {
+    std::vector<SpanningCell> spanningCells;
+    for (const Chunks line : lines) {
+        if (!IsTableBreak(line)) MeasureRow(line, spanningCells);
+    }
+    for (const auto& [column, span, width] : spanningCells) {
+        const std::size_t last = column + span - 1;
+        Widen(last, WidthOf(last) + width - Room(column, span));
+    }
+}
+
+Width ColumnWidths::Room(std::size_t column, int span) const {
+    Width room = WidthOf(column);
+    for (int i = 1; i < span; ++i) {
+        room += m_spec.cellSpacing + WidthOf(column + i);
+    }
+    return room;
+}
+
+void ColumnWidths::MeasureRow(Chunks row, std::vector<SpanningCell>& spanningCells) {
+    std::vector<Chunks> cells = CellsInLine(row);
+    if (!row.back().endsLine) cells.pop_back();
+
+    std::size_t column = 0;
+    for (const Chunks cell : cells) {
+        const CellSize size = Measure(cell);
+        if (size.span == 1) {
+            Widen(column, size.width);
+        } else {
+            spanningCells.push_back({column, size.span, size.width});
+        }
+        column += size.span;
+        if (WidthOf(column - 1) < size.wrappable) m_needWrap = true;
+    }
+}
+
+void ColumnWidths::Widen(std::size_t column, Width width) {
+    if (column >= m_measured.size()) m_measured.resize(column + 1);
+    m_measured[column] = std::max(m_measured[column], width);
+}
+
+Width ColumnWidths::WidthOf(std::size_t column) const {
+    const Width asked = column < m_spec.widths.size() ? m_spec.widths[column] : 0;
+    const Width measured = column < m_measured.size() ? m_measured[column] : 0;
+    return std::max({m_minWidth, asked, measured});
+}
+
+}  // namespace Korva::Markup

@@ -1,0 +1,173 @@
+#include "kvutil/markup/Jpeg.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <memory>
+#include <new>
+
+#include <jpeglib.h>
+
+#include "kvutil/platform/Path.h"
+#include "kvutil/platform/Unicode.h"
+
+namespace {
+
+using Korva::Platform::DibFormat;
+
+constexpr int kBestQuality = 100;
+constexpr int kNumChannels = 3;
+constexpr const wchar_t* kInvalidInput = L"Invalid input data";
+
+/// Widens five bits to eight, keeping black and white.
+JSAMPLE FromFiveBits(unsigned bits) {
+    const unsigned level = bits & 0x1F;
+    return static_cast<JSAMPLE>(level == 0 ? 0 : level == 0x1F ? 255 : 8 * (level + 1));
+}
+
+/// Reads the pixels of a packed DIB of a supported depth.
+class DibReader {
+public:
+    explicit DibReader(const BITMAPINFOHEADER& header)
+        : m_header(header),
+          m_format{header.biBitCount},
+          m_table(reinterpret_cast<const std::uint8_t*>(&header) + header.biSize) {}
+
+    /// Row `y`, counted from the top, as red, green and blue samples.
+    void ReadRow(int y, JSAMPLE* samples) const {
+        const std::uint8_t* row = m_table + m_format.TableBytes() +
+                                  (m_header.biHeight - 1 - y) * m_format.RowBytes(m_header.biWidth);
+        for (int x = 0; x < m_header.biWidth; ++x) {
+            const RGBQUAD colour = Pixel(row, x);
+            *samples++ = colour.rgbRed;
+            *samples++ = colour.rgbGreen;
+            *samples++ = colour.rgbBlue;
+        }
+    }
+
+private:
+    RGBQUAD Pixel(const std::uint8_t* row, int x) const {
+        const std::uint8_t* bytes = row + m_format.ByteOf(x);
+        if (m_format.bitCount == 16) {
+            const unsigned word = bytes[0] | bytes[1] << 8;
+            return {FromFiveBits(word), FromFiveBits(word >> 5), FromFiveBits(word >> 10), 0};
+        }
+        if (m_format.TableEntries() > 0) {
+            const unsigned entry = (*bytes >> m_format.ShiftOf(x)) % m_format.TableEntries();
+            bytes = m_table + entry * sizeof(RGBQUAD);
+        }
+        return {bytes[0], bytes[1], bytes[2], 0};
+    }
+
+    const BITMAPINFOHEADER& m_header;
+    DibFormat m_format;
+    const std::uint8_t* m_table;
+};
+
+/// libjpeg ends the process on an error unless its handler jumps out, as this one does.
+class Compressor {
+public:
+    Compressor() {
+        m_info.err = jpeg_std_error(&m_errors);
+        m_info.client_data = this;
+        m_errors.error_exit = [](j_common_ptr info) {
+            auto* self = static_cast<Compressor*>(info->client_data);
+            info->err->format_message(info, self->m_message);
+            std::longjmp(self->m_onError, 1);
+        };
+    }
+    Compressor(const Compressor&) = delete;
+    Compressor& operator=(const Compressor&) = delete;
+    ~Compressor() { jpeg_destroy_compress(&m_info); }
+
+    /// Gives the reason for a failure, or nothing.
+    CString Write(const BITMAPINFOHEADER& dib, int quality, std::FILE* file) {
+        if (setjmp(m_onError) != 0) return Korva::Platform::FromUtf8(m_message);
+        Compress(dib, quality, file);
+        return {};
+    }
+
+private:
+    /// The jump passes over this function, so nothing in it may have a destructor.
+    void Compress(const BITMAPINFOHEADER& dib, int quality, std::FILE* file) {
+        jpeg_create_compress(&m_info);
+        jpeg_stdio_dest(&m_info, file);
+        m_info.image_width = static_cast<JDIMENSION>(dib.biWidth);
+        m_info.image_height = static_cast<JDIMENSION>(std::max(dib.biHeight, 0));
+        m_info.input_components = kNumChannels;
+        m_info.in_color_space = JCS_RGB;
+        jpeg_set_defaults(&m_info);
+        jpeg_set_quality(&m_info, quality, /*force_baseline=*/TRUE);
+        jpeg_start_compress(&m_info, /*write_all_tables=*/TRUE);
+
+        JSAMPARRAY row =
+            m_info.mem->alloc_sarray(reinterpret_cast<j_common_ptr>(&m_info), JPOOL_IMAGE,
+                                     kNumChannels * m_info.image_width, 1);
+        const DibReader reader(dib);
+        for (int y = 0; y < dib.biHeight; ++y) {
+            reader.ReadRow(y, *row);
+            jpeg_write_scanlines(&m_info, row, 1);
+        }
+        jpeg_finish_compress(&m_info);
+    }
+
+    jpeg_compress_struct m_info{};
+    jpeg_error_mgr m_errors{};
+    std::jmp_buf m_onError{};
+    char m_message[JMSG_LENGTH_MAX]{};
+};
+
+/// Gives the reason for a failure, or nothing.
+CString WriteJpeg(const BITMAPINFOHEADER& dib, int quality, const CString& path) {
+    const auto close = [](std::FILE* stream) { std::fclose(stream); };
+    std::unique_ptr<std::FILE, decltype(close)> file(
+        std::fopen(Korva::Platform::ToNativePath(path).c_str(), "wbe"));
+    if (!file) return L"Cannot open " + path;
+    if (dib.biWidth < 1) return kInvalidInput;
+    if (!DibFormat{dib.biBitCount}.IsSupported()) return L"Invalid bitmap bit count";
+
+    CString failure = Compressor().Write(dib, quality, file.get());
+    if (std::fclose(file.release()) != 0 && failure.IsEmpty()) return L"Cannot write " + path;
+    return failure;
+}
+
+}  // namespace
+
+HGLOBAL BitmapToDib(HBITMAP bitmap, unsigned int bitCount) {
+    const int width = bitmap != nullptr ? bitmap->Width() : 0;
+    const int height = bitmap != nullptr ? bitmap->Height() : 0;
+    const DibFormat format{bitCount};
+    const std::size_t rowBytes = format.RowBytes(width);
+    const bool fitsHeader = bitCount <= UINT16_MAX && rowBytes <= UINT32_MAX / std::max(height, 1);
+    if (!fitsHeader) return nullptr;
+
+    const std::size_t imageBytes = height * rowBytes;
+    HGLOBAL block = GlobalAlloc(GHND, sizeof(BITMAPINFOHEADER) + format.TableBytes() + imageBytes);
+    if (block == nullptr) return nullptr;
+
+    auto* header = new (GlobalLock(block)) BITMAPINFOHEADER{
+        .biSize = sizeof(BITMAPINFOHEADER),
+        .biWidth = width,
+        .biHeight = height,
+        .biPlanes = 1,
+        .biBitCount = static_cast<std::uint16_t>(bitCount),
+        .biCompression = BI_RGB,
+        .biSizeImage = static_cast<std::uint32_t>(imageBytes),
+        .biXPelsPerMeter = 0,
+        .biYPelsPerMeter = 0,
+        .biClrUsed = format.TableEntries(),
+        .biClrImportant = 0,
+    };
+    if (bitmap != nullptr && format.IsSupported()) {
+        bitmap->CopyDibBits(format, reinterpret_cast<std::uint8_t*>(header + 1));
+    }
+    GlobalUnlock(block);
+    return block;
+}
+
+int DibToJpeg(BITMAPINFOHEADER* dib, int quality, CString path, CString* error) {
+    if (error == nullptr) return 0;
+    const bool valid = dib != nullptr && quality >= 0 && quality <= kBestQuality && !path.IsEmpty();
+    *error = valid ? WriteJpeg(*dib, quality, path) : kInvalidInput;
+    return error->IsEmpty() ? 1 : 0;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+#include "kvutil/Export.h"
+#include "kvutil/markup/KvtFormat.h"
+
+namespace Korva {
+
+/// Writes report text as delimited text for spreadsheets.
+///
+/// Tags are dropped and entities stay as they are. Subscripts and superscripts become Unicode
+/// digits where they can, and "&/n;" and "&\n;" otherwise. Unless the delimiter is TAB, a cell that
+/// holds the delimiter or a double quote is quoted.
+class KVUTIL_API CKvtFormatCsv : public CKvtFormat {
+public:
+    CKvtFormatCsv() : CKvtFormatCsv(L'\t') {}
+
+    /// With `titleBlock`, or whenever a file is set, each `OutputString` starts with the titles
+    /// and the time, and tables stand between lines "START_TABLE name" and "END_TABLE".
+    explicit CKvtFormatCsv(wchar_t delimiter, bool titleBlock = false)
+        : m_delimiter(delimiter), m_titleBlock(titleBlock) {}
+
+    bool IsRich() const override { return false; }
+    bool IsGDI() const override { return false; }
+    bool IsGrid() const override { return false; }
+    bool IsHtml() const override { return false; }
+    bool IsCsv() const override { return true; }
+
+    /// Throws `CFileException*` when the file cannot be written, and `COleException*` when the
+    /// local time cannot be read.
+    void OutputString(const std::wstring& text) override;
+
+private:
+    bool IsDecorated() const { return m_titleBlock || m_file != nullptr; }
+    void AddTitleBlock();
+    void WriteCSV(const std::wstring& text);
+
+    wchar_t m_delimiter;
+    bool m_titleBlock;
+};
+
+}  // namespace Korva

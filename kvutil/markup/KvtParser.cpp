@@ -1,0 +1,295 @@
+#include "kvutil/markup/KvtParser.h"
+
+#include <algorithm>
+#include <climits>
+#include <cwchar>
+#include <iterator>
+#include <stdexcept>
+
+#include "kvutil/markup/private/TextPieces.h"
+#include "kvutil/markup/private/TreeParser.h"
+#include "kvutil/markup/private/TreeVocabulary.h"
+#include "kvutil/platform/CString.h"
+
+namespace Korva::Markup {
+namespace {
+
+using std::wstring_view;
+
+/// Each table within a cell takes stack and another pass over the cell's text.
+constexpr int kDeepestTable = 32;
+
+/// The span of a line that runs across the whole table.
+constexpr int kTableBreakSpan = 100;
+
+template <class Node, class... Arguments>
+CKvtNode& Append(CKvtNode& parent, Arguments&&... arguments) {
+    return parent.Append(std::make_unique<Node>(std::forward<Arguments>(arguments)...));
+}
+
+/// Null unless the last child is a `Node`.
+template <class Node>
+const Node* LastChild(const CKvtNode& parent) {
+    const CKvtNode::Nodes& children = parent.Children();
+    return children.empty() ? nullptr : dynamic_cast<const Node*>(children.back().get());
+}
+
+/// The parent, or the node itself at the top.
+CKvtNode& Above(CKvtNode& node) {
+    return node.Parent() != nullptr ? *node.Parent() : node;
+}
+
+/// Removes the first occurrence, if there is one.
+bool RemoveMarker(CString& text, wstring_view marker) {
+    const int at = text.Find(marker);
+    if (at >= 0) text.Delete(at, static_cast<int>(marker.size()));
+    return at >= 0;
+}
+
+/// The integer with which the text starts.
+int LeadingInteger(const std::wstring& text) {
+    constexpr int kDecimal = 10;
+    wchar_t* end = nullptr;
+    const long long value = std::wcstoll(text.c_str(), &end, kDecimal);
+    if (end == text.c_str()) throw std::invalid_argument("invalid stoi argument");
+    if (value < INT_MIN || value > INT_MAX) throw std::out_of_range("stoi argument out of range");
+    return static_cast<int>(value);
+}
+
+bool StartsWithNumber(const std::wstring& text) {
+    wchar_t* end = nullptr;
+    std::wcstod(text.c_str(), &end);
+    return end != text.c_str();
+}
+
+/// `"Load Cases"` gives load-cases. A name with blanks takes the items after `item` with it.
+std::wstring ReadName(wstring_view value, const std::vector<wstring_view>& items,
+                      std::size_t& item) {
+    CString name(value);
+    for (bool open = std::ranges::count(value, L'"') == 1; open && item + 1 < items.size();) {
+        name += L'-';
+        name += items[++item];
+        open = !Contains(items[item], L"\"");
+    }
+    RemoveMarker(name, L"\"");
+    RemoveMarker(name, L"\"");
+    return UnescapeDoubleQuotes(name.MakeLower());
+}
+
+CTableSpec ReadTableSpec(wstring_view& text) {
+    CTableSpec spec;
+    const std::vector<wstring_view> items = SplitAt(TakeUntil(text, L"</tablespec>"), L' ');
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        wstring_view item = items[i];
+        const wstring_view key = TakeUntil(item, L"=");
+        const wstring_view value = TakeUntil(item, L"=");
+        if (key == L"width") spec.widths.push_back(LeadingInteger(std::wstring(value)));
+        if (key == L"align") spec.alignments.push_back(AlignOfWord(value));
+        if (key == L"name") spec.name = ReadName(value, items, i);
+    }
+    return spec;
+}
+
+/// The number of TABs by which a table that is appended to `parent` is indented.
+std::size_t Indentation(const CKvtNode& parent) {
+    const auto* before = LastChild<CTextKvtNode>(parent);
+    if (before == nullptr) return 0;
+    wstring_view text = before->Value();
+    TakePrefix(text, L"\n");
+    return std::min(text.find_first_not_of(L'\t'), text.size());
+}
+
+/// Takes the shading tags out of a line and says whether its row is shaded. `open` is whether
+/// shading is in force, before the line and then after it.
+bool TakeBackColour(CString& line, bool& open) {
+    if (line.Replace(L"<backcolor>", L"") > 0) open = true;
+    const bool shaded = open && line.Find(L"</backcolor>") != 0;
+    if (line.Replace(L"</backcolor>", L"") > 0) open = false;
+    return shaded;
+}
+
+/// Takes the opening align tag out of a cell. With a closing tag after it, only what lies between
+/// the two and that closing tag are left.
+Align TakeAlignment(CString& cell) {
+    constexpr wstring_view kOpener = L"<align ";
+    constexpr wstring_view kCloser = L"</align>";
+    const int start = cell.Find(kOpener);
+    const int close = cell.Find(kCloser);
+    if (start < close) cell = cell.Mid(start, close + static_cast<int>(kCloser.size()) - start);
+    RemoveMarker(cell, kOpener);
+
+    wstring_view rest = cell;
+    const Align align = AlignOfWord(TakeUntil(rest, L">"));
+    cell = CString(rest);
+    return align;
+}
+
+int ColumnSpan(wstring_view cellText, const CKvtNode& row) {
+    if (Contains(cellText, L"tablebreak")) return kTableBreakSpan;
+    const auto* element = LastChild<CElementKvtNode>(row);
+    return element != nullptr && element->Name() == L"span" ? LeadingInteger(element->Value()) : 1;
+}
+
+/// The index of the first child that comes after the last cell.
+std::size_t FirstLooseChild(const CKvtNode& row) {
+    const auto isCell = [](const auto& child) {
+        return dynamic_cast<const CTableDataKvtNode*>(child.get()) != nullptr;
+    };
+    const CKvtNode::Nodes& children = row.Children();
+    return children.rend() - std::find_if(children.rbegin(), children.rend(), isCell);
+}
+
+/// Each step takes the node that is open and gives the one that is open afterwards, since the tags
+/// of a cell may leave a node open or close more than they opened.
+class Parser {
+public:
+    CKvtNode& ParseText(wstring_view text, CKvtNode& start) {
+        CKvtNode* current = &start;
+        while (!text.empty()) {
+            if (text.front() == L'<') {
+                current = &ReadTag(text, *current);
+            } else {
+                ReadText(text, *current);
+            }
+        }
+        return *current;
+    }
+
+private:
+    static void ReadText(wstring_view& text, CKvtNode& current) {
+        const wstring_view run = text.substr(0, text.find(L'<'));
+        Append<CTextKvtNode>(current, std::wstring(run));
+        text.remove_prefix(run.size());
+    }
+
+    CKvtNode& ReadTag(wstring_view& text, CKvtNode& current) {
+        const std::size_t wordEnd = std::min(text.find_first_of(L"=> "), text.size());
+        const wstring_view word = text.substr(1, wordEnd - 1);
+        const wstring_view tag = text.substr(0, wordEnd + 1);
+        text.remove_prefix(tag.size());
+
+        if (word.starts_with(L'/')) return Above(current);
+
+        const bool isTable = word == L"table" || word == L"tablespec";
+        const bool isKnown = FindInlineTag(word) != nullptr || IsStructureTag(word);
+        if (!isKnown || (isTable && m_tableDepth == kDeepestTable)) {
+            Append<CTextKvtNode>(current, std::wstring(tag));
+        } else if (word == L"pagebreak") {
+            Append<CPageBreakKvtNode>(current);
+        } else if (isTable) {
+            ReadTable(text, word == L"tablespec", current);
+        } else {
+            const wstring_view value = tag.ends_with(L'>') ? L"" : TakeUntil(text, L">");
+            return Append<CElementKvtNode>(current, std::wstring(word), std::wstring(value));
+        }
+        return current;
+    }
+
+    void ReadTable(wstring_view& text, bool hasSpec, CKvtNode& current) {
+        CTableSpec spec;
+        if (hasSpec) {
+            spec = ReadTableSpec(text);
+            TakeUntil(text, L"<table>");
+        }
+        const std::size_t indentation = Indentation(current);
+        ++m_tableDepth;
+        ParseTable(TakeUntil(text, L"</table>"), indentation, Append<CTableKvtNode>(current, spec));
+        --m_tableDepth;
+        m_lastCell = nullptr;  // `current` may have ended up inside it
+    }
+
+    void ParseTable(wstring_view body, std::size_t indentation, CKvtNode& table) {
+        std::vector<wstring_view> lines = SplitAt(body, L'\n');
+        // The first line's indentation stood before the table.
+        const std::wstring firstLine = std::wstring(indentation, L'\t').append(lines.front());
+        lines.front() = firstLine;
+
+        auto line = lines.begin();
+        CKvtNode* section = &Append<CTableHeaderKvtNode>(table);
+        for (; line != lines.end() && Contains(*line, L"tableheader"); ++line) {
+            section = &ParseTableRow(CString(*line), indentation, false, *section);
+        }
+
+        section = &Append<CTableBodyKvtNode>(Above(*section));
+        for (bool backColourOpen = false; line != lines.end(); ++line) {
+            CString row(*line);
+            const bool shaded = TakeBackColour(row, backColourOpen);
+            section = &ParseTableRow(std::move(row), indentation, shaded, *section);
+        }
+    }
+
+    CKvtNode& ParseTableRow(CString line, std::size_t indentation, bool backColour,
+                            CKvtNode& section) {
+        RemoveMarker(line, L"<tablewrap>");
+        RemoveMarker(line, L"</tablewrap>");
+
+        CKvtNode* current = &Append<CTableRowKvtNode>(section, backColour);
+        const std::vector<wstring_view> cells = SplitAt(line, L'\t');
+        Align align = Align::Default;  // holds from cell to cell until it is closed
+        for (std::size_t i = indentation; i < cells.size(); ++i) {
+            CString cell(cells[i]);
+            if (Contains(cell, L"<align ")) align = TakeAlignment(cell);
+            const bool closesAlignment = RemoveMarker(cell, L"</align>");
+            current = &ParseTableCell(cell, align, *current);
+            if (closesAlignment) align = Align::Default;
+        }
+        return Above(*current);
+    }
+
+    CKvtNode& ParseTableCell(wstring_view text, Align align, CKvtNode& current) {
+        CKvtNode& row = ParseText(text, current);
+        const int span = ColumnSpan(text, row);
+        const bool isNumber = EndsInNumber(row);
+        auto cell = std::make_unique<CTableDataKvtNode>(isNumber ? Align::Right : align, span);
+        const std::size_t firstLoose = FirstLooseChild(row);
+
+        m_lastCellEndsInNumber = isNumber && firstLoose < row.Children().size();
+        m_lastCell = &row.WrapChildren(firstLoose, std::move(cell));
+        return row;
+    }
+
+    /// Whether the very last node below `top` is a text that starts with a number.
+    bool EndsInNumber(const CKvtNode& top) const {
+        for (const CKvtNode* node = &top;; node = node->Children().back().get()) {
+            if (node == m_lastCell) return m_lastCellEndsInNumber;
+            if (const auto* text = dynamic_cast<const CTextKvtNode*>(node)) {
+                return StartsWithNumber(text->Value());
+            }
+            if (node->Children().empty()) return false;
+        }
+    }
+
+    int m_tableDepth = 0;
+
+    // Spares `EndsInNumber` from going down the same deep cell again and again.
+    const CKvtNode* m_lastCell = nullptr;
+    bool m_lastCellEndsInNumber = false;
+};
+
+std::wstring ReadToEnd(std::wistream& in) {
+    std::wstring text;
+    wchar_t block[4096];
+    do {
+        in.read(block, std::ssize(block));
+        text.append(block, static_cast<std::size_t>(in.gcount()));
+    } while (in);
+    return text;
+}
+
+}  // namespace
+
+CKvtNode& ParseInto(CKvtNode& node, std::wstring_view text) {
+    return Parser().ParseText(text, node);
+}
+
+}  // namespace Korva::Markup
+
+CKvtNode* ParseKvtString(std::wistream& in, CKvtNode* node) {
+    return &Korva::Markup::ParseInto(*node, Korva::Markup::ReadToEnd(in));
+}
+
+CKvtTree ParseKvtStream(std::wistream& in) {
+    CKvtTree tree;
+    ParseKvtString(in, tree.Root());
+    return tree;
+}

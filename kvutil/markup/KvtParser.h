@@ -1,0 +1,23 @@
+#pragma once
+
+#include <istream>
+
+#include "kvutil/Export.h"
+#include "kvutil/markup/KvtNode.h"
+
+/// Reads report text to the end of `in` and appends it to `node`, which must not be null. Gives the
+/// node that is open at the end: `node` itself when every tag was closed.
+///
+/// This parser knows fewer tags than `Korva::CFormattedString`: h1 to h6, the colours, b, i, so,
+/// sub, sup, symbol, align, space, span, table, tablespec, tableheader and, within tables,
+/// tablewrap and backcolor; it also knows pagebreak. Any other opening tag is text, and so are
+/// entities. A closing tag closes the innermost node whatever its word, even a row or a table, but
+/// never the root. Of a cell with an alignment only what lies within the align tags is kept. Tables
+/// nest up to 32 deep; beyond that their tags are text.
+///
+/// Throws `std::invalid_argument` or `std::out_of_range` for a width or a span that is no `int`,
+/// and `std::out_of_range` for an unknown alignment.
+KVUTIL_API CKvtNode* ParseKvtString(std::wistream& in, CKvtNode* node);
+
+/// The same into a new tree.
+KVUTIL_API CKvtTree ParseKvtStream(std::wistream& in);

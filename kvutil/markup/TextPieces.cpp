@@ -1,0 +1,49 @@
+#include "kvutil/markup/private/TextPieces.h"
+
+#include <algorithm>
+
+#include "kvutil/platform/CString.h"
+
+namespace Korva::Markup {
+namespace {
+
+constexpr std::wstring_view kEscapedDoubleQuote = L"&quot;";
+constexpr std::wstring_view kEscapedApostrophe = L"&#39;";
+
+}  // namespace
+
+bool TakePrefix(std::wstring_view& text, std::wstring_view prefix) {
+    if (!text.starts_with(prefix)) return false;
+    text.remove_prefix(prefix.size());
+    return true;
+}
+
+std::wstring_view TakeUntil(std::wstring_view& text, std::wstring_view terminator) {
+    const std::wstring_view before = text.substr(0, text.find(terminator));
+    text.remove_prefix(std::min(text.size(), before.size() + terminator.size()));
+    return before;
+}
+
+std::vector<std::wstring_view> SplitAt(std::wstring_view text, wchar_t separator) {
+    std::vector<std::wstring_view> pieces;
+    for (std::size_t at; (at = text.find(separator)) != std::wstring_view::npos;) {
+        pieces.push_back(text.substr(0, at));
+        text.remove_prefix(at + 1);
+    }
+    pieces.push_back(text);
+    return pieces;
+}
+
+std::wstring QuotedAttribute(std::wstring_view value, wchar_t quote) {
+    CString escaped(value);
+    escaped.Replace({&quote, 1}, quote == L'"' ? kEscapedDoubleQuote : kEscapedApostrophe);
+    return quote + escaped.str() + quote;
+}
+
+std::wstring UnescapeDoubleQuotes(std::wstring_view value) {
+    CString plain(value);
+    plain.Replace(kEscapedDoubleQuote, L"\"");
+    return std::move(plain).str();
+}
+
+}  // namespace Korva::Markup

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Korva::Markup {
+
+inline bool Contains(std::wstring_view text, std::wstring_view what) {
+    return text.find(what) != std::wstring_view::npos;
+}
+
+/// Takes `prefix` off the front of `text`, if it stands there.
+bool TakePrefix(std::wstring_view& text, std::wstring_view prefix);
+
+/// Takes everything up to and including `terminator` off the front of `text`, or all of it when
+/// there is none, and gives what stood before the terminator.
+std::wstring_view TakeUntil(std::wstring_view& text, std::wstring_view terminator);
+
+/// One piece more than there are separators; pieces may be empty.
+std::vector<std::wstring_view> SplitAt(std::wstring_view text, wchar_t separator);
+
+/// The value of an attribute between its quotes, which are ' or ". That quote is escaped within it;
+/// nothing else is.
+std::wstring QuotedAttribute(std::wstring_view value, wchar_t quote);
+
+/// Undoes the escapes of a value that stood in double quotes.
+std::wstring UnescapeDoubleQuotes(std::wstring_view value);
+
+}  // namespace Korva::Markup

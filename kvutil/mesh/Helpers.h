@@ -1,0 +1,35 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <vector>
+
+#include "kvutil/Export.h"
+#include "kvutil/algebra/Vector.h"
+#include "kvutil/mesh/Member.h"
+#include "kvutil/mesh/Model.h"
+
+namespace Korva::Util::Mesh {
+
+/// Builders of volume members. They write nodes into the model, replacing any with the same id, and
+/// append faces to the member; the host adds the member to the model afterwards.
+class KVUTIL_API Helpers {
+public:
+    /// A volume member of group 0 in the model's own frame, without faces.
+    static Member CreateMember(int id, double meshSize, double tolerance);
+
+    /// A box of `counts` cells, each of size `spacing`, from `origin`. Its nodes, those inside too,
+    /// are numbered on from the number of nodes that the model has: x fastest, then y, then z.
+    static void CreateAxisAlignedMesh(Model& model, Member& member,
+                                      const std::array<int, 3>& counts, const Vec3<double>& spacing,
+                                      const Vec3<double>& origin, double meshSize);
+
+    /// The body between a triangulated terrain and the level z = `baseLevel`. The terrain's nodes
+    /// keep their ids; the node under each has that id plus the largest id plus one.
+    static void CreateMeshFromTINSurface(Model& model, Member& member,
+                                         std::map<int, Vec3<double>> points,
+                                         const std::vector<std::array<int, 3>>& triangles,
+                                         double baseLevel, double meshSize);
+};
+
+}  // namespace Korva::Util::Mesh

@@ -1,0 +1,213 @@
+// The operations of MeshRegion that clip segments and work them into the graph.
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "kvutil/mesh/MeshRegion.h"
+#include "kvutil/mesh/private/Grid.h"
+#include "kvutil/mesh/private/Lists.h"
+#include "kvutil/mesh/private/Loops.h"
+#include "kvutil/mesh/private/MeshSize.h"
+#include "kvutil/mesh/private/Polygons.h"
+#include "kvutil/mesh/private/SegmentOverlap.h"
+
+namespace Korva::Util::Mesh {
+namespace {
+
+using Polyline = MeshRegion::Polyline;
+
+double LengthSquared(const Polyline& segment) {
+    return DistanceSquared(segment[0].position, segment[1].position);
+}
+
+std::vector<Polyline> Without(const Polyline& segment, const std::vector<Polyline>& removals,
+                              long long toleranceSquared) {
+    if (segment.size() < 2) return {};
+    std::vector<Polyline> pieces{segment};
+    for (const Polyline& removal : removals) {
+        std::vector<Polyline> rest;
+        for (const Polyline& piece : pieces) {
+            Append(rest, SplitOverlappingSegments({piece[0], piece[1]}, {removal[0], removal[1]},
+                                                  toleranceSquared, true));
+        }
+        pieces = std::move(rest);
+    }
+    return pieces;
+}
+
+}  // namespace
+
+std::vector<Polyline> MeshRegion::EdgeSegmentsCoincidentWithSegment(const Polyline& segment) const {
+    std::vector<Polyline> pieces;
+    if (segment.size() < 2) return pieces;
+    for (const auto& [a, b] : ExternalEdges()) {
+        const auto shared = SplitOverlappingSegments(
+            {segment[0], segment[1]}, {vertices[a], vertices[b]}, toleranceSquared, false);
+        if (!shared.empty() && LengthSquared(shared[0]) > static_cast<double>(toleranceSquared)) {
+            pieces.push_back(shared[0]);
+        }
+    }
+    return pieces;
+}
+
+std::vector<Polyline> MeshRegion::SegmentsExcludingEdgeSegments(const Polyline& segment) const {
+    return Without(segment, EdgeSegmentsCoincidentWithSegment(segment), toleranceSquared);
+}
+
+std::vector<Polyline> MeshRegion::PiecesInside(const std::vector<Polyline>& pieces) const {
+    ClipperLib::Paths boundary{ClipperPath(outline)};
+    for (const std::vector<int>& loop : voids) {
+        const auto reached = [&](const Polyline& piece) {
+            return LoopReaches(vertices, loop, piece[0].position, piece[1].position);
+        };
+        if (std::any_of(pieces.begin(), pieces.end(), reached))
+            boundary.push_back(ClipperPath(loop));
+    }
+    const auto lines = Map(pieces, [](const Polyline& piece) {
+        return ClipperLib::Path{piece[0].position, piece[1].position};
+    });
+
+    std::vector<Polyline> inside;
+    for (const ClipperLib::Path& path : ClipLines(lines, boundary)) {
+        Polyline piece{{path.front(), 0}, {path.back(), 0}};
+        if (LengthSquared(piece) < static_cast<double>(toleranceSquared)) continue;
+
+        IndexPair ends{-1, -1};
+        for (const int end : {0, 1}) {
+            if (VertexExistsAt(piece[end].position, ends[end])) piece[end] = vertices[ends[end]];
+        }
+        if (!EdgeExistsBetween(ends[0], ends[1])) inside.push_back(std::move(piece));
+    }
+    return inside;
+}
+
+std::vector<Polyline> MeshRegion::ClipSegment(const Polyline& segment) const {
+    std::vector<Polyline> pieces = EdgeSegmentsCoincidentWithSegment(segment);
+    const std::vector<Polyline> rest = Without(segment, pieces, toleranceSquared);
+    if (rest.empty()) return pieces;
+
+    Append(pieces, PiecesInside(rest));
+    for (Polyline& piece : pieces) {
+        for (Vertex_2D& end : piece) {
+            end.meshSize = MeshSizeOnSegment(segment[0], segment[1], end);
+            SetVertexMeshSize(end);
+        }
+    }
+    return pieces;
+}
+
+bool MeshRegion::SegmentsIntersect(IndexPair first, IndexPair second, int& vertex) const {
+    constexpr double kParallel = 1e-10;
+
+    for (const int end : first) {
+        if (end == second[0] || end == second[1]) return false;
+    }
+    const Vertex_2D& a = vertices[first[0]];
+    const Vertex_2D& b = vertices[first[1]];
+    const Vertex_2D& c = vertices[second[0]];
+    const Vertex_2D& d = vertices[second[1]];
+    const Vec2<double> ab = ToVec2(b.position) - ToVec2(a.position);
+    const Vec2<double> ac = ToVec2(c.position) - ToVec2(a.position);
+    const Vec2<double> cd = ToVec2(d.position) - ToVec2(c.position);
+    const double denominator = Cross(ab, cd);
+    if (std::abs(denominator) < kParallel) return false;
+
+    const double t = Cross(ac, cd) / denominator;
+    const double u = Cross(ac, ab) / denominator;
+    if (!(t > 0 && t < 1 && u > 0 && u < 1)) return false;
+
+    const Vec2<double> crossing = ToVec2(a.position) + t * ab;
+    const double size =
+        std::min(Interpolate(c.meshSize, d.meshSize, u), Interpolate(a.meshSize, b.meshSize, t));
+    vertex = AppendVertex({crossing.x, crossing.y, size});
+    return true;
+}
+
+bool MeshRegion::AddSegment(IndexPair pair) {
+    const auto [a, b] = pair;
+    if (std::min(a, b) < 0 || std::max(a, b) >= std::ssize(vertices)) return false;
+    if (DistanceSquared(vertices[a].position, vertices[b].position) <=
+            static_cast<double>(toleranceSquared) ||
+        EdgeExistsBetween(a, b)) {
+        return false;
+    }
+    segments.push_back(pair);
+    return true;
+}
+
+/// The vertex at which two segments cross, or -1. On the grid, segments that only touch or that run
+/// along each other often cross by a unit or two; that must not make a second vertex beside one.
+int MeshRegion::CrossingVertex(IndexPair first, IndexPair second) {
+    int index = -1;
+    if (!SegmentsIntersect(first, second, index)) return -1;
+
+    const Vertex_2D crossing = vertices.back();
+    vertices.pop_back();
+    if (VertexExistsAt(crossing.position, index)) return index;
+    for (const int end : {0, 1}) {
+        if (PointIsOnPair(vertices[first[end]].position, second) ||
+            PointIsOnPair(vertices[second[end]].position, first)) {
+            return -1;
+        }
+    }
+    return AppendVertex(crossing);
+}
+
+void MeshRegion::SplitSegmentsCrossedBy(IndexPair pair) {
+    std::vector<IndexPair> whole;
+    std::vector<IndexPair> halves;
+    for (const IndexPair& segment : segments) {
+        const int crossing = CrossingVertex(pair, segment);
+        if (crossing < 0) {
+            whole.push_back(segment);
+        } else {
+            halves.push_back({segment[0], crossing});
+            halves.push_back({crossing, segment[1]});
+        }
+    }
+    segments = std::move(whole);
+    for (const IndexPair& half : halves) {
+        AddSegment(half);
+    }
+}
+
+/// The vertices on `piece`, in order from one of its ends to the other.
+std::vector<int> MeshRegion::VerticesAlong(const Polyline& piece, IndexPair ends) const {
+    std::map<double, int> chain{{0.0, ends[0]}, {1.0, ends[1]}};
+    for (int index = 0; index < std::ssize(vertices); ++index) {
+        double t = 0;
+        if (PointNearSegment(vertices[index].position, piece[0].position, piece[1].position,
+                             toleranceSquared, &t) == Place::Inside) {
+            chain[t] = index;
+        }
+    }
+    return Map(chain, [](const auto& link) { return link.second; });
+}
+
+std::vector<MeshRegion::IndexPair> MeshRegion::AddSegment(const Polyline& segment) {
+    const auto tooShort = [this](const Polyline& piece) {
+        return piece.size() < 2 || LengthSquared(piece) < static_cast<double>(toleranceSquared);
+    };
+    std::vector<IndexPair> pairs;
+    if (tooShort(segment)) return pairs;
+
+    for (const Polyline& piece : ClipSegment(segment)) {
+        if (tooShort(piece)) continue;
+
+        const IndexPair ends{AddVertex(piece[0], true), AddVertex(piece[1], true)};
+        if (ends[0] == ends[1] || EdgeExistsBetween(ends[0], ends[1])) {
+            pairs.push_back(ends);
+            continue;
+        }
+        SplitSegmentsCrossedBy(ends);
+        const std::vector<int> chain = VerticesAlong(piece, ends);
+        for (std::size_t k = 1; k < chain.size(); ++k) {
+            pairs.push_back({chain[k - 1], chain[k]});
+            AddSegment(pairs.back());
+        }
+    }
+    return pairs;
+}
+
+}  // namespace Korva::Util::Mesh

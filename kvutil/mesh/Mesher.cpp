@@ -1,0 +1,162 @@
+#include "kvutil/mesh/Mesher.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "kvutil/mesh/private/Grid.h"
+#include "kvutil/mesh/private/Lists.h"
+#include "kvutil/mesh/private/MeshSize.h"
+#include "meshkit/LineMesher.h"
+#include "meshkit/PlanarMesher.h"
+#include "meshkit/VolumeMesher.h"
+
+namespace Korva::Util::Mesh {
+namespace {
+
+/// A coarse mesh divides its edges by sizes this many times as large.
+constexpr double kCoarseFactor = 1000;
+/// How far, in grid units, truncation may have moved a vertex off the edge that it lies on.
+constexpr double kGridNoise = 3;
+
+std::vector<MeshKit::NodeIndex> ToKit(const std::vector<int>& indices) {
+    return {indices.begin(), indices.end()};
+}
+
+MeshKit::PlanarRegion KitRegion(const MeshInstruction& instruction) {
+    const bool coarse = instruction.meshSize == 0;
+    MeshKit::PlanarRegion region;
+    for (const Vertex_2D& vertex : instruction.vertices) {
+        const Vec2<double> position = ToVec2(vertex.position);
+        region.nodes.push_back({position.x, position.y});
+        region.sizes.push_back(kGridScale * vertex.meshSize * (coarse ? kCoarseFactor : 1));
+    }
+    region.outline = ToKit(instruction.outline);
+    region.voids = Map(instruction.voids, ToKit);
+    if (!coarse) {
+        for (const auto& [a, b] : instruction.lines) {
+            region.lines.push_back(
+                {static_cast<MeshKit::NodeIndex>(a), static_cast<MeshKit::NodeIndex>(b)});
+        }
+        region.points = ToKit(instruction.points);
+    }
+    region.tolerance = kGridNoise;
+    return region;
+}
+
+MeshKit::PlanarElements ElementKind(const MeshInstruction& instruction) {
+    if (instruction.meshSize == 0) return MeshKit::PlanarElements::CoarseTriangles;
+    return instruction.meshSize > 0 ? MeshKit::PlanarElements::QuadDominant
+                                    : MeshKit::PlanarElements::Triangles;
+}
+
+MeshKit::Face KitFace(const std::vector<int>& corners) {
+    MeshKit::Face face;
+    if (corners.size() > face.size()) {
+        throw std::invalid_argument("a boundary face has more than four corners");
+    }
+    face.fill(MeshKit::kNoNode);
+    std::copy(corners.begin(), corners.end(), face.begin());
+    return face;
+}
+
+template <class Element>
+std::vector<std::vector<int>> FromKit(const std::vector<Element>& elements) {
+    return Map(elements, [](const Element& element) {
+        return std::vector<int>(element.begin(), element.begin() + MeshKit::CornerCount(element));
+    });
+}
+
+}  // namespace
+
+bool Mesher::HasMesh(std::size_t key) const {
+    return meshes2D.contains(key) || meshes3D.contains(key);
+}
+
+void Mesher::AllocateMesh2D(std::size_t key) {
+    meshes2D[key] = {};
+}
+
+void Mesher::AllocateMesh3D(std::size_t key) {
+    meshes3D[key] = {};
+}
+
+const Mesh2D& Mesher::GetMesh2D(std::size_t key) const {
+    return meshes2D.at(key);
+}
+
+const Mesh3D& Mesher::GetMesh3D(std::size_t key) const {
+    return meshes3D.at(key);
+}
+
+void Mesher::GenerateMesh(const MeshInstruction& instruction) const {
+    Mesh2D& slot = meshes2D.at(instruction.key);
+    const MeshKit::PlanarRegion region = MeshKit::DivideEdges(KitRegion(instruction));
+    const MeshKit::PlanarMesh filled = MeshKit::MeshPlanarRegion(region, ElementKind(instruction));
+
+    Mesh2D mesh;
+    mesh.vertices =
+        Map(filled.nodes, [](const auto& node) { return Vertex_2D(node[0], node[1], 0); });
+    mesh.elements = FromKit(filled.elements);
+    for (const MeshKit::Edge& edge : MeshKit::RegionEdges(region)) {
+        mesh.boundaryEdges.insert(mesh.boundaryEdges.end(), edge.begin(), edge.end());
+    }
+    mesh.edges.points = instruction.points;
+    mesh.edges.areas = {instruction.outline};
+    mesh.edges.voids = instruction.voids;
+    for (const auto& [a, b] : instruction.lines) {
+        mesh.edges.lines.push_back({a, b});
+    }
+    mesh.inputNodeCount = static_cast<int>(region.nodes.size());
+    slot = std::move(mesh);
+}
+
+void Mesher::GenerateMesh(const MeshInstruction3D& instruction) const {
+    Mesh3D& slot = meshes3D.at(instruction.key);
+    const auto nodes = Map(instruction.vertices, [](const Vertex_3D& vertex) {
+        return MeshKit::Point3{vertex.position.x, vertex.position.y, vertex.position.z};
+    });
+    const MeshKit::VolumeMesh filled =
+        MeshKit::MeshVolume(nodes, Map(instruction.boundaryFaces, KitFace));
+
+    Mesh3D mesh;
+    for (const auto& [x, y, z] : filled.nodes) {
+        mesh.AddVertex({{x, y, z}, 0});
+    }
+    ElementGroup& group = mesh.groups[0];
+    group.elements = FromKit(filled.elements);
+    group.edges.areas = instruction.faceOutline;
+    slot = std::move(mesh);
+}
+
+Mesh3D Mesher::GenerateMesh(const Poly3D& poly, int group) const {
+    Mesh3D mesh;
+    ElementGroup& line = mesh.groups[group];
+    line.isLine = true;
+    line.partnerStations = poly.partnerStations;
+    line.compositeSpans = poly.compositeSpans;
+
+    for (const auto& [a, b] : poly.Segments()) {
+        const auto [startSize, endSize] = SegmentSizes(*a, *b);
+        const int start = mesh.AddVertex({a->position, startSize});
+        const int end = mesh.AddVertex({b->position, endSize});
+
+        int previous = start;
+        if (!quick) {
+            const double length = Norm(b->position - a->position);
+            for (const double t : MeshKit::DivideLine(length, startSize, endSize)) {
+                const int node = mesh.AddVertex(
+                    {Interpolate(a->position, b->position, t), Interpolate(startSize, endSize, t)});
+                line.elements.push_back({previous, node});
+                previous = node;
+            }
+        }
+        line.elements.push_back({previous, end});
+
+        line.edges.lines.push_back({start, end});
+        if (a->isNode) line.edges.points.push_back(start);
+        if (b->isNode) line.edges.points.push_back(end);
+    }
+    return mesh;
+}
+
+}  // namespace Korva::Util::Mesh

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <unordered_map>
+
+#include "kvutil/Export.h"
+#include "kvutil/mesh/Mesh2D.h"
+#include "kvutil/mesh/Mesh3D.h"
+#include "kvutil/mesh/MeshInstruction.h"
+#include "kvutil/mesh/Poly3D.h"
+
+namespace Korva::Util::Mesh {
+
+/// Meshes single regions, volumes and lines, and keeps the meshes of the first two by their keys.
+///
+/// Keep one from run to run, and only what changed is meshed again. It forgets nothing, and
+/// references to its meshes stay valid as long as it lives.
+class KVUTIL_API Mesher {
+    friend class ModelMesher;
+
+    mutable std::unordered_map<std::size_t, Mesh2D> meshes2D;
+    mutable std::unordered_map<std::size_t, Mesh3D> meshes3D;
+
+public:
+    /// Quick mode is for previews: members are NOT joined and lines are not divided. Clear it
+    /// before meshing for an analysis.
+    bool quick = true;
+
+    bool HasMesh(std::size_t key) const;
+
+    /// Makes, or empties, the slot that `GenerateMesh` fills.
+    void AllocateMesh2D(std::size_t key);
+    void AllocateMesh3D(std::size_t key);
+
+    /// Throw `std::out_of_range` for a key that has no slot.
+    const Mesh2D& GetMesh2D(std::size_t key) const;
+    const Mesh3D& GetMesh3D(std::size_t key) const;
+
+    /// Mesh the instruction into the slot of its key; calls with different keys may run at once.
+    /// Geometry that has no mesh gives no elements. They throw `std::out_of_range` if there is no
+    /// slot, and `std::length_error` for sizes that would need more than 50 million elements.
+    void GenerateMesh(const MeshInstruction& instruction) const;
+    void GenerateMesh(const MeshInstruction3D& instruction) const;
+
+    /// The line elements of `poly`, as group `group`. Each segment has vertices of its own: its two
+    /// ends and then those in between.
+    Mesh3D GenerateMesh(const Poly3D& poly, int group) const;
+};
+
+}  // namespace Korva::Util::Mesh

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+#include <map>
+
+#include "kvutil/Export.h"
+#include "kvutil/algebra/Vector.h"
+#include "kvutil/mesh/Mesh3D.h"
+#include "kvutil/mesh/Mesher.h"
+#include "kvutil/mesh/Model.h"
+
+namespace Korva::Util::Mesh {
+
+/// Turns a model into finite-element meshes.
+class KVUTIL_API ModelMesher {
+public:
+    /// Members that come within `tolerance` model units of each other meet.
+    explicit ModelMesher(double tolerance);
+
+    /// Three meshes for each member id:
+    ///
+    /// | member | 0                       | 1                | 2                          |
+    /// |--------|-------------------------|------------------|----------------------------|
+    /// | area   | the mesh for analysis   | coarse triangles | the same, drawn in a little |
+    /// | line   | its elements            |                  |                            |
+    /// | volume | its elements            |                  |                            |
+    ///
+    /// Unless `mesher.quick` is set, as it is at first, members that meet have vertices at the same
+    /// places along their junction; the host merges them. Check each mesh's `incomplete`. An area
+    /// of which nothing is left shows its shapes, without elements.
+    ///
+    /// The work is spread over oneTBB's threads, and the result is the same on any number of them.
+    /// A model or a mesher must not be in two calls at once. Exceptions (see `Member` and `Mesher`)
+    /// reach the caller, and both can be used again afterwards.
+    std::map<unsigned int, std::array<Mesh3D, 3>> Mesh(Model& model, Mesher& mesher) const;
+
+    /// The least-squares plane: the mean of the points and a unit normal. Both are zero for fewer
+    /// than three points.
+    std::array<Vec3<double>, 2> PlaneFromPoints(std::map<int, Vertex_3D> points) const;
+
+private:
+    void PrepareMembers(Model& model, bool quick) const;
+
+    double tolerance;
+    long long tolerance64;  ///< In grid units.
+};
+
+}  // namespace Korva::Util::Mesh

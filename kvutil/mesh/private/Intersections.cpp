@@ -1,0 +1,257 @@
+#include "kvutil/mesh/private/Intersections.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include <boost/dynamic_bitset.hpp>
+
+#include "kvutil/mesh/private/Box.h"
+#include "kvutil/mesh/private/Grid.h"
+#include "kvutil/mesh/private/Junctions.h"
+#include "kvutil/mesh/private/Lists.h"
+#include "kvutil/mesh/private/Parallel.h"
+
+namespace Korva::Util::Mesh {
+namespace {
+
+using Pair = IntersectionQueue::value_type;
+
+struct IntersectionQueues {
+    IntersectionQueue lineLine;
+    IntersectionQueue areaLine;  ///< The area comes first.
+    IntersectionQueue areaArea;
+    IntersectionQueue areaCutter;  ///< Two areas, one of them a cutter.
+};
+
+/// A set of member indices.
+class Set {
+public:
+    bool Contains(std::size_t index) const { return index < m_bits.size() && m_bits[index]; }
+
+    void Add(std::size_t index) {
+        if (index >= m_bits.size()) m_bits.resize(index + 1);
+        m_bits.set(index);
+    }
+
+private:
+    boost::dynamic_bitset<unsigned int> m_bits;
+};
+
+bool PolyMeetsPlane(const Member& area, const Member& line, double tolerance) {
+    const std::vector<Vertex_poly3D>& vertices = line.poly.vertices;
+    return std::any_of(vertices.begin(), vertices.end(), [&](const Vertex_poly3D& vertex) {
+        const double offset = area.OffsetFromPoint(vertex.position);
+        return std::abs(offset) < tolerance ||
+               (offset > 0) != (area.OffsetFromPoint(vertices.front().position) > 0);
+    });
+}
+
+bool SpheresApart(const Member& a, const Member& b) {
+    const double reach =
+        static_cast<double>(a.boundingRadius) + static_cast<double>(b.boundingRadius);
+    return Norm(b.origin - a.origin) > reach / kGridScale;
+}
+
+/// Round the bounding sphere of a member that can meet others; else empty.
+Box SphereBox(const Member& member) {
+    if (!member.intersect || (member.type != Member::kLine && member.type != Member::kArea)) {
+        return {};
+    }
+    if (std::isnan(Norm(member.origin))) return Box::Everything();
+    return Box{member.origin, member.origin}.Grown(FromGrid(member.boundingRadius) + FromGrid(1));
+}
+
+Box GeometryBox(const Member& member, const Tolerance& tolerance) {
+    Box box;
+    for (const Vertex_poly3D& vertex : member.poly.vertices) {
+        box.Include(vertex.position);
+    }
+    for (const MeshRegion& region : member.regions) {
+        for (const Vertex_2D& vertex : region.vertices) {
+            box.Include(member.to3D(vertex).position);
+        }
+    }
+    return box.Grown(tolerance.length + member.tolerance);
+}
+
+IntersectionQueues GenerateIntersectionQueues(const Model& model, const Tolerance& tolerance) {
+    const std::vector<Member>& members = model.members;
+    const auto areaFirst = [&](int i, int j) {
+        return members[i].type == Member::kArea ? Pair(i, j) : Pair(j, i);
+    };
+    // A slab's sphere reaches through many storeys; its box does not. A line's section reaches
+    // beyond the line's box, so lines and areas are paired without.
+    const auto boxes =
+        ParallelMap(members, [&](const Member& m) { return GeometryBox(m, tolerance); });
+    const auto mayMeet = [&](int i, int j) {
+        const Member& a = members[i];
+        const Member& b = members[j];
+        if (a.type == b.type && !boxes[i].Meets(boxes[j])) return false;
+        if ((a.cutter && b.cutter) || SpheresApart(a, b)) return false;
+        if (a.type == b.type) return true;
+        const auto [area, line] = areaFirst(i, j);
+        return !members[area].cutter &&
+               PolyMeetsPlane(members[area], members[line], tolerance.length);
+    };
+
+    IntersectionQueues queues;
+    for (const auto& [i, j] : MeetingPairs(ParallelMap(members, SphereBox), mayMeet)) {
+        const Member& a = members[i];
+        const Member& b = members[j];
+        if (a.type != b.type) {
+            queues.areaLine.push_back(areaFirst(i, j));
+        } else if (a.type == Member::kLine) {
+            queues.lineLine.emplace_back(i, j);
+        } else {
+            (a.cutter || b.cutter ? queues.areaCutter : queues.areaArea).emplace_back(i, j);
+        }
+    }
+    return queues;
+}
+
+/// Takes from the queue, greedily, pairs that have no member in common.
+IntersectionQueue NextIntersectionBatch(IntersectionQueue& queue) {
+    Set used;
+    IntersectionQueue batch;
+    IntersectionQueue rest;
+    for (const Pair& pair : queue) {
+        if (used.Contains(pair.first) || used.Contains(pair.second)) {
+            rest.push_back(pair);
+        } else {
+            used.Add(pair.first);
+            used.Add(pair.second);
+            batch.push_back(pair);
+        }
+    }
+    queue = std::move(rest);
+    return batch;
+}
+
+/// For an operation that writes both members of a pair.
+void RunInBatches(Model& model, IntersectionQueue queue, const Tolerance& tolerance,
+                  void (*operation)(Member&, Member&, const Tolerance&)) {
+    while (!queue.empty()) {
+        const IntersectionQueue batch = NextIntersectionBatch(queue);
+        ParallelForEach(batch, [&](const Pair& pair) {
+            operation(model.members[pair.first], model.members[pair.second], tolerance);
+        });
+    }
+}
+
+template <class Pass>
+void ForEachOfType(Model& model, Member::Type type, const Pass& pass) {
+    ParallelForEach(model.members, [&](Member& member) {
+        if (member.type == type) std::invoke(pass, member);
+    });
+}
+
+void Apply(const LineFindings& findings, Member& line) {
+    std::copy(findings.stations.begin(), findings.stations.end(),
+              std::back_inserter(line.potentialStations));
+    std::copy(findings.vertices.begin(), findings.vertices.end(),
+              std::back_inserter(line.potentialVertices));
+    std::copy(findings.segments.begin(), findings.segments.end(),
+              std::back_inserter(line.potentialSegments));
+    Append(line.surfaces, findings.surfaces);
+    line.compositePartners.insert(findings.compositePartners.begin(),
+                                  findings.compositePartners.end());
+}
+
+/// Runs one task for each member, which takes the pairs in which it is the `side`, in queue order.
+/// `work` gets the pair's position in the queue.
+template <class Work>
+void ForEachPairOfEach(int Pair::*side, const Model& model, const IntersectionQueue& queue,
+                       const Work& work) {
+    std::vector<std::vector<std::size_t>> positions(model.members.size());
+    for (std::size_t k = 0; k < queue.size(); ++k) {
+        positions[queue[k].*side].push_back(k);
+    }
+    ParallelForEach(positions,
+                    [&](const auto& list) { std::for_each(list.begin(), list.end(), work); });
+}
+
+void ProcessIntersections_2d2d(Model& model, const IntersectionQueue& queue,
+                               const Tolerance& tolerance) {
+    RunInBatches(model, queue, tolerance, intersect2D2D);
+    ForEachOfType(model, Member::kArea, &Member::ProcessCutouts);
+}
+
+void ProcessIntersections_2d2d_cutters(Model& model, const IntersectionQueue& queue,
+                                       const Tolerance& tolerance) {
+    ForEachOfType(model, Member::kArea, &Member::ProcessCutouts);
+    ProcessIntersections_2d2d(model, queue, tolerance);
+}
+
+/// One task takes each area through its pairs; the lines are only read meanwhile.
+void ProcessIntersections_2d1d(Model& model, const IntersectionQueue& queue, bool segmentsInPlane,
+                               const Tolerance& tolerance) {
+    std::vector<LineFindings> findings(queue.size());
+    ForEachPairOfEach(&Pair::first, model, queue, [&](std::size_t k) {
+        const auto [area, line] = queue[k];
+        findings[k] = intersect2D1D(model.members[area], model.members[line], area, segmentsInPlane,
+                                    tolerance);
+    });
+    ForEachPairOfEach(&Pair::second, model, queue,
+                      [&](std::size_t k) { Apply(findings[k], model.members[queue[k].second]); });
+
+    if (segmentsInPlane) {
+        ForEachOfType(model, Member::kLine, &Member::ProcessPotentialPoly3dVertices);
+    }
+    ForEachOfType(model, Member::kArea, &Member::ProcessRigidCutouts);
+}
+
+void ProcessLineIntersectionResults(Member& line) {
+    line.ProcessPotentialPoly3dVertices();
+    line.poly.partnerStations.insert(line.poly.partnerStations.end(),
+                                     line.potentialStations.begin(), line.potentialStations.end());
+}
+
+void ProcessIntersections_1d1d(Model& model, const IntersectionQueue& queue,
+                               const Tolerance& tolerance) {
+    const auto findings = ParallelMap(queue, [&](const Pair& pair) {
+        return intersect1D1D(model.members[pair.first], model.members[pair.second], tolerance);
+    });
+    // In the queue, a line comes second in its pairs with earlier lines, and then first.
+    ForEachPairOfEach(&Pair::second, model, queue, [&](std::size_t k) {
+        Apply(findings[k][1], model.members[queue[k].second]);
+    });
+    ForEachPairOfEach(&Pair::first, model, queue,
+                      [&](std::size_t k) { Apply(findings[k][0], model.members[queue[k].first]); });
+    ForEachOfType(model, Member::kLine, ProcessLineIntersectionResults);
+}
+
+/// The pairs that are meant to have the same nodes wherever they touch.
+IntersectionQueue JoinedPairs(const Model& model, const IntersectionQueues& queues) {
+    const std::vector<Member>& members = model.members;
+    IntersectionQueue pairs = queues.areaArea;
+    for (const auto& [area, line] : queues.areaLine) {
+        if (!members[area].noLineSegments && !members[line].cutter) pairs.emplace_back(area, line);
+    }
+    for (const auto& [a, b] : queues.lineLine) {
+        if (!members[a].cutter && !members[b].cutter) pairs.emplace_back(a, b);
+    }
+    return pairs;
+}
+
+}  // namespace
+
+void IntersectMembers(Model& model, const Tolerance& tolerance) {
+    const IntersectionQueues queues = GenerateIntersectionQueues(model, tolerance);
+    ProcessIntersections_2d2d_cutters(model, queues.areaCutter, tolerance);
+    ProcessIntersections_2d1d(model, queues.areaLine, false, tolerance);
+    ProcessIntersections_2d1d(model, queues.areaLine, true, tolerance);
+    ProcessIntersections_2d2d(model, queues.areaArea, tolerance);
+    ProcessIntersections_1d1d(model, queues.lineLine, tolerance);
+    RunInBatches(model, queues.areaLine, tolerance, Check1d2dMeshSize);
+    ConformJunctions(model, JoinedPairs(model, queues), tolerance);
+
+    // Only now is each line split wherever it enters or leaves an area.
+    ForEachOfType(model, Member::kLine, [&](Member& line) {
+        for (const int partner : line.compositePartners) {
+            line.ProcessPotentialCompositePartner(model.members.at(partner));
+        }
+    });
+}
+
+}  // namespace Korva::Util::Mesh

@@ -1,0 +1,391 @@
+#include "kvutil/mesh/private/Junctions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+
+#include "kvutil/mesh/private/Box.h"
+#include "kvutil/mesh/private/Frame.h"
+#include "kvutil/mesh/private/Lists.h"
+#include "kvutil/mesh/private/MemberRegions.h"
+#include "kvutil/mesh/private/MeshSize.h"
+#include "kvutil/mesh/private/Parallel.h"
+#include "kvutil/mesh/private/Proximity.h"
+#include "kvutil/mesh/private/SegmentOverlap.h"
+#include "meshkit/LineMesher.h"
+
+namespace Korva::Util::Mesh {
+namespace {
+
+/// Buildings settle in a handful of rounds. The limit is for elements as small as the tolerance.
+constexpr int kMostRounds = 100;
+
+/// Two sides may differ in length by up to the tolerance, and so round to different numbers of
+/// elements. Both then shrink their sizes by this factor, which takes them off the threshold.
+constexpr double kNudge = 0.97;
+
+/// How an edge will be divided.
+struct Division {
+    std::array<double, 2> sizes;  ///< At its ends; infinite for none.
+    std::size_t count;
+
+    bool operator==(const Division&) const = default;
+};
+
+/// `scale` turns the sizes into the units of `length`.
+Division Divide(double length, const std::array<double, 2>& sizes, double scale) {
+    return {{Demand(sizes[0]), Demand(sizes[1])},
+            MeshKit::CountLineElements(length, scale * sizes[0], scale * sizes[1])};
+}
+
+/// The sizes that an edge must take to agree with a neighbour's, unless it has them.
+std::optional<std::array<double, 2>> SizesToAgree(const Division& own, const Division& other) {
+    if (own.sizes == other.sizes && own.count != other.count) {
+        return std::array{own.sizes[0] * kNudge, own.sizes[1] * kNudge};
+    }
+    const std::array sizes{std::min(own.sizes[0], other.sizes[0]),
+                           std::min(own.sizes[1], other.sizes[1])};
+    return sizes != own.sizes ? std::optional(sizes) : std::nullopt;
+}
+
+void Limit(double& size, double limit) {
+    if (limit < Demand(size)) size = limit;
+}
+
+/// What a region or a line shows its neighbours.
+struct Skeleton {
+    struct Edge {
+        std::array<Vec3<double>, 2> ends;
+        Division division;
+
+        bool operator==(const Edge&) const = default;
+    };
+
+    std::vector<Vec3<double>> vertices;
+    std::vector<Edge> edges;
+
+    bool operator==(const Skeleton&) const = default;
+};
+
+/// A region or a line.
+class Part {
+public:
+    virtual ~Part() = default;
+
+    virtual Skeleton Describe() const = 0;
+    /// These two do nothing with what does not lie on the part.
+    virtual void AdoptVertex(const Vec3<double>& position) = 0;
+    virtual void AdoptEdge(const Skeleton::Edge& edge) = 0;
+    /// Mends what the part's own geometry gets wrong.
+    virtual void Tidy() {}
+};
+
+class RegionPart : public Part {
+public:
+    RegionPart(MeshRegion& region, const Frame& frame, long long largestOffset)
+        : m_region(region), m_frame(frame), m_largestOffset(largestOffset) {}
+
+    Skeleton Describe() const override {
+        Skeleton skeleton;
+        skeleton.vertices = Map(UsedVertices(), [this](int index) { return Position(index); });
+        for (const auto& [a, b] : GraphEdges(m_region)) {
+            skeleton.edges.push_back({{Position(a), Position(b)}, DivisionOf(a, b)});
+        }
+        return skeleton;
+    }
+
+    void AdoptVertex(const Vec3<double>& position) override {
+        if (InPlane(position) && VertexAt(position) < 0) {
+            m_region.AddFreePoint({m_frame.ToPlane(position), m_region.meshSize});
+        }
+    }
+
+    void AdoptEdge(const Skeleton::Edge& edge) override {
+        if (!InPlane(edge.ends[0]) || !InPlane(edge.ends[1])) return;
+        const int a = VertexAt(edge.ends[0]);
+        const int b = VertexAt(edge.ends[1]);
+        if (a < 0 || b < 0 || a == b) return;
+
+        std::vector<Vertex_2D>& vertices = m_region.vertices;
+        if (!m_region.EdgeExistsBetween(a, b)) {
+            if (m_region.PointIsOnArea(m_frame.ToPlane((edge.ends[0] + edge.ends[1]) / 2.0))) {
+                m_region.AddSegment(
+                    MeshRegion::Polyline{{vertices[a].position, m_region.meshSize},
+                                         {vertices[b].position, m_region.meshSize}});
+            }
+        } else if (const auto sizes = SizesToAgree(DivisionOf(a, b), edge.division)) {
+            Limit(vertices[a].meshSize, (*sizes)[0]);
+            Limit(vertices[b].meshSize, (*sizes)[1]);
+        }
+    }
+
+    /// A vertex near the tip of a thin wedge lies on both its sides, but was inserted into one.
+    /// The other side would be meshed as a second edge, a hair away from the first.
+    void Tidy() override {
+        const std::vector<int> used = UsedVertices();
+        std::vector<MeshRegion::IndexPair>& segments = m_region.segments;
+        std::vector<MeshRegion::IndexPair> halves;
+        std::erase_if(segments, [&](const MeshRegion::IndexPair& segment) {
+            const auto passed = std::find_if(used.begin(), used.end(), [&](int index) {
+                return PointNearSegment(Point(index), Point(segment[0]), Point(segment[1]),
+                                        m_region.toleranceSquared) == Place::Inside;
+            });
+            if (passed == used.end()) return false;
+            halves.insert(halves.end(), {{segment[0], *passed}, {*passed, segment[1]}});
+            return true;
+        });
+        for (const MeshRegion::IndexPair& half : halves) {
+            m_region.AddSegment(half);
+        }
+    }
+
+private:
+    std::vector<int> UsedVertices() const {
+        std::vector<int> used = m_region.freePoints;
+        for (const auto& [a, b] : GraphEdges(m_region)) {
+            used.insert(used.end(), {a, b});
+        }
+        std::sort(used.begin(), used.end());
+        used.erase(std::unique(used.begin(), used.end()), used.end());
+        return used;
+    }
+
+    const IntPoint& Point(int index) const { return m_region.vertices[index].position; }
+
+    Vec3<double> Position(int index) const { return m_frame.ToModel(Point(index)); }
+
+    bool InPlane(const Vec3<double>& position) const {
+        return m_frame.GridOffset(position) <= m_largestOffset;
+    }
+
+    int VertexAt(const Vec3<double>& position) const {
+        int index = -1;
+        m_region.VertexExistsAt(m_frame.ToPlane(position), index);
+        return index;
+    }
+
+    Division DivisionOf(int a, int b) const {
+        const Vertex_2D& from = m_region.vertices[a];
+        const Vertex_2D& to = m_region.vertices[b];
+        return Divide(Distance(from.position, to.position), {from.meshSize, to.meshSize},
+                      kGridScale);
+    }
+
+    MeshRegion& m_region;
+    Frame m_frame;
+    long long m_largestOffset;
+};
+
+class LinePart : public Part {
+public:
+    LinePart(Poly3D& poly, double tolerance) : m_poly(poly), m_tolerance(tolerance) {}
+
+    Skeleton Describe() const override {
+        Skeleton skeleton;
+        for (const auto& [a, b] : m_poly.Segments()) {
+            if (skeleton.vertices.empty()) skeleton.vertices.push_back(a->position);
+            skeleton.vertices.push_back(b->position);
+            skeleton.edges.push_back({{a->position, b->position}, DivisionOf(*a, *b)});
+        }
+        return skeleton;
+    }
+
+    // Both go through every segment, since a ring beam or a folded line comes to a point twice.
+
+    void AdoptVertex(const Vec3<double>& position) override {
+        std::vector<Vertex_poly3D>& vertices = m_poly.vertices;
+        for (std::size_t k = 1; k < vertices.size(); ++k) {
+            const Vertex_poly3D& a = vertices[k - 1];
+            const Vertex_poly3D& b = vertices[k];
+            if (DistanceToSegment(position, a.position, b.position) < m_tolerance &&
+                !IsAt(a, position) && !IsAt(b, position)) {
+                vertices.insert(vertices.begin() + k, NodeBetween(a, b, position));
+            }
+        }
+    }
+
+    void AdoptEdge(const Skeleton::Edge& edge) override {
+        std::vector<Vertex_poly3D>& vertices = m_poly.vertices;
+        for (std::size_t k = 1; k < vertices.size(); ++k) {
+            Vertex_poly3D& a = vertices[k - 1];
+            Vertex_poly3D& b = vertices[k];
+            Division other = edge.division;
+            if (IsAt(a, edge.ends[1]) && IsAt(b, edge.ends[0])) {
+                std::swap(other.sizes[0], other.sizes[1]);
+            } else if (!IsAt(a, edge.ends[0]) || !IsAt(b, edge.ends[1])) {
+                continue;
+            }
+            if (const auto sizes = SizesToAgree(DivisionOf(a, b), other)) {
+                a.useMeshSize = true;
+                Limit(a.meshSize, (*sizes)[0]);
+                Limit(b.meshSize, (*sizes)[1]);
+            }
+        }
+    }
+
+private:
+    bool IsAt(const Vertex_poly3D& vertex, const Vec3<double>& position) const {
+        return Norm(vertex.position - position) < m_tolerance;
+    }
+
+    /// With it, both halves of the segment are divided as the whole was.
+    static Vertex_poly3D NodeBetween(const Vertex_poly3D& a, const Vertex_poly3D& b,
+                                     const Vec3<double>& position) {
+        const double t = NearestParameter(position, a.position, b.position);
+        const bool sized = a.meshSize > 0 && b.meshSize > 0;
+        Vertex_poly3D node({position, sized ? Interpolate(a.meshSize, b.meshSize, t) : 0},
+                           Interpolate(a.lineMeshSize, b.lineMeshSize, t));
+        node.useMeshSize = a.useMeshSize;
+        node.isNode = true;
+        return node;
+    }
+
+    static Division DivisionOf(const Vertex_poly3D& a, const Vertex_poly3D& b) {
+        return Divide(Norm(b.position - a.position), SegmentSizes(a, b), 1);
+    }
+
+    Poly3D& m_poly;
+    double m_tolerance;
+};
+
+/// Parts and who touches whom. In a round, each part reads only what its neighbours showed at the
+/// end of the round before, so the parts work in parallel and in no particular order.
+class Network {
+public:
+    /// `reach` is the farthest from the part that anything can touch it.
+    void Add(std::unique_ptr<Part> part, double reach) {
+        m_nodes.push_back({std::move(part), reach});
+    }
+
+    int Size() const { return static_cast<int>(m_nodes.size()); }
+
+    /// Call once, after the parts are added and before they are connected.
+    void Survey() {
+        ParallelForEach(m_nodes, [](Node& node) {
+            node.shown = node.part->Describe();
+            for (const Vec3<double>& vertex : node.shown.vertices) {
+                node.box.Include(vertex);
+            }
+            node.box = node.box.Grown(node.reach);
+        });
+    }
+
+    void Connect(int a, int b) {
+        if (!m_nodes[a].box.Meets(m_nodes[b].box)) return;
+        m_nodes[a].neighbours.push_back(b);
+        m_nodes[b].neighbours.push_back(a);
+    }
+
+    /// Connects the parts from `first` to before `last` with each other.
+    void ConnectAll(int first, int last) {
+        if (last - first < 2) return;
+        std::vector<Box> boxes;
+        for (int i = first; i < last; ++i) {
+            boxes.push_back(m_nodes[i].box);
+        }
+        for (const auto& [a, b] : MeetingPairs(boxes)) {
+            Connect(first + a, first + b);
+        }
+    }
+
+    void Settle() {
+        const auto changed = [](const Node& node) { return node.changed; };
+        for (int round = 0;
+             round < kMostRounds && std::any_of(m_nodes.begin(), m_nodes.end(), changed); ++round) {
+            ParallelForEach(m_nodes, [this](Node& node) { Listen(node); });
+            ParallelForEach(m_nodes, Show);
+        }
+    }
+
+private:
+    struct Node {
+        std::unique_ptr<Part> part;
+        double reach;
+        Box box{};
+        std::vector<int> neighbours{};
+        Skeleton shown{};
+        bool changed = true;    ///< In the last round.
+        bool listened = false;  ///< In this round.
+    };
+
+    void Listen(Node& node) const {
+        std::vector<const Skeleton*> news;
+        for (const int index : node.neighbours) {
+            if (node.changed || m_nodes[index].changed) news.push_back(&m_nodes[index].shown);
+        }
+        node.listened = !news.empty();
+
+        for (const Skeleton* other : news) {
+            for (const Vec3<double>& vertex : other->vertices) {
+                if (node.box.Contains(vertex)) node.part->AdoptVertex(vertex);
+            }
+        }
+        for (const Skeleton* other : news) {
+            for (const Skeleton::Edge& edge : other->edges) {
+                if (node.box.Contains(edge.ends[0]) && node.box.Contains(edge.ends[1])) {
+                    node.part->AdoptEdge(edge);
+                }
+            }
+        }
+    }
+
+    static void Show(Node& node) {
+        node.changed = false;
+        if (!node.listened) return;
+        node.part->Tidy();
+        Skeleton now = node.part->Describe();
+        node.changed = now != node.shown;
+        node.shown = std::move(now);
+    }
+
+    std::vector<Node> m_nodes;
+};
+
+}  // namespace
+
+void ConformJunctions(Model& model, const IntersectionQueue& pairs, const Tolerance& tolerance) {
+    Network network;
+    std::vector<int> firstPart;  // of each member, and the end
+    for (Member& member : model.members) {
+        firstPart.push_back(network.Size());
+        const double reach = tolerance.length + member.tolerance;
+        if (member.type == Member::kLine && member.intersect) {
+            network.Add(std::make_unique<LinePart>(member.poly, member.tolerance), reach);
+        } else if (member.type == Member::kArea) {
+            for (MeshRegion& region : member.regions) {
+                network.Add(std::make_unique<RegionPart>(region, Frame::Of(member), tolerance.grid),
+                            reach);
+            }
+        }
+    }
+    firstPart.push_back(network.Size());
+    network.Survey();
+
+    for (std::size_t m = 0; m < model.members.size(); ++m) {
+        network.ConnectAll(firstPart[m], firstPart[m + 1]);
+    }
+    for (const auto& [first, second] : pairs) {
+        for (int a = firstPart[first]; a < firstPart[first + 1]; ++a) {
+            for (int b = firstPart[second]; b < firstPart[second + 1]; ++b) {
+                network.Connect(a, b);
+            }
+        }
+    }
+    network.Settle();
+}
+
+void ConformFaces(Member& volume) {
+    Network network;
+    for (std::size_t r = 0; r < volume.regions.size(); ++r) {
+        network.Add(
+            std::make_unique<RegionPart>(volume.regions[r], Frame::Of(volume.faceRecords[r]),
+                                         ToGrid(volume.tolerance)),
+            2 * volume.tolerance);
+    }
+    network.Survey();
+    network.ConnectAll(0, network.Size());
+    network.Settle();
+}
+
+}  // namespace Korva::Util::Mesh

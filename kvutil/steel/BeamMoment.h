@@ -1,0 +1,72 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "kvutil/Export.h"
+
+namespace Korva {
+
+/// One piece of a `CBeamMoment`. It has nothing to do with `Steel::CSubSpan`.
+struct CSubSpan {
+    /// Fractions of the beam's length.
+    double start = 0;
+    double end = 0;
+
+    /// The moment and the shear at the start, then the moment and the shear at the end.
+    std::array<double, 4> values{};
+
+    /// c0 to c3 of the moment c0 + c1 x + c2 x² + c3 x³ at the distance x from the start of the
+    /// *beam*. They are up to date only after the beam has been asked for a moment or a shear.
+    std::array<double, 4> coefficients{};
+};
+
+/// The bending moment along a beam: in each sub-span, the cubic that has the given moment and shear
+/// at both ends. That is exact for a load that varies linearly.
+///
+/// The first query after a change fits the cubics, so even constant queries must not come from two
+/// threads at once.
+class KVUTIL_API CBeamMoment {
+public:
+    CBeamMoment() = default;
+    explicit CBeamMoment(double length) : m_length(length) {}
+    CBeamMoment(const CBeamMoment&) = default;
+    CBeamMoment& operator=(const CBeamMoment&) = default;
+    virtual ~CBeamMoment();
+
+    void SetLength(double length);
+
+    /// Divides the beam anew at ascending fractions of its length, such as {0, 0.5, 1}. The new
+    /// sub-spans carry no moment.
+    void SetSubSpans(std::vector<double> positions);
+
+    /// Throws `std::runtime_error` when there is no sub-span `i`.
+    void SetMoment(int i, double startMoment, double startShear, double endMoment, double endShear);
+
+    int NumSubSpan() const { return static_cast<int>(m_subSpans.size()); }
+    bool SubSpanExist(int i) const { return 0 <= i && i < NumSubSpan(); }
+    /// Throws `std::out_of_range` when there is none.
+    const CSubSpan& SubSpan(int i) const { return m_subSpans.at(i); }
+
+    /// The moment, and its slope, at the distance `x` along the beam. Where two sub-spans meet the
+    /// earlier one answers; outside them all the answer is 0. Both throw `std::runtime_error` when
+    /// a sub-span is too short to be fitted.
+    double Moment(double x) const;
+    double Shear(double x) const;
+
+protected:
+    void FitCurve() const;
+
+    /// The sub-span at a fraction of the length, or -1.
+    int SpanAtPos(double fraction) const;
+
+private:
+    /// Null outside the sub-spans.
+    const CSubSpan* FittedSpanAt(double x) const;
+
+    mutable std::vector<CSubSpan> m_subSpans;
+    double m_length = 0;
+    mutable bool m_fitted = false;
+};
+
+}  // namespace Korva

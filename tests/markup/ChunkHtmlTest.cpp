@@ -1,0 +1,67 @@
+#include "kvutil/markup/ChunkHtml.h"
+#include "tests/markup/SampleReport.h"
+#include "tests/support/TestSupport.h"
+
+namespace Korva {
+namespace {
+
+using Testing::Case;
+
+void ExpectHtml(std::initializer_list<Case> cases) {
+    for (const auto& [markup, expected] : cases) {
+        EXPECT_EQ(KvtToHtml(markup), expected);
+    }
+}
+
+std::wstring Table(const std::wstring& rows) {
+    return L"<table class=\"table-padded\">\n" + rows + L"</table>\n";
+}
+
+TEST(ChunkHtml, SampleReport) {
+    EXPECT_EQ(
+        KvtToHtml(Testing::SampleReport()),
+        L"<p></p>\n<h2>Beam B1</h2><p>&gamma;<sub>M0</sub> = 1.0<br></p>\n" +
+            Table(L"<thead><tr><td class='left'>Case</td><td class='left'>Note</td>"
+                  L"<td class='left'>kN/m<sup>2</sup></td></tr></thead>\n"
+                  L"<tr style=\"background-color: #ededed;\"><td class='left'>G</td>"
+                  L"<td class='left'>Slab, screed and services</td>"
+                  L"<td class='left'>4.5</td></tr>\n"
+                  L"<tr><td colspan=\"2\">Total</td><td class='left'><b>12.25</b></td></tr>\n") +
+            L"<svg width=\"40\"height=\"20\">\n<circle r='9'/>\n</svg>\n");
+}
+
+TEST(ChunkHtml, ParagraphsAndColours) {
+    ExpectHtml({
+        {L"", L""},
+        {L"12\n34", L"<p>12<br>34</p>\n"},
+        {L"<h1>A</h1>\nb\n", L"<h1>A</h1><p>b<br></p>\n"},
+        {L"a<grey>b</grey><so>c<red>d",
+         L"<p>a<font color=\"gray\">b</font>c<font color=\"red\">d</p>\n"},
+    });
+}
+
+TEST(ChunkHtml, Tables) {
+    ExpectHtml({
+        {L"<table><tableheader>a\tb\nc\n</tableheader></table>x",
+         Table(L"<thead>\n<tr>\n<td class='left'>a</td><td class='left'>b</td></tr>\n"
+               L"<tr><td class='left'>c</td></tr></thead>\n") +
+             L"<p>x</p>\n"},
+        {L"<table><align right>1</align>\t<span=3>a<so>b</so></span>\n",
+         Table(L"<tr><td class='right'> 1</td><td colspan=\"3\">ab</td></tr>\n")},
+        {L"<table><tablebreak>a", Table(L"<tr><td colspan=\"100\" class=\"left\">a</td></tr>\n")},
+        {L"<table><tableheader>a</table>b",
+         Table(L"<thead><tr><td class='left'>a</td></tr>\n</thead>\n") + L"<p>b</p>\n"},
+    });
+}
+
+TEST(ChunkHtml, EmbeddedContent) {
+    ExpectHtml({
+        {L"a<html_png>QQ", L"<p>a</p>\n\n<br><img src=\"data:image/png;base64,QQ\">\n"},
+        {L"<html_image>a\" b=\"c", L"\n<br><img src=\"a&quot; b=&quot;c\" alt=\"Image\">\n"},
+        {L"<math><mathmldata><mi>x</mi></mathmldata></math>y",
+         L"<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mi>x</mi></math>\n<p>y</p>\n"},
+    });
+}
+
+}  // namespace
+}  // namespace Korva

@@ -1,0 +1,60 @@
+#include "kvutil/markup/KvtFormatCsv.h"
+#include "tests/markup/SampleReport.h"
+#include "tests/support/TestSupport.h"
+
+namespace Korva {
+namespace {
+
+TEST(Csv, QuotesWholeCells) {
+    const struct {
+        wchar_t delimiter;
+        const wchar_t* markup;
+        const wchar_t* expected;
+    } cases[] = {
+        {L',', L"<table>a,b\t\"hi\"\tc;\n", L"\"a,b\",\"\"\"hi\"\"\",c;\n"},
+        {L'\t', L"a,b\t\"hi\"&pi;", L"a,b\t\"hi\"&pi;"},
+        {L',', L"<b>1,5</b> kN\t<i>x</i>\"", L"\"1,5 kN\",\"x\"\"\""},
+        {L',', L"f<sub>y,d</sub>\tm<sup>1203</sup><sub>49</sub>", L"\"f&/y,d;\",m¹²⁰³₄₉"},
+        {L';', L"s<sup>-1\n</sup>1,5\t", L"\"s&\\-1;\"\n1,5;"},
+        {L'\t', L"<sub><sup>2", L"&\\₂;"},
+        {L',', L"<tablespec>wrong</tablespec>\nx", L"wrong\nx"},
+    };
+    for (const auto& [delimiter, markup, expected] : cases) {
+        CKvtFormatCsv csv(delimiter, false);
+        csv.OutputString(markup);
+        EXPECT_STREQ(csv.Buffer(), expected);
+    }
+}
+
+TEST(Csv, AFileGetsTitlesAndTableMarkers) {
+    CKvtFormatCsv csv(L',', false);
+    csv.OutputString(L"dropped");
+    CStdioFile file(Testing::ScratchPath(L"a.csv"), CFile::modeCreate | CFile::modeWrite);
+    csv.SetFile(&file);
+    csv.SetTitles(L"1", L"2", L"3", L"4", L"5", L"6", L"7", L"8", L"9", L"10", L"11", L"12");
+    csv.OutputString(Testing::SampleReport());
+
+    EXPECT_STREQ(csv.Buffer(), L"");
+    EXPECT_THAT(Testing::ReadFile(Testing::ScratchFolder() / "a.csv"),
+                testing::MatchesRegex("1\n\n3\n4\n5\n\nFile 10\nExported ../../.. ..:..:..\n\n"
+                                      "6 7 8 9\n"
+                                      "\nBeam B1\n&gamma;&/M0; = 1.0\n"
+                                      "START_TABLE Engineer's loads\n"
+                                      "Case,Note,kN/m²\n"
+                                      "G,\"Slab, screed and services\",4.5\n"
+                                      "Total,12.25\n"
+                                      "END_TABLE\n.*"));
+}
+
+TEST(Csv, ALongTableAtTheEndIsWholeAndClosed) {
+    std::wstring rows;
+    for (int row = 0; row < 5000; ++row) {
+        rows += L"a\t" + std::to_wstring(row) + L'\n';
+    }
+    CKvtFormatCsv csv(L'\t', true);
+    csv.OutputString(L"<table>" + rows);
+    EXPECT_TRUE(std::wstring(csv.Buffer()).ends_with(L"START_TABLE \n" + rows + L"END_TABLE\n"));
+}
+
+}  // namespace
+}  // namespace Korva

@@ -1,0 +1,99 @@
+#include "kvutil/markup/FormattedString.h"
+#include "tests/markup/SampleReport.h"
+#include "tests/support/TestSupport.h"
+
+namespace Korva {
+namespace {
+
+using Testing::Case;
+
+CFormattedString LaidOut(const std::wstring& text) {
+    CFormattedString chunks(true, 1);
+    chunks.SetFormattedString(text, 0);
+    return chunks;
+}
+
+/// The text as a host draws it, with a dot for each blank of a pad.
+std::wstring Drawn(const std::wstring& text) {
+    const CFormattedString chunks = LaidOut(text);
+    std::wstring page;
+    for (int i = 0; i < chunks.NumChunks(); ++i) {
+        page.append(chunks.ChunkPadL(i), L'.').append(chunks.ChunkString(i));
+        page.append(chunks.ChunkPadR(i), L'.').append(chunks.IsChunkSuffixCRLF(i), L'\n');
+    }
+    return page;
+}
+
+std::wstring Table(const std::wstring& spec, const std::wstring& rows) {
+    return L"<tablespec>" + spec + L"</tablespec>\n<table><tablewrap>" + rows +
+           L"</tablewrap></table>";
+}
+
+void ExpectDrawn(std::initializer_list<Case> cases) {
+    for (const auto& [markup, expected] : cases) {
+        EXPECT_EQ(Drawn(markup), expected) << Platform::ToUtf8(markup);
+    }
+}
+
+TEST(Layout, SampleReport) {
+    EXPECT_EQ(Drawn(Testing::SampleReport()),
+              L"\nBeam B1\ngM0 = 1.0\n"
+              L"Case.Note.........kN/m2\n"
+              L"G....Slab, screed...4.5\n"
+              L".....and services......\n"
+              L"Total.............12.25\n"
+              L"width=\"40\"height=\"20\"<circle r='9'/>");
+}
+
+TEST(Layout, TabStopsAndColumns) {
+    ExpectDrawn({
+        {L"ab\tc\td", L"ab..c.d"},
+        {L"a\t<space=8>b", L"a.......b"},
+        {L"<table>a\tlonger\n\tb\n", L"a....longer\n.....b.....\n"},
+        {L"<table><space=2>a\tb\n", L"a..b.\n"},
+        {L"<table>1e3\t 7\t7 \t<align center>x\n", L".1e3... 7.7 ....x..\n"},
+        {Table(L"align=left align=default cellspacing=0", L"1\t2\n"), L"1......2\n"},
+        {Table(L"width=5 width=6", L"<span=2>fifteen letters</span>\na\t1\n"),
+         L"fifteen letters\na.............1\n"},
+        {L"<table>a\tb\n<tablebreak>a long line\tc</tablebreak>\n", L"a....b...\na long line.c\n"},
+        {Table(L"width=6 ", L"a\n") + L"\n<table>b\n", L"a.....\n\nb.....\n"},
+    });
+}
+
+TEST(Layout, WrapsAtBlanks) {
+    ExpectDrawn({
+        {Table(L"width=7", L"one two three four\t1\n") + L"x\n" + Table(L"width=4", L"ab cd\n"),
+         L"one two....1\nthree.......\nfour........\nx\nab..\ncd..\n"},
+        {Table(L"width=4", L"a abcdef\n"), L"a.....\nabcdef\n"},
+        {Table(L"width=4", L"  word\n"), L"....\nword\n"},
+        {Table(L"width=4", L"<span=2>x</span>\tab cd\n"), L"x.........ab..\n..........cd..\n"},
+        // A spanning cell without text must not let the next one slip into the wrong column.
+        {Table(L"width=4", L"<span=2></span>\tab cd\n"), L"..........ab..\n..........cd..\n"},
+    });
+}
+
+TEST(Layout, WrappedLinesKeepTheirFormatting) {
+    const CFormattedString chunks = LaidOut(L"<table><tablewrap><tableheader>abc <b>de</b>\txyz\n");
+    constexpr int kRow = KvtState::kTable | KvtState::kTableHeader;
+    constexpr int kText = kRow | KvtState::kTableWrap;
+    std::vector<int> states;
+    for (int i = 0; i < chunks.NumChunks(); ++i) {
+        states.push_back(chunks.ChunkState(i));
+    }
+    EXPECT_THAT(states, testing::ElementsAre(kText, kText, kText, kText, kText | KvtState::kBold,
+                                             kText | KvtState::kBold, kRow));
+    ASSERT_EQ(chunks.NumLines(), 2);
+    EXPECT_EQ(chunks.LineEndChunkIndex(0), 3);
+}
+
+TEST(Layout, PadsStayInRange) {
+    const std::wstring widest(255, L'.');
+    ExpectDrawn({
+        {Table(L"width=300 width=2147483647", L"a\t1\n"), L'a' + widest + widest + L"1\n"},
+        {L"<table>a\tunmeasured", L"a....unmeasured"},
+        {Table(L"cellspacing=-20", L"a b c\t<span=2> </span>xy"), L"a b.x...\nc...y...\n"},
+    });
+}
+
+}  // namespace
+}  // namespace Korva

@@ -1,0 +1,154 @@
+#include <sstream>
+#include <stdexcept>
+
+#include "kvutil/markup/KvtParser.h"
+#include "kvutil/markup/TreeHtml.h"
+#include "tests/markup/SampleReport.h"
+#include "tests/support/TestSupport.h"
+
+namespace Korva {
+namespace {
+
+using Testing::Case;
+using testing::ElementsAre;
+using testing::StrEq;
+using testing::ThrowsMessage;
+
+CKvtTree Parsed(const std::wstring& text) {
+    std::wistringstream in(text);
+    return ParseKvtStream(in);
+}
+
+std::wstring TextTable(const std::wstring& html) {
+    return L"<table class='kvt-text'><tr><td>" + html + L"</td></tr></table>";
+}
+
+/// The HTML of the body of a table, with the classes of its cells cut down to the alignment.
+CString Body(const std::wstring& markup) {
+    CString html = KvtToHtml2(markup);
+    html = html.Left(html.Find(L"</tbody>"))
+               .Mid(html.Find(L"<tbody>") + CString(L"<tbody>").GetLength());
+    html.Replace(L" class='kvt-align-default'", L"");
+    html.Replace(L"class='kvt-align-", L"'");
+    return html;
+}
+
+std::wstring Repeated(const std::wstring& text, int count) {
+    std::wstring repeated;
+    while (count-- > 0) {
+        repeated += text;
+    }
+    return repeated;
+}
+
+TEST(Tree, HoldsElementsAndTheirValues) {
+    CRootKvtNode root;
+    std::wistringstream in(L"abc<span=3>x</u><align left>");
+    const CKvtNode* open = ParseKvtString(in, &root);
+
+    const CRootKvtNode moved(std::move(root));
+    ASSERT_EQ(moved.Children().size(), 3U);
+    const auto& span = dynamic_cast<const CElementKvtNode&>(*moved.Children()[1]);
+    EXPECT_EQ(span.Name() + L'|' + span.Value(), L"span|3");
+    EXPECT_EQ(dynamic_cast<const CTextKvtNode&>(*span.Children().at(0)).Value(), L"x");
+    EXPECT_EQ(dynamic_cast<const CElementKvtNode&>(*open).Value(), L"left");
+    EXPECT_EQ(open->Parent(), &moved);
+}
+
+TEST(Tree, ReadsTableSpecifications) {
+    const CKvtTree tree =
+        Parsed(LR"(<tablespec> width=10 name="A width=x B" width=20px align=centre </tablespec>)");
+    const CTableSpec& spec =
+        dynamic_cast<CTableKvtNode&>(*tree.Root()->Children().at(0)).TableSpec();
+    EXPECT_THAT(spec.widths, ElementsAre(10, 20));
+    EXPECT_THAT(spec.alignments, ElementsAre(Align::Center));
+    EXPECT_EQ(spec.name, L"a-width=x-b");
+}
+
+TEST(Tree, RefusesWrongNumbersAndAlignments) {
+    const auto parsing = [](const wchar_t* text) { return [=] { KvtToHtml2(text); }; };
+    const auto wrongNumber = ThrowsMessage<std::invalid_argument>(StrEq("invalid stoi argument"));
+    const auto wrongKey =
+        ThrowsMessage<std::out_of_range>(StrEq("invalid unordered_map<K, T> key"));
+    EXPECT_THAT(parsing(L"<tablespec>width=x"), wrongNumber);
+    EXPECT_THAT(parsing(L"<table><span>a</span>"), wrongNumber);
+    EXPECT_THAT(parsing(L"<tablespec>width=2147483648"),
+                ThrowsMessage<std::out_of_range>(StrEq("stoi argument out of range")));
+    EXPECT_THAT(parsing(L"<tablespec>align=middle"), wrongKey);
+    EXPECT_THAT(parsing(L"<table><align Left>a"), wrongKey);
+
+    CKvtTree tree;
+    tree.Root()->Append(std::make_unique<CTableDataKvtNode>(Align{4}, 1));
+    EXPECT_THAT([&] { HtmlFromKvtTree(tree); }, wrongKey);
+}
+
+TEST(TreeHtml, Text) {
+    const Case cases[] = {
+        {L"", L""},
+        {L"a<b>x</b><symbol>y</symbol>", L"a<span class='kvt-b'>x</span>y"},
+        {L"<u>x</u><foo bar><><B>&mdash;<ab", L"<u>x<foo bar><><B>&mdash;<ab"},
+        {L"<i><sub>a\nb", L"<em><sub>a</sub></em></td></tr><tr><td><em><sub>b</sub></em>"},
+        {L"a\n", L"a</td></tr><tr><td></td></tr><tr><td>"},
+    };
+    for (const auto& [markup, expected] : cases) {
+        EXPECT_EQ(KvtToHtml2(markup), TextTable(expected));
+    }
+    EXPECT_EQ(KvtToHtml2(L"a<pagebreak>b"),
+              TextTable(L"a") + L"<div class='page-break'></div>" + TextTable(L"b"));
+
+    CKvtTree tree = Parsed(L"a");
+    const CKvtTree heir(std::move(tree));
+    EXPECT_EQ(HtmlFromKvtTree(tree) + HtmlFromKvtTree(heir), TextTable(L"") + TextTable(L"a"));
+}
+
+TEST(TreeHtml, SampleReport) {
+    const std::wstring report = Testing::SampleReport();
+    EXPECT_THAT(Platform::ToUtf8(KvtToHtml2(report)),
+                testing::HasSubstr("<table class='kvt-table' name='engineer&#39;s-loads'>"
+                                   "<thead><tr><td class='kvt-align-default'>Case</td>"));
+    EXPECT_EQ(
+        Body(report),
+        L"<tr class='kvt-backcolor'><td>G</td><td>Slab, screed and services</td>"
+        L"<td 'right'>4.5</td></tr>"
+        L"<tr><td colspan='2'>Total</td><td 'right'><span class='kvt-b'>12.25</span></td></tr>"
+        L"<tr><td></td></tr>");
+}
+
+TEST(TreeHtml, Cells) {
+    const Case cases[] = {
+        {L"<table>1.5\t\t\tx",
+         L"<tr><td 'right'>1.5</td><td 'right'></td><td></td><td>x</td></tr>"},
+        {L"<table><align center>a\tb</align>\tc",
+         L"<tr><td 'center'>a</td><td 'center'>b</td><td>c</td></tr>"},
+        {L"<table><span=2><align left>a</align></span>", L"<tr><td 'left'>a</td></tr>"},
+        {L"<table><tablebreak>a", L"<tr><td colspan='100'><tablebreak>a</td></tr>"},
+        {L"<table><backcolor>a\nb\n</backcolor>c",
+         L"<tr class='kvt-backcolor'><td>a</td></tr><tr class='kvt-backcolor'><td>b</td></tr>"
+         L"<tr><td>c</td></tr>"},
+        {L"\n\t\t<table>a\n\t\tb\nc", L"<tr><td>a</td></tr><tr><td>b</td></tr><tr></tr>"},
+    };
+    for (const auto& [markup, expected] : cases) {
+        EXPECT_EQ(Body(markup), expected);
+    }
+}
+
+TEST(TreeHtml, SurvivesAnyDepth) {
+    constexpr int kDepth = 100'000;
+    EXPECT_TRUE(KvtToHtml2(Repeated(L"<i>", kDepth)) ==
+                TextTable(Repeated(L"<em>", kDepth) + Repeated(L"</em>", kDepth)));
+
+    const std::wstring strays = Repeated(L"</b>", 6);
+    const std::wstring hostile[] = {
+        Repeated(L"<table>", kDepth / 4) + L"last",
+        L"<table>" + Repeated(L"<i>", kDepth / 4) + Repeated(L"\t</i>", kDepth / 4) + L"last",
+        L"<table>a" + strays + L"\tb\nlast",
+        L"<table><tableheader>a" + strays + L"\n<tableheader>b" + strays + L"\nlast",
+        L"<b><table><table>" + strays + L"\n</table>last",
+    };
+    for (const std::wstring& markup : hostile) {
+        EXPECT_NE(KvtToHtml2(markup).find(L"last"), std::wstring::npos);
+    }
+}
+
+}  // namespace
+}  // namespace Korva

@@ -1,0 +1,85 @@
+#include <algorithm>
+#include <random>
+
+#include "kvutil/mesh/Delaunay.h"
+#include "tests/support/TestSupport.h"
+
+namespace Korva::Mesh {
+namespace {
+
+using Points = std::vector<Vec2<double>>;
+
+const Points kSquare{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+
+double Area(const std::vector<CTriangle>& triangles) {
+    double area = 0;
+    for (const CTriangle& t : triangles) {
+        area += std::abs(Cross(t.p2 - t.p1, t.p3 - t.p1)) / 2;
+    }
+    return area;
+}
+
+TEST(Delaunay, PointOnACircleIsInsideSoTheLastCornerTakesTheDiagonal) {
+    CDelaunay delaunay;
+    const auto& triangles = delaunay.triangulate(kSquare);
+    ASSERT_EQ(triangles.size(), 2);
+    for (const CTriangle& triangle : triangles) {
+        EXPECT_TRUE(triangle.containsVertex({0, 1}) && triangle.containsVertex({1, 0}));
+    }
+    ASSERT_EQ(delaunay.getEdges().size(), 6);
+    EXPECT_EQ(delaunay.getEdges()[5].p1, triangles[1].p3);
+    EXPECT_EQ(delaunay.getEdges()[5].p2, triangles[1].p1);
+}
+
+TEST(Delaunay, EachCallStartsAfresh) {
+    CDelaunay delaunay;
+    delaunay.triangulate(kSquare);
+    EXPECT_EQ(delaunay.triangulate(delaunay.getVertices()).size(), 2);
+    EXPECT_EQ(delaunay.triangulate({{5, 5}, {7, 5}, {6, 8}}).size(), 1);
+    EXPECT_EQ(delaunay.getEdges().size(), 3);
+    EXPECT_TRUE(delaunay.triangulate({{5, 5}}).empty());
+    EXPECT_TRUE(delaunay.triangulate({}).empty());
+    EXPECT_TRUE(delaunay.getEdges().empty() && delaunay.getVertices().empty());
+}
+
+TEST(Delaunay, CirclesAreEmptyAndHeightsAreCarried) {
+    std::mt19937 random(1);
+    const auto coordinate = [&] { return 0.05 + 0.9 * static_cast<double>(random()) / 0x1p32; };
+    Points points = kSquare;
+    while (points.size() < 40)
+        points.push_back({coordinate(), coordinate()});
+    std::vector<Vec3<double>> raised;
+    for (const auto& [x, y] : points) {
+        raised.push_back({x, y, 3 * x + y});
+    }
+
+    CDelaunay flat;
+    CDelaunayEx sloped;
+    const auto& triangles = flat.triangulate(points);
+    const auto& wedges = sloped.triangulate(raised);
+    EXPECT_NEAR(Area(triangles), 1, 1e-12);
+    ASSERT_EQ(wedges.size(), triangles.size());
+    for (std::size_t i = 0; i < triangles.size(); ++i) {
+        const auto [x, y] = triangles[i].p2;
+        EXPECT_EQ(wedges[i].p2, (Vec3<double>{x, y, 3 * x + y}));
+        EXPECT_FALSE(wedges[i].containsVertex({x, y, -1}));
+        for (const auto& point : points) {
+            EXPECT_TRUE(triangles[i].containsVertex(point) ||
+                        !triangles[i].circumCircleContains(point));
+        }
+    }
+}
+
+TEST(Delaunay, PerimeterKeepsTheTrianglesInsideIt) {
+    Points outline{{0, 0}, {2, 0}, {2, 3}, {1, 3}, {1, 1}, {0, 1}};
+    CDelaunay delaunay;
+    const auto& triangles = delaunay.triangulate(outline);
+    EXPECT_EQ(Area(triangles), 5);
+    EXPECT_EQ(Area(TriangleInPerim(triangles, outline)), 4);
+    std::reverse(outline.begin(), outline.end());
+    EXPECT_EQ(Area(TriangleInPerim(triangles, outline)), 4);
+    EXPECT_TRUE(TriangleInPerim(triangles, {{-9, -9}, {9, -9}, {0, 20}}).empty());
+}
+
+}  // namespace
+}  // namespace Korva::Mesh

@@ -1,0 +1,197 @@
+#include "tests/mesh/MeshChecks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <sstream>
+
+#include "kvutil/mesh/ModelMesher.h"
+#include "kvutil/mesh/private/Box.h"
+#include "kvutil/mesh/private/Proximity.h"
+
+namespace Korva::Testing {
+namespace {
+
+using namespace Util::Mesh;
+
+constexpr double kSameNode = 1e-3;  // metres
+
+struct Element {
+    unsigned int id;
+    std::vector<Point> corners;  ///< In metres, in the building's axes.
+    Box box;
+
+    const Point& Corner(std::size_t k) const { return corners[k % corners.size()]; }
+    std::size_t EdgeCount() const { return corners.size() == 2 ? 1 : corners.size(); }
+
+    bool HasNodeAt(const Point& p) const {
+        return std::any_of(corners.begin(), corners.end(),
+                           [&](const Point& corner) { return Norm(corner - p) < kSameNode; });
+    }
+
+    bool Touches(const Point& p, const Point& q, double touch) const {
+        for (std::size_t k = 0; k < EdgeCount(); ++k) {
+            if (NearestApproach(p, q, Corner(k), Corner(k + 1)).distance < touch) return true;
+        }
+        if (corners.size() == 2) return false;
+
+        Point normal = Cross(Corner(2) - Corner(0), corners.back() - Corner(1));
+        normal = normal / Norm(normal);
+        const auto height = [&](const Point& x) { return Dot(x - Corner(0), normal); };
+        const auto onFace = [&](const Point& x) {
+            for (std::size_t k = 0; k < corners.size(); ++k) {
+                if (Dot(Cross(Corner(k + 1) - Corner(k), x - Corner(k)), normal) < 0) return false;
+            }
+            return std::abs(height(x)) < touch;
+        };
+        return onFace(p) || onFace(q) ||
+               onFace(PlaneCrossing(p, height(p), q, height(q)).value_or(p));
+    }
+};
+
+Point InBuilding(const Placement& placement, const Point& position) {
+    const Point d = (position - placement.origin) / placement.unitsPerMetre;
+    return {Dot(d, placement.Direction({1, 0, 0})), Dot(d, placement.Direction({0, 1, 0})),
+            Dot(d, placement.Direction({0, 0, 1}))};
+}
+
+std::vector<Element> ElementsOf(const ModelBuilder& builder, const Meshes& meshes, double touch) {
+    std::vector<Element> elements;
+    for (const Member& member : builder.model.members) {
+        if (member.cutter) continue;
+        const Mesh3D& mesh = meshes.at(member.id)[0];
+        for (const std::vector<int>& indices : mesh.groups.at(member.group).elements) {
+            Element element{member.id, {}, {}};
+            for (const int index : indices) {
+                element.corners.push_back(
+                    InBuilding(builder.placement, mesh.vertices[index].position));
+                element.box.Include(element.corners.back());
+            }
+            element.box = element.box.Grown(touch);
+            elements.push_back(std::move(element));
+        }
+    }
+    return elements;
+}
+
+/// The elements that reach into each cubic metre.
+std::map<std::array<int, 3>, std::vector<const Element*>> ByCell(
+    const std::vector<Element>& elements) {
+    const auto cell = [](double x) { return static_cast<int>(std::floor(x + 0.37)); };
+    std::map<std::array<int, 3>, std::vector<const Element*>> cells;
+    for (const Element& element : elements) {
+        const auto& [low, high] = element.box;
+        for (int x = cell(low.x); x <= cell(high.x); ++x) {
+            for (int y = cell(low.y); y <= cell(high.y); ++y) {
+                for (int z = cell(low.z); z <= cell(high.z); ++z) {
+                    cells[{x, y, z}].push_back(&element);
+                }
+            }
+        }
+    }
+    return cells;
+}
+
+/// The middle of an edge of `a` that meets `b` wrongly.
+std::optional<Point> Clash(const Element& a, const Element& b, double touch) {
+    for (std::size_t k = 0; k < a.EdgeCount(); ++k) {
+        const Point& p = a.Corner(k);
+        const Point& q = a.Corner(k + 1);
+        const Point middle = (p + q) / 2.0;
+        const int shared = b.HasNodeAt(p) + b.HasNodeAt(q);
+        if (shared == 0 ? b.Touches(p, q, touch)
+                        : shared == 1 && b.Touches(middle, middle, touch)) {
+            return middle;
+        }
+    }
+    return std::nullopt;
+}
+
+double TetrahedronVolume(const Point& a, const Point& b, const Point& c, const Point& d) {
+    return Dot(Cross(b - a, c - a), d - a) / 6;
+}
+
+/// The faces of each kind of solid by its number of corners, counter-clockwise from inside.
+const std::map<std::size_t, std::vector<std::vector<int>>> kSolidFaces = {
+    {4, {{0, 1, 2}, {1, 0, 3}, {2, 1, 3}, {0, 2, 3}}},
+    {5, {{0, 1, 2, 3}, {1, 0, 4}, {2, 1, 4}, {3, 2, 4}, {0, 3, 4}}},
+    {6, {{0, 1, 2}, {5, 4, 3}, {1, 0, 3, 4}, {2, 1, 4, 5}, {0, 2, 5, 3}}},
+    {8, {{0, 1, 2, 3}, {7, 6, 5, 4}, {1, 0, 4, 5}, {2, 1, 5, 6}, {3, 2, 6, 7}, {0, 3, 7, 4}}},
+};
+
+}  // namespace
+
+Meshes MeshInFullMode(ModelBuilder& builder) {
+    Mesher mesher;
+    mesher.quick = false;
+    return ModelMesher(builder.Tolerance()).Mesh(builder.model, mesher);
+}
+
+std::vector<std::string> JunctionFaults(const ModelBuilder& builder, const Meshes& meshes,
+                                        double touch) {
+    std::vector<std::string> faults;
+    for (const auto& [id, slots] : meshes) {
+        if (slots[0].incomplete || slots[1].incomplete || slots[2].incomplete) {
+            faults.push_back("member " + std::to_string(id) + " is incomplete");
+        }
+    }
+
+    const std::vector<Element> elements = ElementsOf(builder, meshes, touch);
+    std::set<std::pair<unsigned int, unsigned int>> reported;
+    for (const auto& [cell, inCell] : ByCell(elements)) {
+        for (const Element* a : inCell) {
+            for (const Element* b : inCell) {
+                if (a->id == b->id || !a->box.Meets(b->box)) continue;
+                const std::optional<Point> at = Clash(*a, *b, touch);
+                if (!at || !reported.insert(std::minmax(a->id, b->id)).second) continue;
+                std::ostringstream text;
+                text << "members " << a->id << " and " << b->id << " are not joined near (" << at->x
+                     << ", " << at->y << ", " << at->z << ")";
+                faults.push_back(text.str());
+            }
+        }
+    }
+    return faults;
+}
+
+double ElementArea(const ModelBuilder& builder, const Meshes& meshes, unsigned int id) {
+    return meshes.at(id)[0].SurfaceArea() / std::pow(builder.placement.unitsPerMetre, 2);
+}
+
+double ElementVolume(const Mesh3D& mesh) {
+    double volume = 0;
+    for (const std::vector<int>& element : mesh.groups.at(0).elements) {
+        const auto corner = [&](int k) { return mesh.vertices[element[k]].position; };
+        for (const std::vector<int>& face : kSolidFaces.at(element.size())) {
+            // A fan about the centre, so that both neighbours see a warped face alike.
+            Point centre;
+            for (const int k : face) {
+                centre += corner(k) / static_cast<double>(face.size());
+            }
+            for (std::size_t k = 0; k < face.size(); ++k) {
+                volume += TetrahedronVolume(corner(face[k]), corner(face[(k + 1) % face.size()]),
+                                            centre, corner(0));
+            }
+        }
+    }
+    return volume;
+}
+
+bool SameMeshes(const Meshes& a, const Meshes& b) {
+    const auto sameGroup = [](const auto& x, const auto& y) {
+        return x.first == y.first && x.second.elements == y.second.elements &&
+               x.second.partnerStations == y.second.partnerStations &&
+               x.second.compositeSpans == y.second.compositeSpans &&
+               x.second.rigidLinks.size() == y.second.rigidLinks.size();
+    };
+    const auto sameMesh = [&](const Mesh3D& x, const Mesh3D& y) {
+        return x.vertices == y.vertices && std::equal(x.groups.begin(), x.groups.end(),
+                                                      y.groups.begin(), y.groups.end(), sameGroup);
+    };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](const auto& x, const auto& y) {
+        return x.first == y.first &&
+               std::equal(x.second.begin(), x.second.end(), y.second.begin(), sameMesh);
+    });
+}
+
+}  // namespace Korva::Testing

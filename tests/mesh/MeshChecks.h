@@ -1,0 +1,33 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "kvutil/mesh/Mesh3D.h"
+#include "tests/mesh/ModelBuilder.h"
+
+namespace Korva::Testing {
+
+using Meshes = std::map<unsigned int, std::array<Util::Mesh::Mesh3D, 3>>;
+
+/// Meshes the builder's model with a new mesher.
+Meshes MeshInFullMode(ModelBuilder& builder);
+
+/// Judged from the elements alone: the places where two line or shell elements come within `touch`
+/// metres of each other, but not at common nodes or along a common edge. Also lists the members
+/// whose meshes are incomplete. Cutters are left out.
+std::vector<std::string> JunctionFaults(const ModelBuilder& builder, const Meshes& meshes,
+                                        double touch = 1e-5);
+
+/// In square metres.
+double ElementArea(const ModelBuilder& builder, const Meshes& meshes, unsigned int id);
+
+/// The sum of the signed volumes of the solid elements.
+double ElementVolume(const Util::Mesh::Mesh3D& mesh);
+
+/// Whether both have exactly the same vertices and elements.
+bool SameMeshes(const Meshes& a, const Meshes& b);
+
+}  // namespace Korva::Testing

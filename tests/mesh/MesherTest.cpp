@@ -1,0 +1,93 @@
+#include <string_view>
+
+#include "kvutil/mesh/Mesher.h"
+#include "tests/support/TestSupport.h"
+
+namespace Korva::Util::Mesh {
+namespace {
+
+using testing::Each;
+using testing::ElementsAre;
+using testing::SizeIs;
+using Indices = std::vector<int>;
+
+std::size_t Fnv1a(std::string_view text) {
+    std::size_t hash = 0xcbf29ce484222325;
+    for (const char c : text) {
+        hash = (hash ^ c) * 0x100000001b3;
+    }
+    return hash;
+}
+
+/// A square of side 2 and size 0.5, with a line across it and a point.
+Mesh2D MeshSquare(long long meshSize) {
+    const MeshInstruction instruction = CreateMeshInstruction(
+        {{0, 0, 0.5}, {2e6, 0, 0.5}, {2e6, 2e6, 0.5}, {0, 2e6, 0.5}, {1.4e6, 0.5e6, 0.5}},
+        {0, 1, 2, 3}, {4}, {}, {{0, 2}}, meshSize, false);
+    Mesher mesher;
+    mesher.AllocateMesh2D(instruction.key);
+    mesher.GenerateMesh(instruction);
+    return mesher.GetMesh2D(instruction.key);
+}
+
+TEST(Mesher, KeysHashTheInstructionsTextInAnyLocale) {
+    const Testing::GermanProcess german;
+    const MeshInstruction planar =
+        CreateMeshInstruction({{0, 0, 1.0 / 3}, {2e6, 0, 1e-5}, {0, -1e6, 1234567}}, {0, 1, 2}, {0},
+                              {{2, 1}}, {{1, 2}}, -1, true);
+    EXPECT_EQ(planar.key, Fnv1a("vertices0,0,0.333333,2000000,0,1e-05,0,-1000000,1.23457e+06,"
+                                "outline0,1,2,void2,1,line1,2points0,meshSize-1,quick"));
+
+    const MeshInstruction3D solid{1e-6, {{{1, -1.5e-6, 0.5}, 0.25}}, {{0, 1, 2}}, {{3}}};
+    EXPECT_EQ(InstructionKey3D(solid),
+              Fnv1a("vertices1000000,-1,500000,0.25,boundaryFaces0,1,2,faceOutline3,"));
+}
+
+TEST(Mesher, MeshesNeedTheirSlots) {
+    Mesher mesher;
+    EXPECT_THROW(mesher.GenerateMesh(MeshInstruction{}), std::out_of_range);
+    EXPECT_FALSE(mesher.HasMesh(0));
+    mesher.AllocateMesh2D(7);
+    EXPECT_TRUE(mesher.HasMesh(7));
+    EXPECT_THROW(mesher.GetMesh3D(7), std::out_of_range);
+}
+
+TEST(Mesher, TheSignOfTheSizeChoosesTheElements) {
+    const Mesh2D quads = MeshSquare(1);
+    EXPECT_THAT(quads.elements, testing::Contains(SizeIs(4)));
+    EXPECT_THAT(quads.elements, testing::Contains(testing::Contains(4)));
+    EXPECT_EQ(quads.inputNodeCount, 5 + 4 * 3 + 5);
+    EXPECT_EQ(quads.boundaryEdges.size(), 2u * (4 * 4 + 6));
+
+    const Mesh2D triangles = MeshSquare(-1);
+    EXPECT_THAT(triangles.elements, Each(SizeIs(3)));
+    EXPECT_EQ(triangles.boundaryEdges, quads.boundaryEdges);
+
+    const Mesh2D coarse = MeshSquare(0);
+    EXPECT_THAT(coarse.elements, ElementsAre(SizeIs(3), SizeIs(3)));
+    EXPECT_THAT(coarse.edges.lines, ElementsAre(Indices{0, 2}));
+}
+
+TEST(Mesher, EachSegmentOfALineHasItsOwnVertices) {
+    Poly3D poly;
+    for (const double x : {0, 3, 5}) {
+        poly.add({{{x, 0, 0}, 2}, 1});
+    }
+    poly.vertices[1].useMeshSize = poly.vertices[1].isNode = true;
+
+    Mesher mesher;
+    EXPECT_THAT(mesher.GenerateMesh(poly, 3).groups.at(3).elements,
+                ElementsAre(Indices{0, 1}, Indices{2, 3}));
+
+    mesher.quick = false;
+    const Mesh3D mesh = mesher.GenerateMesh(poly, 3);
+    const ElementGroup& line = mesh.groups.at(3);
+    EXPECT_THAT(line.elements,
+                ElementsAre(Indices{0, 2}, Indices{2, 3}, Indices{3, 1}, Indices{4, 5}));
+    EXPECT_THAT(line.edges.lines, ElementsAre(Indices{0, 1}, Indices{4, 5}));
+    EXPECT_THAT(line.edges.points, ElementsAre(1, 4));
+    EXPECT_DOUBLE_EQ(mesh.vertices[3].position.x, 2);
+}
+
+}  // namespace
+}  // namespace Korva::Util::Mesh

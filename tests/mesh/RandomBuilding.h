@@ -1,0 +1,24 @@
+#pragma once
+
+#include <vector>
+
+#include "tests/mesh/ModelBuilder.h"
+
+namespace Korva::Testing {
+
+/// A floor with walls and columns above and below, thrown together to meet in every awkward way:
+/// most points lie on a coarse grid, so that ends, edges and corners coincide, and the rest do not.
+struct RandomBuilding {
+    explicit RandomBuilding(unsigned int seed);
+
+    /// Members in one plane, and the area that they must cover together.
+    struct Surface {
+        std::vector<unsigned int> ids;
+        double area;
+    };
+
+    ModelBuilder builder;
+    std::vector<Surface> surfaces;
+};
+
+}  // namespace Korva::Testing

@@ -1,0 +1,220 @@
+#include <cmath>
+
+#include "kvutil/steel/Span.h"
+#include "tests/support/TestSupport.h"
+
+namespace Korva::Steel {
+namespace {
+
+using Data::CRestraint;
+using enum CRestraint::Bits;
+
+/// A sub-span: where it ends, and Fz and My at its left and right.
+struct Piece {
+    double end;
+    double shearLeft = 0;
+    double shearRight = 0;
+    double momentLeft = 0;
+    double momentRight = 0;
+};
+
+/// The pieces start at 2 m, after a sub-span whose actions would spoil any answer that read them.
+struct Member {
+    explicit Member(const std::vector<Piece>& pieces) {
+        points.emplace_back();
+        Append({2, 7e7, 8e7, -7e7, -8e7});
+        for (const Piece& piece : pieces) {
+            Append(piece);
+        }
+    }
+
+    void Append(const Piece& piece) {
+        points.emplace_back().SetPos(piece.end);
+        subSpans.emplace_back().SetForcesAll({0, 0, piece.shearLeft}, {0, 0, piece.shearRight});
+        subSpans.back().SetMomentsAll({0, piece.momentLeft, 0}, {0, piece.momentRight, 0});
+    }
+
+    CSpan Span() const { return {&points, &subSpans, 1, static_cast<int>(subSpans.size())}; }
+
+    std::vector<CMemberPoint> points;
+    std::vector<CSubSpan> subSpans;
+};
+
+constexpr double kLength = 4;
+constexpr double kE = 205e9;
+constexpr double kI = 8e-5;
+
+/// `moment` is a function of the distance from the start of the span.
+Member Divided(int pieces, const auto& moment) {
+    Member member({});
+    for (int i = 0; i < pieces; ++i) {
+        const double from = kLength * i / pieces;
+        const double to = kLength * (i + 1) / pieces;
+        member.Append({2 + to, 0, 0, moment(from), moment(to)});
+    }
+    return member;
+}
+
+TEST(Span, Extent) {
+    const Member member({{3}, {6}});
+    CSpan span = member.Span();
+    EXPECT_TRUE(span.IsValid());
+    EXPECT_TRUE(span.IsREndOfMember());
+    EXPECT_FALSE(span.IsLEndOfMember());
+    EXPECT_EQ(span.InterpolatePosition(0.25), 3);
+    EXPECT_EQ(span.GetString({}), L"2.000m to 6.000m = 4.000m");
+
+    span.SetCMPIndexLeft(-1);
+    span.SetCMPIndexRight(-1);
+    EXPECT_EQ(span, member.Span());
+
+    span.SetCMPIndexRight(4);
+    EXPECT_FALSE(span.IsValid());
+    EXPECT_THROW(span.Length(), std::out_of_range);
+    EXPECT_THROW(CSpan(&member.points, nullptr, 0, 1).MaxForces(), std::out_of_range);
+    EXPECT_FALSE(CSpan(&member.points, &member.subSpans, -1, 1).IsValid());
+
+    span.SetNull();
+    EXPECT_FALSE(span.IsLEndOfMember());
+    EXPECT_THROW(span.RestraintEndR(), std::out_of_range);
+}
+
+TEST(Span, RecognisesItsLoading) {
+    struct Case {
+        const char* name;
+        std::vector<Piece> pieces;
+        bool minorAxis, loaded, pointLoad, central, uniform;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"one sub-span",  {{6, 100, -100}},                                 0, 0, 0, 0, 0},
+        {"unloaded",      {{3, 50, 50}, {6, 50, 50}},                       0, 0, 0, 1, 1},
+        {"uniform",       {{3, 100, 50}, {6, 50, -100}},                    1, 1, 0, 1, 1},
+        {"two slopes",    {{3, 100, 50}, {6, 50, 50}},                      1, 1, 0, 1, 0},
+        {"empty first",   {{2, 100, 100}, {3, 100, 50}, {6, 50, 50}},       1, 1, 0, 1, 0},
+        {"central jump",  {{4, 50, 50}, {6, -50, -50}},                     1, 1, 1, 1, 0},
+        {"central short", {{4, 50, 50}, {4.0005, 50, -50}, {6, -50, -50}},  1, 1, 1, 1, 0},
+        {"other jump",    {{3, 75, 75}, {6, -25, -25}},                     1, 1, 1, 0, 0},
+        {"other short",   {{3, 75, 75}, {3.0005, 75, -25}, {6, -25, -25}},  1, 1, 1, 0, 0},
+        {"below 1 N",     {{3, 10, 10}, {6, 10.5, 10.5}},                   0, 1, 1, 0, 1},
+        {"below 0.1%",    {{3, 1e4, 1e4}, {6, 10005, 10005}},               0, 0, 0, 0, 1},
+        {"above 0.1%",    {{3, 1e4, 1e4}, {6, 10020, 10020}},               1, 1, 1, 0, 0},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Member member(c.pieces);
+        const CSpan span = member.Span();
+        EXPECT_EQ(span.IsMinorAxisLoaded(), c.minorAxis);
+        EXPECT_FALSE(span.IsMajorAxisLoaded());
+        EXPECT_EQ(span.IsLoaded(false), c.loaded);
+        EXPECT_EQ(span.IsLoadedWithPointLoad(), c.pointLoad);
+        EXPECT_EQ(span.IsLoadedWithCentrePointLoad(), c.central);
+        EXPECT_EQ(span.IsLoadedWithUDL(), c.uniform);
+    }
+    EXPECT_TRUE(Member(cases[0].pieces).Span().IsLoaded(true));
+
+    Member sideways({{3}, {6}});
+    sideways.subSpans[2].SetForcesAll({0, 5, 0}, {0, 5, 0});
+    EXPECT_TRUE(sideways.Span().IsMajorAxisLoaded());
+}
+
+TEST(Span, RecognisesLoadsAtItsEnds) {
+    const Member leftTip({{3, 100, 100, 0, 100}, {6, 100, 100, 100, 410}});
+    EXPECT_TRUE(leftTip.Span().IsLeftEndPtLoadOnly());
+    EXPECT_FALSE(leftTip.Span().IsRightEndPtLoadOnly());
+    EXPECT_TRUE(leftTip.Span().IsLeftEndMomentLoaded());
+    EXPECT_FALSE(leftTip.Span().IsRightEndMomentLoaded());
+    EXPECT_FALSE(leftTip.Span().IsLeftEndMomentLoadOnly());
+    EXPECT_FALSE(Member({{6, 100, 100, 0, 430}}).Span().IsLeftEndPtLoadOnly());
+
+    EXPECT_TRUE(Member({{6, 100, 100, -400, 0}}).Span().IsRightEndPtLoadOnly());
+    const Member divided({{3, 100, 100, -400, -300}, {6, 100, 100, -300, 0}});
+    EXPECT_FALSE(divided.Span().IsRightEndPtLoadOnly());
+
+    // 51 is within 5% of the greater moment only.
+    const Member bent({{6, 0, 0, 1000, 1051}});
+    EXPECT_TRUE(bent.Span().IsLeftEndMomentLoadOnly());
+    EXPECT_FALSE(bent.Span().IsRightEndMomentLoadOnly());
+}
+
+TEST(Span, DeflectionUnderAUniformLoad) {
+    constexpr double w = 12e3;
+    const Member member = Divided(200, [](double x) { return w * x * (kLength - x) / 2; });
+    const double expected = 5 * w * std::pow(kLength, 4) / (384 * kE * kI);
+    EXPECT_NEAR(member.Span().MaxDispYY(kE, kI), expected, 1e-4 * expected);
+    EXPECT_EQ(member.Span().MaxDispXX(kE, kI), 0);
+}
+
+TEST(Span, DeflectionUnderACentralPointLoad) {
+    constexpr double p = 50e3;
+    Member member({{4}, {6}});
+    member.subSpans[1].SetMomentsRight({0, 0, -p * kLength / 4});
+    member.subSpans[2].SetMomentsLeft({0, 0, -p * kLength / 4});
+    const double expected = p * std::pow(kLength, 3) / (48 * kE * kI);
+    const CSpan span = member.Span();
+    EXPECT_NEAR(span.MaxDispXX(kE, kI), expected, 1e-15);
+    EXPECT_NEAR(span.DispXX(4, kE, kI, false, false), -expected, 1e-15);
+    EXPECT_NEAR(span.DispXX(5.5, kE, kI, false, false), -expected / 4, 1e-15);
+    EXPECT_EQ(span.DispXX(6.002, kE, kI, false, false), 0);
+    EXPECT_FALSE(std::isfinite(span.MaxDispXX(kE, 0)));
+    EXPECT_EQ(Member({{2}, {6, 0, 0, 5, 5}}).Span().DispYY(2, kE, kI, false, false), 0);
+}
+
+TEST(Span, DeflectionWithAndWithoutEndMoments) {
+    // The moment changes sign inside the second sub-span.
+    constexpr double left = -30e3;
+    constexpr double right = 70e3;
+    const Member member = Divided(4, [](double x) { return std::lerp(left, right, x / kLength); });
+    const auto fromEndMoment = [](double moment, double distanceFromOtherEnd) {
+        const double x = distanceFromOtherEnd;
+        return moment * x * (kLength * kLength - x * x) / (6 * kE * kI * kLength);
+    };
+    const CSpan span = member.Span();
+    EXPECT_NEAR(span.DispYY(5, kE, kI, false, false),
+                fromEndMoment(left, 1) + fromEndMoment(right, 3), 1e-15);
+    EXPECT_NEAR(span.DispYY(5, kE, kI, true, false), fromEndMoment(right, 3), 1e-15);
+    EXPECT_NEAR(span.DispYY(5, kE, kI, false, true), fromEndMoment(left, 1), 1e-15);
+}
+
+TEST(Span, Interpolation) {
+    const Member member({{4, 100, 60, 0, 160}, {6, -20, -80, 160, 60}});
+    const std::pair<double, double> shears[] = {{0, 100},  {1e-20, 100}, {0.125, 90},
+                                                {0.5, 20}, {0.75, -50},  {1, -80}};
+    for (const auto& [t, shear] : shears) {
+        EXPECT_DOUBLE_EQ(member.Span().InterpolateForces(t).z, shear) << t;
+    }
+    EXPECT_DOUBLE_EQ(member.Span().InterpolateMoments(0.75).y, 110);
+    EXPECT_EQ(Member({{2, 5, 9}}).Span().InterpolateForces(0.5).z, 5);
+}
+
+TEST(Span, Restraints) {
+    Member member({{3, 10, 20, 50e3, 40e3}, {4, 20, 30, 40e3, 30e3}, {6, 30, 70, 30e3, -400}});
+    member.subSpans[0].SetRestraint({0, Data::SHR_CENTRE, 9});
+    member.subSpans[1].SetRestraint({F1L | F2W, Data::BOT_FLANGE, -0.1});
+    member.subSpans[3].SetRestraint({F1L | TP, Data::SHR_CENTRE, 0});
+    member.points[4].SetRestraint({PINNED, Data::TOP_FLANGE, -0.1});
+    const CSpan span = member.Span();
+
+    CRestraint end(PINNED, Data::TOP_FLANGE, -0.1);
+    end.SetForcesAndMoments({0, 0, 70}, {0, -400, 0}, true);
+    EXPECT_EQ(span.RestraintEndR(), end);
+    end.Clear();
+    end.SetForcesAndMoments({0, 0, 10}, {0, 50e3, 0}, true);
+    EXPECT_EQ(span.RestraintEndL(), end);
+
+    // A reversal of less than 1% does not count.
+    CRestraint along(F1L, Data::TOP_FLANGE, -0.1);
+    along.SetForcesAndMoments({0, 0, 30}, {0, 31600, 0}, true);
+    EXPECT_EQ(span.ContinuousRestraint(), along);
+    member.subSpans[3].SetMomentsRight({0, -1000, 0});
+    along.SetForcesAndMoments({0, 0, 30}, {0, 31500, 0}, false);
+    EXPECT_EQ(span.ContinuousRestraint(), along);
+
+    EXPECT_FALSE(span.IsDestabilized());
+    member.subSpans[2].SetRestraint({0, Data::SHR_CENTRE, 0.01});
+    EXPECT_TRUE(span.IsDestabilized());
+}
+
+}  // namespace
+}  // namespace Korva::Steel

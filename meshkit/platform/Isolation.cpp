@@ -8,6 +8,7 @@
 #include <ctime>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -20,12 +21,16 @@ namespace {
 
 using Work = std::function<std::string()>;
 
-constexpr int kPollMilliseconds = 1000;
+constexpr int kPollMilliseconds = 100;
 
-/// A copy that gets no processor time for this many polls is stuck on a lock that another thread
-/// held as it was made, which an allocator other than the C library's may allow. It is made again.
-constexpr int kIdlePolls = 5;
-constexpr int kMostStarts = 5;
+// With an allocator other than the C library's, such as a sanitizer's, a copy can inherit a lock
+// that another thread held, and sleep or spin on it for ever. That is chance, so a copy that stays
+// idle is made again, with twice the patience, and one that runs out of time gets a second try.
+constexpr int kFirstIdlePolls = 4;
+constexpr int kMostIdlePolls = 512;
+constexpr int kMostOverruns = 2;
+
+enum class Outcome { Done, Died, Idle, Overrun };
 
 /// The child's only open file, just above the standard streams.
 constexpr int kResultFile = 3;
@@ -91,24 +96,25 @@ public:
         }
     }
 
-    std::optional<std::string> Receive(std::chrono::seconds processorTime) {
+    Outcome Receive(std::string& result, std::chrono::seconds processorTime, int idleLimit) const {
         std::string bytes;
         std::chrono::nanoseconds used{};
+        int idlePolls = 0;
         while (!IsWhole(bytes)) {
             pollfd request{m_pipe, POLLIN, 0};
             const int ready = poll(&request, 1, kPollMilliseconds);
             if (ready > 0) {
-                if (!ReadMore(bytes)) return std::nullopt;
+                if (!ReadMore(bytes)) return Outcome::Died;
                 continue;
             }
-            const auto now = ProcessorTime();
-            if (ready == 0) m_idlePolls = now == used ? m_idlePolls + 1 : 0;
-            if (IsStuck() || (used = now) > processorTime) return std::nullopt;
+            const auto before = std::exchange(used, ProcessorTime());
+            if (ready == 0) idlePolls = used == before ? idlePolls + 1 : 0;
+            if (idlePolls >= idleLimit) return Outcome::Idle;
+            if (used > processorTime) return Outcome::Overrun;
         }
-        return bytes.substr(sizeof(std::size_t));
+        result = bytes.substr(sizeof(std::size_t));
+        return Outcome::Done;
     }
-
-    bool IsStuck() const { return m_idlePolls >= kIdlePolls; }
 
 private:
     [[noreturn]] static void Fail(int error) {
@@ -142,17 +148,21 @@ private:
 
     pid_t m_id = -1;
     int m_pipe = -1;
-    int m_idlePolls = 0;
     std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
 };
 
 }  // namespace
 
 std::optional<std::string> RunIsolated(const Work& work, std::chrono::seconds processorTime) {
-    for (int start = 0; start < kMostStarts; ++start) {
-        Child child(work);
-        auto result = child.Receive(processorTime);
-        if (!child.IsStuck()) return result;
+    int idleLimit = kFirstIdlePolls;
+    int overruns = 0;
+    while (idleLimit <= kMostIdlePolls && overruns < kMostOverruns) {
+        std::string result;
+        const Outcome outcome = Child(work).Receive(result, processorTime, idleLimit);
+        if (outcome == Outcome::Done) return result;
+        if (outcome == Outcome::Died) break;
+        if (outcome == Outcome::Idle) idleLimit *= 2;
+        if (outcome == Outcome::Overrun) ++overruns;
     }
     return std::nullopt;
 }

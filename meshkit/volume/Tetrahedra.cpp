@@ -20,7 +20,7 @@ namespace {
 constexpr char kSwitches[] = "pYMAzJO0QFT1e-13";
 
 /// TetGen needs about a hundredth of this, unless it has lost its way.
-constexpr std::chrono::seconds kBaseTime{3};
+constexpr std::chrono::seconds kBaseTime{2};
 constexpr std::size_t kPointsPerSecond = 500;
 
 struct RegionTetrahedron {

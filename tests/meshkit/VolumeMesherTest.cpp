@@ -213,7 +213,7 @@ TEST(VolumeMesher, WorksAtAnyScale) {
     }
 }
 
-TEST(VolumeMesher, NeedleGetsNoEndlessCore) {
+TEST(VolumeMesher, FillsANeedle) {
     std::mt19937 random(4);
     const Surface needle = Blocks({Stations(2, 1), Stations(2, 1), Stations(1, 1e5)});
     MeshAndAudit(WithTriangles(needle, 1, random));
@@ -257,7 +257,8 @@ TEST(VolumeMesher, IsTheSameOnManyThreadsAndLeavesRandAlone) {
     const int expectedRand = std::rand();
     std::srand(5);
 
-    const Surface body = Sphere(3);
+    std::mt19937 random(5);
+    const Surface body = WithTriangles(Sphere(3), 0.5, random);
     const VolumeMesh expected = Mesh(body);
     std::vector<std::future<VolumeMesh>> runs;
     while (runs.size() < 4)

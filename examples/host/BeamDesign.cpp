@@ -15,15 +15,18 @@ using Korva::Data::CRestraint;
 constexpr int kSubSpans = 20;
 
 /// The beam under a uniform load, as a design code sees it: points, and sub-spans between them.
-MemberData Analyse(double span, double load) {
-    const auto position = [=](int point) { return span * (double(point) / kSubSpans); };
+MemberData Analyse(const FloorBeam& beam, double load) {
+    const double span = beam.span;
+    const auto position = [=](int point) {
+        return span * (static_cast<double>(point) / kSubSpans);
+    };
     const auto shear = [=](double x) { return load * (x - span / 2); };
     const auto moment = [=](double x) { return load * x * (x - span) / 2; };  // sagging is negative
     const CRestraint support(CRestraint::PINNED, Korva::Data::SHR_CENTRE, 0);
     const CRestraint slab(CRestraint::TOP_FLANGE_LATERAL, Korva::Data::SHR_CENTRE, 0);
 
     MemberData member;
-    member.grade.SetSteelGrade(CSteelGradeImp::S355);
+    member.grade = beam.grade;
     for (int i = 0; i <= kSubSpans; ++i) {
         CMemberPoint& point = member.points.emplace_back();
         point.Set1Index(i + 1);
@@ -56,8 +59,8 @@ BeamDesign DesignBeam(const FloorBeam& beam, const std::vector<Section>& section
     const auto* code = dynamic_cast<const CSteelMember*>(plugIn.get());
     Require(code != nullptr, L"The plug-in XOB_DES_Example.so is not beside the program");
 
-    MemberData ultimate = Analyse(beam.span, beam.DesignLoad());
-    const MemberData service = Analyse(beam.span, beam.imposedLoad * beam.spacing);
+    MemberData ultimate = Analyse(beam, beam.DesignLoad());
+    const MemberData service = Analyse(beam, beam.imposedLoad * beam.spacing);
 
     BeamDesign design;
     design.moment = std::abs(WholeSpan(ultimate).InterpolateMoments(0.5).y);
@@ -69,7 +72,7 @@ BeamDesign DesignBeam(const FloorBeam& beam, const std::vector<Section>& section
         Require(!result.TestFlags(CMemberResult::NOT_CHECKED), result.GetBrief());
 
         const double deflection =
-            WholeSpan(service).MaxDispYY(service.grade.YoungsModulus(), section.secondMomentMajor);
+            WholeSpan(service).MaxDispYY(beam.grade.YoungsModulus(), section.secondMomentMajor);
         const bool passes = !result.HasFailed() && deflection <= beam.DeflectionLimit();
         design.trials.push_back({section.name, result.MaxUtilLocalMomMajor(),
                                  result.MaxUtilLocalShearMajor(), deflection, passes});

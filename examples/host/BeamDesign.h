@@ -11,6 +11,7 @@ namespace Example {
 
 /// A simply supported beam under a strip of floor. Like all quantities, these are in SI units.
 struct FloorBeam {
+    Korva::Steel::CSteelGrade grade{L"S355", 0, 0, 0, /*matFactor=*/1};
     double span = kBayDepth;
     double spacing = kBayWidth;
     double deadLoad = 6e3;  ///< on the floor's area, with an allowance for the steel

@@ -26,7 +26,7 @@ struct Box {
 };
 
 constexpr Box kCore{7.2, 1.2, 10.8, 6};
-constexpr Box kStairWell{1.2, 9.9, 4.8, 12.3};
+constexpr Box kStairWell{13.2, 9.9, 16.8, 12.3};
 
 /// A point in the plane of a member, where positions lie on a fine integer grid.
 Vertex_2D At(double x, double y, double meshSize = kMeshSize) {

@@ -21,12 +21,11 @@ using Row = std::vector<Cell>;
 
 void AddTable(std::wstring& out, const CString& name, const std::vector<Column>& columns,
               const std::vector<Row>& rows) {
-    const auto alignment = [](std::size_t i) { return i == 0 ? 0 : int{CKvtFormat::kAlignRight}; };
-
+    CKvtFormat::AddBlankLine(out);  // ends the text before it
     CKvtFormat::StartTable(out, 0, nullptr, name);
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        const CString unit = DisplayUnits().Label(columns[i].format.Dim(), /*bracket=*/true);
-        CKvtFormat::AddTableHeader(out, (columns[i].title + L' ' + unit).Trim(), alignment(i));
+    for (const Column& column : columns) {
+        const CString unit = DisplayUnits().Label(column.format.Dim(), /*bracket=*/true);
+        CKvtFormat::AddTableHeader(out, (column.title + L' ' + unit).Trim());
     }
     CKvtFormat::EndTableRow(out);
     for (const Row& row : rows) {
@@ -34,7 +33,7 @@ void AddTable(std::wstring& out, const CString& name, const std::vector<Column>&
             const double* value = std::get_if<double>(&row[i]);
             const CString text =
                 value ? StringFrom(*value, columns[i].format) : std::get<CString>(row[i]);
-            CKvtFormat::AddTableData(out, text, alignment(i));
+            CKvtFormat::AddTableData(out, text);
         }
         CKvtFormat::EndTableRow(out);
     }
@@ -43,7 +42,7 @@ void AddTable(std::wstring& out, const CString& name, const std::vector<Column>&
 
 void AddHeading(std::wstring& out, int level, const CString& title, const CString& text = {}) {
     CKvtFormat::AddHeader(out, title, 0, level);
-    CKvtFormat::AddString(out, text + L'\n');
+    CKvtFormat::AddString(out, text);
 }
 
 void AddPicture(std::wstring& out, const CString& title, const CString& text,
@@ -89,7 +88,7 @@ void AddActions(std::wstring& out, const FloorBeam& beam, const BeamDesign& desi
     const auto addStep = [&](const CString& name, const CString& formula, const CString& value) {
         CKvtFormat::AddTableData(out, name);
         CKvtFormat::AddTableData(out, formula);
-        CKvtFormat::AddTableData(out, value, CKvtFormat::kAlignRight);
+        CKvtFormat::AddTableData(out, value);
         CKvtFormat::EndTableRow(out);
     };
     const Util::CDesFormat format(DisplayUnits());
@@ -110,8 +109,9 @@ void AddActions(std::wstring& out, const FloorBeam& beam, const BeamDesign& desi
 
 void AddTrials(std::wstring& out, const FloorBeam& beam, const std::vector<Trial>& trials) {
     AddHeading(out, 3, L"2.2 Trial sections",
-               FormatString(L"A section passes if both utilisations are below 1 and it deflects "
-                            L"under imposed load by no more than L / %g = %s.",
+               FormatString(L"A section passes if both utilisations are below 1 and its deflection "
+                            L"under imposed load, with E = %s, is no more than L / %g = %s.",
+                            Quantity(beam.grade.YoungsModulus(), 0, STRESS),
                             beam.spanOverDeflection, Quantity(beam.DeflectionLimit(), 1, DISP)));
     std::vector<Row> rows;
     for (const Trial& trial : trials) {
@@ -129,12 +129,12 @@ void AddTrials(std::wstring& out, const FloorBeam& beam, const std::vector<Trial
 
 void AddBeam(std::wstring& out, const Report& report) {
     AddHeading(out, 2, L"2 Floor beam",
-               L"A typical inner beam, on grid line B from 1 to 2. It is simply supported, and the "
-               L"slab holds its top flange. No load is deducted for the openings.");
+               L"A typical inner beam, on grid line B from 2 to 3. It is simply supported, and the "
+               L"slab holds its top flange.");
     AddActions(out, report.beam, report.design);
     AddTrials(out, report.beam, report.results.trials);
     AddHeading(out, 3, L"2.3 Resistance of " + report.design.section.name,
-               L"This is the lightest section that passes, and is adopted.");
+               L"This is the lightest section that passes, and is adopted.\n");
     CKvtFormat::AddString(out, report.design.calculation);
 }
 
@@ -183,13 +183,14 @@ std::wstring ReportText(const Report& report, bool withPictures) {
         out,
         L"The example design code is a simplified illustration, not a published "
         L"standard. It checks plastic bending and shear, each on its own and with "
-        L"no material factor, and nothing else.\n");
+        L"no material factor, and nothing else.");
     AddSections(out, report.sections);
     AddBeam(out, report);
     AddMesh(out, report.results.groups);
     if (withPictures) {
         AddPicture(out, L"3.1 The whole model",
-                   L"Slabs and beams are blue, core walls ochre and columns black.",
+                   L"Slabs and beams are blue, core walls ochre and columns black. The core "
+                   L"has a door at every level.",
                    report.building);
         AddPicture(
             out, L"3.2 First floor",

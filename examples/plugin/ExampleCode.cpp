@@ -45,7 +45,7 @@ void AddStep(std::wstring& text, const CString& name, const CString& formula,
              const CString& value) {
     CKvtFormat::AddTableData(text, name);
     CKvtFormat::AddTableData(text, formula);
-    CKvtFormat::AddTableData(text, value, CKvtFormat::kAlignRight);
+    CKvtFormat::AddTableData(text, value);
     CKvtFormat::EndTableRow(text);
 }
 

@@ -7,6 +7,7 @@
 #include "meshkit/planar/NodeInsertion.h"
 #include "meshkit/planar/NodePlacement.h"
 #include "meshkit/planar/Pairing.h"
+#include "meshkit/planar/Polishing.h"
 #include "meshkit/planar/Standard.h"
 
 namespace Korva::MeshKit::Planar {
@@ -55,6 +56,7 @@ MeshPart Attempt(const EdgeGraph& graph, const Triangulation& triangulation, con
     FaceMesh mesh = MakeRoughMesh(graph, triangulation, recipe, standard.WantsQuads());
     if (standard.WantsQuads()) {
         CleanUpQuads(mesh, recipe, standard.TriangleShare());
+        Polish(mesh, standard.MeanQuality());
     } else {
         CleanUpTriangles(mesh);
     }

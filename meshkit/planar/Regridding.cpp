@@ -11,6 +11,10 @@ namespace {
 constexpr int kMostWidenings = 3;
 constexpr std::size_t kMostFaces = 200;
 
+/// A grid knows only its rim, and the fewer the faces the lower their total cost. So that it does
+/// not wipe out a refinement, it must have at least this share of the squares that it replaces.
+constexpr double kLeastSquares = 0.8;
+
 /// The new nodes are first spread evenly, and then smoothed.
 constexpr int kSpreadingSweeps = 30;
 constexpr int kSmoothingSweeps = 4;
@@ -166,8 +170,9 @@ public:
     Patch(FaceMesh& mesh, const Rim& rim)
         : m_mesh(mesh), m_lattice(rim.begin(), rim.end()), m_squares(SquaresWithin(rim)) {}
 
-    /// False if the isolated nodes among the faces cannot all be kept.
+    /// False if the grid is too coarse, or the isolated nodes among the faces cannot all be kept.
     bool Replace(const std::vector<FaceIndex>& faces) {
+        if (IsMuchCoarserThan(faces)) return false;
         for (const FaceIndex face : faces) {
             m_mesh.RemoveFace(face);
         }
@@ -183,6 +188,14 @@ public:
     }
 
 private:
+    bool IsMuchCoarserThan(const std::vector<FaceIndex>& faces) const {
+        double squares = 0;
+        for (const FaceIndex face : faces) {
+            squares += m_mesh.IsTriangle(face) ? 0.5 : 1;
+        }
+        return static_cast<double>(m_squares.size()) < kLeastSquares * squares;
+    }
+
     /// Each starts by completing a parallelogram, and then seeks the middle of all four.
     void AddInnerNodes() {
         for (const Cell& cell : m_squares) {

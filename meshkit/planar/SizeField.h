@@ -14,8 +14,7 @@ struct SizeField {
     Triangulation background;
     std::vector<double> sizes;
     /// For a vertex near a fine isolated node or a small fine void, the centre of the rings in
-    /// which
-    /// the elements there should lie.
+    /// which the elements there should lie.
     std::vector<std::optional<Vec>> foci;
 };
 

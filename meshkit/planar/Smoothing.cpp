@@ -8,6 +8,8 @@ constexpr double kAtRest = 0.012;
 /// Overshooting each step spreads a distortion in fewer sweeps.
 constexpr double kOvershoot = 1.4;
 
+}  // namespace
+
 bool StaysConvex(const FaceMesh& mesh, NodeIndex node, Vec position) {
     const double tolerance = mesh.Tolerance();
     bool convex = true;
@@ -21,8 +23,6 @@ bool StaysConvex(const FaceMesh& mesh, NodeIndex node, Vec position) {
     });
     return convex;
 }
-
-}  // namespace
 
 Vec SmoothingStep(const FaceMesh& mesh, NodeIndex node) {
     NodeStep step(mesh.Size(node));

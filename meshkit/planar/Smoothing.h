@@ -4,6 +4,9 @@
 
 namespace Korva::MeshKit::Planar {
 
+/// Whether the faces of a node would be convex, beyond the tolerance, with it at `position`.
+bool StaysConvex(const FaceMesh& mesh, NodeIndex node, Vec position);
+
 /// The move of a free node that lowers the cost of its faces.
 Vec SmoothingStep(const FaceMesh& mesh, NodeIndex node);
 

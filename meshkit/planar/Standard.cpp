@@ -73,6 +73,10 @@ double Standard::TriangleShare() const {
     return m_largestSize >= kGradedRatio * m_smallestSize ? kGradedTriangleShare : kTriangleShare;
 }
 
+double Standard::MeanQuality() {
+    return kMeanQuality;
+}
+
 Shortfall Standard::Judge(const MeshPart& part) const {
     const Figures figures = Measure(m_graph, part);
     const auto elements = static_cast<double>(part.elements.size());

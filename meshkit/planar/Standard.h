@@ -25,6 +25,8 @@ public:
     bool WantsQuads() const { return m_quads; }
     /// The largest share of triangles among quads.
     double TriangleShare() const;
+    /// The least mean quality of the quads.
+    static double MeanQuality();
 
     /// An angle between two segments is not held against the mesh.
     Shortfall Judge(const MeshPart& part) const;

@@ -125,6 +125,24 @@ TEST(PlanarMesher, SizesGrowGraduallyFromAFinePoint) {
     }
 }
 
+TEST(PlanarMesher, TheCleanUpKeepsTheSizesAskedFor) {
+    constexpr Point2 kColumn{2.8, 2};
+    const PlanarMesh plate = Mesh(Shape(Rectangle(0, 0, 4, 5), 1).Point(kColumn, 0.1));
+    const auto isNear = [&](const Point2& node) { return Distance(node, kColumn) < 0.2; };
+    EXPECT_GE(std::count_if(plate.nodes.begin(), plate.nodes.end(), isNear), 9);
+
+    // One row of long quads across this deck would have good angles.
+    for (unsigned degrees = 0; degrees < 90; degrees += 3) {
+        Shape deck({{0, 0}, {8, 0}, {14.5, 6.5}, {6.5, 6.5}}, 1);
+        deck.Place(degrees * 0.01745, {20, 30});
+        EXPECT_NEAR(CountRatio(deck, Measure(Mesh(deck))), 1, 0.25) << degrees;
+    }
+}
+
+TEST(PlanarMesher, ASmallWedgeReachesTheStandard) {
+    ExpectGoodQuads({{{0, 0}, {6, 0}, {3, 4.5}}, 0.5}, false);
+}
+
 TEST(PlanarMesher, ARingOfLinesIsNotAHole) {
     Polygon ring = RegularPolygon({5, 4}, 2, 5);
     ring.push_back(ring.front());

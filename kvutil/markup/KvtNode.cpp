@@ -23,6 +23,10 @@ CKvtNode::CKvtNode(CKvtNode&& other) noexcept
 }
 
 CKvtNode::~CKvtNode() {
+    RemoveChildren();
+}
+
+void CKvtNode::RemoveChildren() {
     // Frees leaves only, so that no destructor has children of its own to free.
     std::size_t freed = 0;
     for (CKvtNode* node = this; !m_children.empty();) {

@@ -7,8 +7,8 @@
 
 namespace Korva::Markup {
 
-/// Is told, before a text or a row is appended to the node `open`, that the tree so far will not
-/// change or be read again, so that it may remove the children of that node.
+/// Called with the node that is open, at points from which the parser will neither change nor read
+/// what it has built so far. It may remove the children of that node.
 using OnSettled = std::function<void(CKvtNode& open)>;
 
 /// `ParseKvtString` for text that is already in memory.

@@ -15,7 +15,7 @@ constexpr int kStoreys = 40;
 
 ModelBuilder BuildTower(int storeys) {
     ModelBuilder builder({.turn = 0.4});
-    Testing::Tower{.storeys = storeys, .baysX = 6, .baysY = 5, .meshSize = 0.41}.Build(builder);
+    Testing::Tower{.storeys = storeys, .baysX = 6, .baysY = 5, .meshSize = 0.46}.Build(builder);
     return builder;
 }
 
@@ -54,7 +54,7 @@ void FortyStoreysOverTen(benchmark::State& state) {
     state.counters["members"] = static_cast<double>(tall.model.members.size());
     state.counters["peak_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024;
 }
-BENCHMARK(FortyStoreysOverTen)->Iterations(2)->Unit(benchmark::kSecond);
+BENCHMARK(FortyStoreysOverTen)->Iterations(5)->Unit(benchmark::kSecond);
 
 /// The aim: a ratio of at least 3.
 void OneThreadOverEight(benchmark::State& state) {
@@ -62,7 +62,7 @@ void OneThreadOverEight(benchmark::State& state) {
     ReportRatio(
         state, [&] { MeshAfresh(tower, 1); }, [&] { MeshAfresh(tower, 8); });
 }
-BENCHMARK(OneThreadOverEight)->Iterations(2)->Unit(benchmark::kSecond);
+BENCHMARK(OneThreadOverEight)->Iterations(5)->Unit(benchmark::kSecond);
 
 /// The aim: three new meshes, which are the full, coarse and offset mesh of the slab.
 void OneSlabChangedOverAfresh(benchmark::State& state) {

@@ -27,9 +27,6 @@ constexpr double kNudges[] = {0, 0, 1e-15, -1e-10, 1e-6, -4e-6, 1e-3, 0.37};
 /// An isolated node may ask for much less than an edge, since it adds few elements.
 constexpr double kPointSizeFactors[] = {1, 0.1, 1e-3, 1e-300};
 
-/// Nodes of a line that crowd within the tolerance draw a loop further aside than the check allows.
-constexpr double kFinestLineSize = 0.01;
-
 enum Option { CutToGrid = 1, FarFromOrigin = 2, LeaveUndivided = 4 };
 
 Point2 Position(Bytes header, Bytes node) {
@@ -64,7 +61,7 @@ PlanarRegion Decode(Bytes input) {
             case 'l':  // a line from the node before
                 if (node == 0) break;
                 region.lines.push_back({node - 1, node});
-                region.sizes[node - 1] = std::max(region.sizes[node - 1], kFinestLineSize);
+
                 break;
             case 'p':
                 region.points.push_back(node);

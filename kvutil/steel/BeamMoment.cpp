@@ -7,8 +7,9 @@
 namespace Korva {
 namespace {
 
-/// The cubic with the given value and slope at `a`, then at `b`.
-std::array<double, 4> FitCubic(double a, double b, const std::array<double, 4>& values) {
+void FitCubic(CSubSpan& span, double beamLength) {
+    const double a = beamLength * span.start;
+    const double b = beamLength * span.end;
     // clang-format off
     const Eigen::Matrix4d conditions{
         {1, a, a * a, a * a * a},
@@ -20,8 +21,12 @@ std::array<double, 4> FitCubic(double a, double b, const std::array<double, 4>& 
     const Eigen::FullPivLU<Eigen::Matrix4d> lu(conditions);
     if (!lu.isInvertible()) throw std::runtime_error("error in calculation of coefficients");
 
-    const Eigen::Vector4d c = lu.solve(Eigen::Vector4d(values.data()));
-    return {c[0], c[1], c[2], c[3]};
+    const Eigen::Vector4d c =
+        lu.solve(Eigen::Vector4d(span.startMoment, span.startShear, span.endMoment, span.endShear));
+    span.c0 = c[0];
+    span.c1 = c[1];
+    span.c2 = c[2];
+    span.c3 = c[3];
 }
 
 }  // namespace
@@ -44,27 +49,29 @@ void CBeamMoment::SetSubSpans(std::vector<double> positions) {
 void CBeamMoment::SetMoment(int i, double startMoment, double startShear, double endMoment,
                             double endShear) {
     if (!SubSpanExist(i)) throw std::runtime_error("Undefined sub-span");
-    m_subSpans[i].values = {startMoment, startShear, endMoment, endShear};
+    CSubSpan& span = m_subSpans[i];
+    span.startMoment = startMoment;
+    span.startShear = startShear;
+    span.endMoment = endMoment;
+    span.endShear = endShear;
     m_fitted = false;
 }
 
 double CBeamMoment::Moment(double x) const {
     const CSubSpan* span = FittedSpanAt(x);
     if (span == nullptr) return 0;
-    const auto& c = span->coefficients;
-    return c[0] + x * (c[1] + x * (c[2] + x * c[3]));
+    return span->c0 + x * (span->c1 + x * (span->c2 + x * span->c3));
 }
 
 double CBeamMoment::Shear(double x) const {
     const CSubSpan* span = FittedSpanAt(x);
     if (span == nullptr) return 0;
-    const auto& c = span->coefficients;
-    return c[1] + x * (2 * c[2] + x * 3 * c[3]);
+    return span->c1 + x * (2 * span->c2 + x * 3 * span->c3);
 }
 
 void CBeamMoment::FitCurve() const {
     for (CSubSpan& span : m_subSpans) {
-        span.coefficients = FitCubic(m_length * span.start, m_length * span.end, span.values);
+        FitCubic(span, m_length);
     }
     m_fitted = true;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <vector>
 
 #include "kvutil/Export.h"
@@ -13,12 +12,17 @@ struct CSubSpan {
     double start = 0;
     double end = 0;
 
-    /// The moment and the shear at the start, then the moment and the shear at the end.
-    std::array<double, 4> values{};
+    double startMoment = 0;
+    double startShear = 0;
+    double endMoment = 0;
+    double endShear = 0;
 
-    /// c0 to c3 of the moment c0 + c1 x + c2 x² + c3 x³ at the distance x from the start of the
-    /// *beam*. They are up to date only after the beam has been asked for a moment or a shear.
-    std::array<double, 4> coefficients{};
+    /// The moment is c0 + c1 x + c2 x² + c3 x³ at the distance x from the start of the *beam*.
+    /// These are up to date only after the beam has been asked for a moment or a shear.
+    double c0 = 0;
+    double c1 = 0;
+    double c2 = 0;
+    double c3 = 0;
 };
 
 /// The bending moment along a beam: in each sub-span, the cubic that has the given moment and shear
@@ -50,7 +54,8 @@ public:
 
     /// The moment, and its slope, at the distance `x` along the beam. Where two sub-spans meet the
     /// earlier one answers; outside them all the answer is 0. Both throw `std::runtime_error` when
-    /// a sub-span is too short to be fitted.
+    /// a sub-span is too short for its distance from the start, such as 3 mm at 30 m. Work in
+    /// metres: in millimetres even a tenth of an ordinary beam is too short.
     double Moment(double x) const;
     double Shear(double x) const;
 

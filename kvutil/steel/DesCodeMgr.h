@@ -27,7 +27,8 @@ public:
 
     /// Replaces the entries by those of the plug-ins beside the file `path`, in the order of their
     /// file names. To name a folder, end it with a separator; a path without any loads nothing. A
-    /// plug-in that does not load, offers nothing or throws when asked is silently left out.
+    /// plug-in that does not load, offers nothing or throws when asked is silently left out. Its
+    /// static initialisers must not throw, since the system's loader cannot recover from that.
     void Load(const CString& path);
     /// Loads again from the last path.
     void Load();

@@ -1,10 +1,9 @@
-// The destructors are here so that the library, and not a plug-in that may be unloaded, holds the
-// type information of the base classes.
-
 #include "kvutil/steel/Design.h"
 
-#include "kvutil/steel/SteelMember.h"
+namespace Korva::Data::Design {
 
-Korva::Data::Design::CDesign::~CDesign() = default;
+// Out of line so that the library, and not a plug-in that may be unloaded, holds the type
+// information.
+CDesign::~CDesign() = default;
 
-Korva::Steel::CSteelMember::~CSteelMember() = default;
+}  // namespace Korva::Data::Design

@@ -8,6 +8,8 @@ namespace Korva::Data::Design {
 
 /// A design code, as a plug-in supplies it. One class may offer several design options, such as the
 /// national annexes of a code; an object is set to one of them.
+///
+/// A plug-in must override `Clone`, `DesOptName` and `DesOptCountry`, none of which is `const`.
 class KVUTIL_API CDesign : public CCloneable {
 public:
     enum Cat : int {
@@ -18,8 +20,14 @@ public:
     CDesign() = default;
     CDesign& operator=(const CDesign&) = default;
 
-    CDesign* Clone() override = 0;
     virtual ~CDesign();
+
+    /// Calls the plug-in's override of `CCloneable::Clone`. Being a template, this is no override
+    /// itself, so the plug-in's may return a pointer to any of its bases, `CCloneable` included.
+    template <class Design = CDesign>
+    Design* Clone() {
+        return static_cast<Design*>(static_cast<CCloneable*>(this)->Clone());
+    }
 
     virtual Cat Category() const { return m_category; }
 

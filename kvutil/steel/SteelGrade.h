@@ -18,6 +18,7 @@ public:
     CSteelGrade();
     CSteelGrade(const CString& name, double userPy, double userPu, double userE, double matFactor);
     CSteelGrade(int index, double userPy, double userPu, double userE, double matFactor);
+    CSteelGrade(SteelGrade, double, double, double, double) = delete;
     CSteelGrade(const CSteelGrade& other);
     CSteelGrade& operator=(const CSteelGrade& other);
     ~CSteelGrade();

@@ -59,6 +59,8 @@ public:
     CSteelGradeImp(const CString& name, double userPy, double userPu, double userE,
                    double matFactor);
     CSteelGradeImp(int index, double userPy, double userPu, double userE, double matFactor);
+    /// An enumerator would be taken for an index, and so give the grade before it.
+    CSteelGradeImp(SteelGrade, double, double, double, double) = delete;
 
     /// The user's values and **the material factor** are compared for `USER_DEFINED` alone.
     bool operator==(const CSteelGradeImp& other) const;

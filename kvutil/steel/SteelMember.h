@@ -62,8 +62,9 @@ public:
 
     /// Checks the member to this object's design option, and writes the report in `format`. A
     /// member that the code does not cover gives a result flagged `NOT_CHECKED`, with the reason in
-    /// its brief text.
-    virtual CMemberResult Check(const MemberData& member, const Util::CDesFormat& format) const = 0;
+    /// its brief text. So does every member unless the plug-in overrides this. Such a result has
+    /// not failed, so a host must look for the flag before it reports a pass.
+    virtual CMemberResult Check(const MemberData& member, const Util::CDesFormat& format) const;
 
 protected:
     CSteelMember(const CSteelMember&) = default;

@@ -20,6 +20,11 @@ constexpr double kExtentNoise = 1e-10;
 constexpr double kOffsetNoise = 16 * std::numeric_limits<double>::epsilon();
 /// An edge that reaches further, in extents of the outline, cannot be placed within the tolerance.
 constexpr double kFurthestReach = 1e5;
+/// An edge bends to a vertex within the tolerance, and may then be near the next of a row. It
+/// follows such a row no further from its place than this many tolerances, unless only rounding
+/// parts them.
+constexpr double kFurthestBend = 3;
+constexpr double kRoundingError = 1e-14;
 /// Each repair can bend an edge onto another vertex, but real input settles in a few rounds.
 constexpr int kMaxRepairRounds = 100;
 
@@ -78,8 +83,10 @@ bool CopyRegion(const PlanarRegion& region, EdgeGraph& graph) {
     auto edge = edges.begin();
     const auto take = [&](std::size_t count, bool outline, std::uint64_t voidKey) {
         for (; count > 0; --count, ++edge) {
-            graph.segments.push_back(
-                {{vertexOf[(*edge)[0]], vertexOf[(*edge)[1]]}, outline, voidKey});
+            graph.segments.push_back({{vertexOf[(*edge)[0]], vertexOf[(*edge)[1]]},
+                                      outline,
+                                      voidKey,
+                                      {local((*edge)[0]), local((*edge)[1])}});
         }
     };
     take(region.outline.size(), true, 0);
@@ -202,9 +209,12 @@ public:
             const Vec point = At(vertex);
             // Both pieces are then shorter than the whole, so that splitting comes to an end.
             const bool between = Dot(a - point, b - point) < 0;
-            if (between && std::abs(TwiceArea(a, b, point)) <= m_graph.tolerance * Length(b - a)) {
-                AddCut(segment, vertex);
-            }
+            if (!between) continue;
+            const auto [start, end] = m_graph.segments[segment].source;
+            const double bend = std::sqrt(SquaredDistanceToSegment(point, start, end));
+            const double reach =
+                bend <= kFurthestBend * m_graph.tolerance ? m_graph.tolerance : kRoundingError;
+            if (std::abs(TwiceArea(a, b, point)) <= reach * Length(b - a)) AddCut(segment, vertex);
         }
         return ApplyCuts();
     }

@@ -40,6 +40,8 @@ struct EdgeGraph {
         /// Each void has a random key. This is the exclusive or of those that it leads into or out
         /// of, so that the keys gathered along a path cancel only outside all voids.
         std::uint64_t voidKeys = 0;
+        /// The ends of the region's edge that it is a piece of.
+        std::array<Vec, 2> source{};
     };
 
     Frame frame;

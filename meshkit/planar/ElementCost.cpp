@@ -8,22 +8,25 @@ namespace {
 /// The cost of an angle is a polynomial in its defect: one less the cosine of its error. The high
 /// power makes one bad angle dearer than many fair ones.
 struct AnglePrice {
-    Vec ideal;
-    double linear;
-    double square;
-    double fourth;
+    float idealCosine;
+    float idealSine;
+    float linear;
+    float square;
+    float fourth;
 
-    /// The cosine and the sine of the error of the angle from one unit vector to another.
-    Vec Error(Vec from, Vec to) const {
-        return Rotated({Dot(from, to), Cross(from, to)}, {ideal.x, -ideal.y});
-    }
     double Cost(double d) const { return d * (linear + d * (square + d * d * fourth)); }
-    double Slope(double d) const { return linear + d * (2 * square + 4 * d * d * fourth); }
-    double Curvature(double d) const { return 2 * square + 12 * d * d * fourth; }
+    template <class Number>
+    Number Slope(Number d) const {
+        return linear + d * (2 * square + 4 * fourth * d * d);
+    }
+    template <class Number>
+    Number Curvature(Number d) const {
+        return 2 * square + 12 * fourth * d * d;
+    }
 };
 
-constexpr AnglePrice kQuadAngle{{0, 1}, 0.25, 1, 12};
-constexpr AnglePrice kTriangleAngle{{0.5, std::numbers::sqrt3 / 2}, 0.1, 0.5, 40};
+constexpr AnglePrice kQuadAngle{0, 1, 0.25F, 1, 12};
+constexpr AnglePrice kTriangleAngle{0.5F, std::numbers::sqrt3_v<float> / 2, 0.1F, 0.5F, 40};
 
 /// The weight of a side whose length is not the size wanted.
 constexpr double kSideWeight = 0.06;
@@ -79,37 +82,10 @@ Rating Rate(const ElementShape& shape, double tolerance) {
 
         const double size = (shape.sizes[i] + shape.sizes[(i + 1) % Count]) / 2;
         const double stretch = sides.length[i] / size + size * sides.inverse[i] - 2;
-        cost += price.Cost(1 - price.Error(ahead, behind).x) +
+        cost += price.Cost(1 - Dot(ahead, behind) * price.idealCosine - sine * price.idealSine) +
                 kSideWeight * std::min(stretch, kDearestStretch);
     }
     return {cost + (lastResort ? kLastResortCost : 0), sound};
-}
-
-template <std::size_t Count, class AddTerm>
-double AddTerms(const ElementShape& shape, AddTerm addTerm) {
-    constexpr std::size_t kLast = Count - 1;
-    const Sides<Count> sides(shape);
-    const AnglePrice& price = PriceOf(shape);
-    const auto addAngle = [&](std::size_t corner, Vec gradient) {
-        const Vec error =
-            price.Error(sides.direction[corner], -1 * sides.direction[(corner + kLast) % Count]);
-        const double slope = price.Slope(1 - error.x);
-        addTerm(gradient, slope * error.y,
-                slope + price.Curvature(1 - error.x) * error.y * error.y);
-    };
-    // Moving the node turns its two sides, which changes its own angle and those beside it.
-    const Vec turnFirst = sides.inverse[0] * Perpendicular(sides.direction[0]);
-    const Vec turnLast = sides.inverse[kLast] * Perpendicular(sides.direction[kLast]);
-    addAngle(0, turnFirst + turnLast);
-    addAngle(1, -1 * turnFirst);
-    addAngle(kLast, -1 * turnLast);
-
-    // The element on the other side of the last side adds that one, for both of them.
-    const double ratio = 2 * sides.length[0] / (shape.sizes[0] + shape.sizes[1]);
-    const double inverse = (shape.sizes[0] + shape.sizes[1]) / 2 * sides.inverse[0];
-    addTerm(-sides.inverse[0] * sides.direction[0], 2 * kSideWeight * (ratio - inverse),
-            2 * kSideWeight * (ratio + inverse));
-    return sides.length[0];
 }
 
 }  // namespace
@@ -124,29 +100,73 @@ double LeastAngleCost(double excess, int count) {
     return count * kQuadAngle.Cost(squared / (2 + squared / 6));
 }
 
+// Lane k holds side k and the angle at its start; a triangle's middle side fills two lanes. Moving
+// the node turns its two sides, which changes every angle but that of lane 2. That lane takes the
+// length of the first side instead, for the elements on both sides of it.
 void NodeStep::Add(const ElementShape& shape) {
-    const auto addTerm = [this](Vec gradient, double slope, double curvature) {
-        AddTerm(gradient, slope, curvature);
+    constexpr float kNeverZero = 1e-12F;
+    const auto& at = shape.corners;
+    const std::size_t last = shape.count - 1;
+    const std::array<Vec, 4> sides{m_scale * (at[1] - at[0]), m_scale * (at[2] - at[1]),
+                                   m_scale * (at[last] - at[last - 1]),
+                                   m_scale * (at[0] - at[last])};
+    const auto lanes = [](double a, double b, double c, double d) {
+        return Lanes{static_cast<float>(a), static_cast<float>(b), static_cast<float>(c),
+                     static_cast<float>(d)};
     };
-    const double edge =
-        shape.count == 4 ? AddTerms<4>(shape, addTerm) : AddTerms<3>(shape, addTerm);
-    m_longestStep = std::min(m_longestStep, kLongestStep * edge);
-}
+    Lanes x = lanes(sides[0].x, sides[1].x, sides[2].x, sides[3].x);
+    Lanes y = lanes(sides[0].y, sides[1].y, sides[2].y, sides[3].y);
+    Lanes length = x * x + y * y + kNeverZero;
+    length = Lanes{std::sqrt(length[0]), std::sqrt(length[1]), std::sqrt(length[2]),
+                   std::sqrt(length[3])};
+    const Lanes inverse = 1 / length;
+    x *= inverse;
+    y *= inverse;
 
-void NodeStep::AddTerm(Vec gradient, double slope, double curvature) {
-    m_gradient += slope * gradient;
-    m_xx += curvature * gradient.x * gradient.x;
-    m_xy += curvature * gradient.x * gradient.y;
-    m_yy += curvature * gradient.y * gradient.y;
+    const AnglePrice& price = PriceOf(shape);
+    const Lanes behindX = -Lanes{x[3], x[0], x[1], x[2]};
+    const Lanes behindY = -Lanes{y[3], y[0], y[1], y[2]};
+    const Lanes cosine = x * behindX + y * behindY;
+    const Lanes sine = x * behindY - y * behindX;
+    const Lanes defect = 1 - cosine * price.idealCosine - sine * price.idealSine;
+    const Lanes errorSine = sine * price.idealCosine - cosine * price.idealSine;
+    Lanes slope = price.Slope(defect) * errorSine;
+    Lanes curvature = price.Slope(defect) + price.Curvature(defect) * errorSine * errorSine;
+
+    const auto wanted = static_cast<float>((shape.sizes[0] + shape.sizes[1]) * m_scale / 2);
+    const float stretch = length[0] / wanted;
+    const float shrink = wanted * inverse[0];
+    constexpr auto kBothSides = static_cast<float>(2 * kSideWeight);
+    slope[2] = kBothSides * (stretch - shrink);
+    curvature[2] = kBothSides * (stretch + shrink);
+
+    // How each term's angle, or the logarithm of its length, changes as the node moves.
+    const Lanes u = x * inverse;
+    const Lanes v = y * inverse;
+    const Lanes rateX{-v[0] - v[3], v[0], -u[0], v[3]};
+    const Lanes rateY{u[0] + u[3], -u[0], -v[0], -u[3]};
+    m_gradientX += slope * rateX;
+    m_gradientY += slope * rateY;
+    m_xx += curvature * rateX * rateX;
+    m_xy += curvature * rateX * rateY;
+    m_yy += curvature * rateY * rateY;
+    m_shortestEdge = std::min(m_shortestEdge, length[0]);
 }
 
 Vec NodeStep::Solve() const {
-    const double determinant = m_xx * m_yy - m_xy * m_xy;
-    const Vec step = (-1 / determinant) * Vec{m_yy * m_gradient.x - m_xy * m_gradient.y,
-                                              m_xx * m_gradient.y - m_xy * m_gradient.x};
+    const auto sum = [](Lanes lanes) -> double {
+        return lanes[0] + lanes[1] + lanes[2] + lanes[3];
+    };
+    const Vec gradient{sum(m_gradientX), sum(m_gradientY)};
+    const double xx = sum(m_xx);
+    const double xy = sum(m_xy);
+    const double yy = sum(m_yy);
+    const Vec step = (-1 / (xx * yy - xy * xy)) *
+                     Vec{yy * gradient.x - xy * gradient.y, xx * gradient.y - xy * gradient.x};
     const double squared = SquaredLength(step);
+    const double longest = kLongestStep * m_shortestEdge;
     if (!std::isfinite(squared)) return {};
-    return squared > m_longestStep * m_longestStep ? m_longestStep * Unit(step) : step;
+    return m_size * (squared > longest * longest ? longest * Unit(step) : step);
 }
 
 }  // namespace Korva::MeshKit::Planar

@@ -33,18 +33,26 @@ double LeastAngleCost(double excess, int count);
 /// Finds the move of a node that lowers the cost of its elements most, by a Gauss-Newton step.
 class NodeStep {
 public:
+    /// `size` is the size wanted at the node.
+    explicit NodeStep(double size) : m_size(size), m_scale(1 / size) {}
+
     /// Adds an element whose first corner is the node.
     void Add(const ElementShape& shape);
     Vec Solve() const;
 
 private:
-    void AddTerm(Vec gradient, double slope, double curvature);
+    /// The mesher's innermost loop works on an element's four terms at once, in single precision
+    /// and in units of the node's size.
+    using Lanes = float __attribute__((vector_size(16)));
 
-    Vec m_gradient;
-    double m_xx = 0;
-    double m_xy = 0;
-    double m_yy = 0;
-    double m_longestStep = HUGE_VAL;
+    double m_size;
+    double m_scale;
+    Lanes m_gradientX{};
+    Lanes m_gradientY{};
+    Lanes m_xx{};
+    Lanes m_xy{};
+    Lanes m_yy{};
+    float m_shortestEdge = HUGE_VALF;
 };
 
 }  // namespace Korva::MeshKit::Planar

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <numbers>
+#include <utility>
 
 namespace Korva::MeshKit::Planar {
 namespace {
@@ -45,13 +46,14 @@ public:
         }
         m_member.resize(m_mesh.FaceSlots());
         m_faces.clear();
+        m_widened = 0;
         AddFacesAt(seed);
         AbsorbIrregularNodes(0);
     }
 
     void Widen() {
         const std::size_t count = m_faces.size();
-        for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t i = std::exchange(m_widened, count); i < count; ++i) {
             ForEachFreeNode(m_faces[i], [&](NodeIndex node) { AddFacesAt(node); });
         }
         AbsorbIrregularNodes(count);
@@ -60,22 +62,17 @@ public:
     /// Lays the rim out on the lattice, turning at each node as a grid would. Empty unless that
     /// gives one closed loop that does not touch itself.
     Rim UnrollRim() const {
-        std::vector<Corner> sides;
-        for (const FaceIndex face : m_faces) {
-            m_mesh.ForEachCornerOf(face, [&](Corner side) {
-                if (IsOnRim(side)) sides.push_back(side);
-            });
-        }
+        const Corner first = FindRimSide();
         Rim rim;
         Cell cell{};
         int heading = 0;
-        Corner side = sides.front();
+        Corner side = first;
         do {
             rim.emplace_back(cell, m_mesh.NodeAt(side));
             cell = Moved(cell, kSteps[heading & 3]);
             heading += 2 - AdvanceAlongRim(side);
-        } while (side != sides.front());
-        if (rim.size() != sides.size() || cell != Cell{} || heading != 4) return {};
+        } while (side != first);
+        if (cell != Cell{} || heading != 4 || rim.size() != CountRimSides()) return {};
         if (Lattice(rim.begin(), rim.end()).size() != rim.size()) return {};
         return rim;
     }
@@ -109,6 +106,24 @@ private:
         return twin == kNone || !m_member[twin / 4];
     }
 
+    Corner FindRimSide() const {
+        Corner found = kNone;
+        for (auto face = m_faces.rbegin(); found == kNone; ++face) {
+            m_mesh.ForEachCornerOf(*face, [&](Corner side) {
+                if (IsOnRim(side)) found = side;
+            });
+        }
+        return found;
+    }
+
+    std::size_t CountRimSides() const {
+        std::size_t count = 0;
+        for (const FaceIndex face : m_faces) {
+            m_mesh.ForEachCornerOf(face, [&](Corner side) { count += IsOnRim(side); });
+        }
+        return count;
+    }
+
     /// Goes on to the next side of the rim. Returns how many quads belong between the two.
     int AdvanceAlongRim(Corner& side) const {
         side = m_mesh.Next(side);
@@ -122,6 +137,8 @@ private:
 
     const FaceMesh& m_mesh;
     std::vector<FaceIndex> m_faces;
+    /// How many of the faces have had their neighbours added.
+    std::size_t m_widened = 0;
     std::vector<bool> m_member;
 };
 

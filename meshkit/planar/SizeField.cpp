@@ -20,7 +20,7 @@ constexpr double kLargestSize = 4;
 constexpr double kLeastPerLength = 0.7;
 constexpr double kMostPerLength = 1.2;
 /// How fast the size may fall away from a long segment.
-constexpr double kDecline = 0.5;
+constexpr double kDecline = 0.8;
 /// The size stays as it is for this many sizes from a segment, to keep its first row regular.
 constexpr double kPlateau = 0.5;
 /// Nobody asked for the fineness that short segments force, so it is left this much faster.

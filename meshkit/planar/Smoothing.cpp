@@ -25,7 +25,7 @@ bool StaysConvex(const FaceMesh& mesh, NodeIndex node, Vec position) {
 }  // namespace
 
 Vec SmoothingStep(const FaceMesh& mesh, NodeIndex node) {
-    NodeStep step;
+    NodeStep step(mesh.Size(node));
     mesh.ForEachCornerAt(node, [&](Corner corner) { step.Add(mesh.Shape(corner)); });
     return step.Solve();
 }

@@ -207,7 +207,7 @@ TEST(WholeModel, TheJunctionCheckSeesMembersThatAreNotJoined) {
     ModelBuilder builder;
     builder.Slab(Rectangle(0, 0, 4, 4), 0, 1);
     builder.Wall({0, 0}, {4, 0}, 0, 2, 0.5).intersect = false;
-    builder.Column({1.3, 2.4}, -1, 1.5, 1).boundingRadius = -4'000'000;
+    builder.Column({1.3, 2.4}, -1, 1.5, 1).intersect = false;
     EXPECT_THAT(JunctionFaults(builder, MeshInFullMode(builder)), SizeIs(2));
 }
 

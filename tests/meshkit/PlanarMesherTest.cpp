@@ -192,6 +192,12 @@ TEST(PlanarMesher, ALineThatMissesTheOutlineByTruncationLeavesNoSlivers) {
     EXPECT_GT(figures.smallestTriangleAngle, 20);
 }
 
+TEST(PlanarMesher, ALongEdgeIsNotDrawnAlongAFineLineThatLeavesItSlowly) {
+    const Shape shape =
+        Shape(Rectangle(0, 0, 12, 12), 50).Line({{1, 0}, {5, 0.001}}, 0.01).Place(0, {0, 0});
+    EXPECT_NEAR(Measure(Mesh(shape, PlanarElements::CoarseTriangles)).area, 144, 1e-4);
+}
+
 // Thousands of nodes pile up at the fine end, and those that stay make a row of tiny segments.
 TEST(PlanarMesher, ALineGradedToNothingIsMeshedSoundly) {
     const Shape shape =

@@ -136,5 +136,16 @@ TEST(DesCodeMgr, APlugInBesideTheExecutableChecksABeam) {
     EXPECT_TRUE(check(L"Code B").HasFailed());
 }
 
+TEST(SteelMember, ACodeWithoutACheckSaysSo) {
+    struct Bare : Steel::CSteelMember {
+        CDesign* Clone() override { return new Bare(*this); }
+        CString DesOptName(int) override { return L"Bare"; }
+        CString DesOptCountry(int) override { return {}; }
+    };
+    const Steel::CMemberResult result = Bare().Check({}, {});
+    EXPECT_EQ(result.GetFlags(), Steel::CMemberResult::NOT_CHECKED);
+    EXPECT_FALSE(result.GetBrief().IsEmpty());
+}
+
 }  // namespace
 }  // namespace Korva::Data::Design

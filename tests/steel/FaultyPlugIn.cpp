@@ -26,7 +26,7 @@ bool Has(const CString& fault) {
 
 class FaultyCode : public CDesign {
 public:
-    FaultyCode* Clone() override { return Has(L"NoClone") ? nullptr : new FaultyCode(*this); }
+    CCloneable* Clone() override { return Has(L"NoClone") ? nullptr : new FaultyCode(*this); }
     int NumDesOpt() const override { return Has(L"NoOption") ? 0 : 2; }
     CString DesOptName(int option) override {
         if (option == 1 && Has(L"ThrowsLate")) throw Failure();

@@ -10,6 +10,10 @@ CSteelGrade Named(const CString& name, double materialFactor = 1) {
     return {name, 3e8, 4.5e8, 1.9e11, materialFactor};
 }
 
+// Taken for an index, S235_EN would give S460.
+static_assert(
+    !std::is_constructible_v<CSteelGrade, CSteelGrade::SteelGrade, double, double, double, double>);
+
 TEST(SteelGrade, StrengthsAtTheLimitsOfTheirBands) {
     struct Case {
         const wchar_t* name;

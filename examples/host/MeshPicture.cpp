@@ -136,11 +136,10 @@ Picture DrawFloor(const Meshes& meshes) {
     const View view{{1, 0, 0}, {0, 1, 0}, {9.2, 6.8, 0}, 28, 530};
     Picture picture = Draw(std::move(faces), view);
 
-    // "</text>" would be read as a tag of the report, hence the blank.
     const auto name = [&](wchar_t letter, const Point& at) {
         picture.content.AppendFormat(
             L"<circle class='grid' cx='%.1f' cy='%.1f' r='11'/>"
-            L"<text class='name' x='%.1f' y='%.1f' dy='4.5'>%c</text >",
+            L"<text class='name' x='%.1f' y='%.1f' dy='4.5'>%c</text>",
             view.X(at), view.Y(at), view.X(at), view.Y(at), letter);
     };
     const double margin = -1.8;

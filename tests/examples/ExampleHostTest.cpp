@@ -119,7 +119,7 @@ TEST_F(ExampleHost, ReportsWhatItStored) {
 
     const std::string html = ReadFile(File("report.html"));
     for (const char* piece : {".table-padded td {", "simplified illustration", ">74.4 kg/m</td>",
-                              ">32532 cm⁴</td>", ">531.6kNm</td>", ">D</text >"}) {
+                              ">32532 cm⁴</td>", ">531.6kNm</td>", ">D</text>"}) {
         EXPECT_TRUE(html.find(piece) != std::string::npos) << piece;
     }
 

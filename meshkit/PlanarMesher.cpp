@@ -55,6 +55,17 @@ public:
         }
     }
 
+    /// After the elements, since a crossing has a node only if one of them uses it.
+    void AddEdges() {
+        for (const auto& [from, to] : m_graph.pieces) {
+            if (m_nodeOf[from] == kNoNode) {
+                m_mesh.edges.back()[1] = m_nodeOf[to];
+            } else {
+                m_mesh.edges.push_back({m_nodeOf[from], m_nodeOf[to]});
+            }
+        }
+    }
+
 private:
     const EdgeGraph& m_graph;
     PlanarMesh& m_mesh;
@@ -70,22 +81,22 @@ bool HasInside(const Triangulation& triangulation) {
 }  // namespace
 
 PlanarMesh MeshPlanarRegion(const PlanarRegion& region, PlanarElements kind) {
-    PlanarMesh mesh{region.nodes, {}};
     const std::optional<EdgeGraph> graph = BuildEdgeGraph(region);
-    if (!graph) return mesh;
+    if (!graph) return {region.nodes, {}, RegionEdges(region)};
 
+    PlanarMesh mesh{region.nodes, {}, {}};
     Triangulation triangulation(*graph);
     Assembler assembler(*graph, mesh);
     if (kind == PlanarElements::CoarseTriangles) {
         assembler.Add({{}, InsideTriangles(triangulation)});
-        return mesh;
+    } else {
+        const bool quads = kind == PlanarElements::QuadDominant;
+        MeshPart grids = FillGridPatches(*graph, triangulation, MostSquares(quads));
+        if (!quads) SplitQuads(*graph, grids);
+        assembler.Add(grids);
+        if (HasInside(triangulation)) assembler.Add(MeshFreely(*graph, triangulation, quads));
     }
-
-    const bool quads = kind == PlanarElements::QuadDominant;
-    MeshPart grids = FillGridPatches(*graph, triangulation);
-    if (!quads) SplitQuads(*graph, grids);
-    assembler.Add(grids);
-    if (HasInside(triangulation)) assembler.Add(MeshFreely(*graph, triangulation, quads));
+    assembler.AddEdges();
     return mesh;
 }
 

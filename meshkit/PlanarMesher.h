@@ -39,6 +39,9 @@ struct PlanarMesh {
     std::vector<Point2> nodes;
     /// Convex and counter-clockwise. They cover the region exactly, without hanging nodes.
     std::vector<Face> elements;
+    /// The `RegionEdges` as the elements have them: by the first of nodes that coincide, in pieces
+    /// where they were split, and without those of no length. Those outside the region are kept.
+    std::vector<Edge> edges;
 };
 
 /// Divides every edge of the region as `DivideLine` does. The new nodes and their sizes are

@@ -32,7 +32,7 @@ double LoopArea(const PlanarRegion& region, const Loop& loop) {
 }
 
 /// Refuses sizes that are hopeless before millions of edge nodes are made for them. It goes by two
-/// counts that are on the low side: the area at the largest size, and a few rows along each edge.
+/// counts that are on the low side: the area at the largest size, and a few rows beside each edge.
 void CheckElementCount(const PlanarRegion& region) {
     constexpr double kRowsAlongAnEdge = 5;
     const std::vector<Edge> edges = RegionEdges(region);
@@ -48,7 +48,9 @@ void CheckElementCount(const PlanarRegion& region) {
 
     double alongEdges = 0;
     double largestSize = 0;
-    for (const Edge& edge : edges) {
+    const std::size_t firstLine = edges.size() - region.lines.size();
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        const Edge edge = edges[i];
         const double length = EdgeLength(region, edge);
         const auto [startSize, endSize] = std::array{region.sizes[edge[0]], region.sizes[edge[1]]};
         const auto count = static_cast<double>(CountLineElements(length, startSize, endSize));
@@ -56,7 +58,8 @@ void CheckElementCount(const PlanarRegion& region) {
         largestSize = sized ? std::max({largestSize, startSize, endSize}) : HUGE_VAL;
         if (count == 1) continue;
         const double rowsThatFit = area / totalLength * count / length;
-        alongEdges += count * std::clamp(rowsThatFit, 1.0, kRowsAlongAnEdge);
+        const double sides = i < firstLine ? 1 : 2;
+        alongEdges += count * std::clamp(rowsThatFit, 1.0, sides * kRowsAlongAnEdge);
     }
     if (alongEdges > kMaxElements || area > kMaxElements * largestSize * largestSize) {
         throw TooManyElements();

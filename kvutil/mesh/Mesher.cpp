@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "kvutil/mesh/private/Grid.h"
 #include "kvutil/mesh/private/Lists.h"
 #include "kvutil/mesh/private/MeshSize.h"
 #include "meshkit/LineMesher.h"
@@ -22,12 +21,19 @@ std::vector<MeshKit::NodeIndex> ToKit(const std::vector<int>& indices) {
     return {indices.begin(), indices.end()};
 }
 
+/// A coordinate that was NaN or infinite lies beyond the grid's range. The kit must not take it for
+/// the corner of a huge region.
+double KitCoordinate(long long coordinate) {
+    if (coordinate > ClipperLib::hiRange) return Infinity();
+    return coordinate < -ClipperLib::hiRange ? -Infinity() : static_cast<double>(coordinate);
+}
+
 MeshKit::PlanarRegion KitRegion(const MeshInstruction& instruction) {
     const bool coarse = instruction.meshSize == 0;
     MeshKit::PlanarRegion region;
     for (const Vertex_2D& vertex : instruction.vertices) {
-        const Vec2<double> position = ToVec2(vertex.position);
-        region.nodes.push_back({position.x, position.y});
+        region.nodes.push_back(
+            {KitCoordinate(vertex.position.X), KitCoordinate(vertex.position.Y)});
         region.sizes.push_back(kGridScale * vertex.meshSize * (coarse ? kCoarseFactor : 1));
     }
     region.outline = ToKit(instruction.outline);
@@ -97,7 +103,7 @@ void Mesher::GenerateMesh(const MeshInstruction& instruction) const {
     mesh.vertices =
         Map(filled.nodes, [](const auto& node) { return Vertex_2D(node[0], node[1], 0); });
     mesh.elements = FromKit(filled.elements);
-    for (const MeshKit::Edge& edge : MeshKit::RegionEdges(region)) {
+    for (const MeshKit::Edge& edge : filled.edges) {
         mesh.boundaryEdges.insert(mesh.boundaryEdges.end(), edge.begin(), edge.end());
     }
     mesh.edges.points = instruction.points;

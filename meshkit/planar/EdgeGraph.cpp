@@ -4,6 +4,7 @@
 #include <numeric>
 #include <random>
 #include <tuple>
+#include <utility>
 
 #include "meshkit/LineMesher.h"
 #include "meshkit/planar/ExactGeometry.h"
@@ -95,6 +96,9 @@ bool CopyRegion(const PlanarRegion& region, EdgeGraph& graph) {
         take(loop.size(), false, keys());
     }
     take(region.lines.size(), false, 0);
+    for (const Segment& segment : graph.segments) {
+        graph.pieces.push_back(segment.ends);
+    }
     return true;
 }
 
@@ -145,6 +149,10 @@ bool MergeVertices(EdgeGraph& graph, const Pairs& pairs) {
     for (Segment& segment : graph.segments) {
         segment.ends = {target[segment.ends[0]], target[segment.ends[1]]};
     }
+    for (Edge& piece : graph.pieces) {
+        piece = {target[piece[0]], target[piece[1]]};
+    }
+    std::erase_if(graph.pieces, [](Edge piece) { return piece[0] == piece[1]; });
     return kept < target.size();
 }
 
@@ -250,14 +258,32 @@ private:
     }
 
     bool ApplyCuts() {
+        if (m_cuts.empty()) return false;
         std::sort(m_cuts.begin(), m_cuts.end());
+        CutPieces();
         for (const auto& [segment, station, vertex] : m_cuts) {
             Segment piece = m_graph.segments[segment];
             piece.ends[1] = vertex;
             m_graph.segments[segment].ends[0] = vertex;
             m_graph.segments.push_back(piece);
         }
-        return !m_cuts.empty();
+        return true;
+    }
+
+    /// Cuts each piece as its segment is about to be cut.
+    void CutPieces() {
+        std::vector<Loop> cutsOf(m_graph.segments.size());
+        for (const auto& [segment, station, vertex] : m_cuts) {
+            cutsOf[segment].push_back(vertex);
+        }
+        for (auto [from, to] : std::exchange(m_graph.pieces, {})) {
+            Loop stops = cutsOf[m_graph.Find(from, to) - m_graph.segments.data()];
+            if (from > to) std::reverse(stops.begin(), stops.end());
+            stops.push_back(to);
+            for (const NodeIndex stop : stops) {
+                m_graph.pieces.push_back({std::exchange(from, stop), stop});
+            }
+        }
     }
 
     EdgeGraph& m_graph;

@@ -50,6 +50,8 @@ struct EdgeGraph {
     std::vector<Vertex> vertices;
     /// In rising order of their ends.
     std::vector<Segment> segments;
+    /// The region's edges in their order and direction, each as the segments that it has become.
+    std::vector<Edge> pieces;
 
     /// The segment between two vertices, or null.
     const Segment* Find(NodeIndex a, NodeIndex b) const;

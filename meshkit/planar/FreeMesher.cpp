@@ -42,7 +42,7 @@ FaceMesh MakeRoughMesh(const EdgeGraph& graph, Triangulation triangulation, cons
     std::vector<double> sizes;
     std::vector<Site> sites;
     {
-        const SizeField field = BuildSizeField(graph, triangulation, recipe);
+        const SizeField field = BuildSizeField(graph, triangulation, recipe, MostSquares(quads));
         sizes.assign(field.sizes.begin(), field.sizes.begin() + triangulation.Points().size());
         sites = PlaceNodes(graph, field, BuildDirectionField(field), recipe);
     }

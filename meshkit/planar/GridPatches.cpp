@@ -59,11 +59,12 @@ public:
         const std::size_t rows = corners[2] - corners[1];
         if (corners[3] - corners[2] != columns || 2 * (columns + rows) != count)
             return std::nullopt;
-        if (columns * rows > kMaxElements) throw TooManyElements();
 
         std::rotate(loop.begin(), loop.begin() + corners[0], loop.end());
         return Grid(points, std::move(loop), columns, rows);
     }
+
+    std::size_t QuadCount() const { return m_columns * m_rows; }
 
     bool IsWellShaped(double tolerance) const {
         for (std::size_t j = 0; j < m_rows; ++j) {
@@ -148,14 +149,17 @@ private:
 
 }  // namespace
 
-MeshPart FillGridPatches(const EdgeGraph& graph, Triangulation& triangulation) {
+MeshPart FillGridPatches(const EdgeGraph& graph, Triangulation& triangulation,
+                         std::size_t mostSquares) {
     MeshPart part;
     std::vector<bool> seen(triangulation.TriangleCount());
     for (TriangleIndex seed = 0; seed < triangulation.TriangleCount(); ++seed) {
         if (seen[seed] || !triangulation.IsInside(seed)) continue;
         const std::vector<TriangleIndex> patch = CollectPatch(triangulation, seed, seen);
         const auto grid = Grid::Fit(triangulation.Points(), TraceBoundary(triangulation, patch));
-        if (!grid || !grid->IsWellShaped(graph.tolerance)) continue;
+        if (!grid) continue;
+        if (part.elements.size() + grid->QuadCount() > mostSquares) throw TooManyElements();
+        if (!grid->IsWellShaped(graph.tolerance)) continue;
         grid->AppendTo(part, graph.vertices.size());
         for (const TriangleIndex triangle : patch) {
             triangulation.Exclude(triangle);

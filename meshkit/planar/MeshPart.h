@@ -6,6 +6,11 @@
 
 namespace Korva::MeshKit::Planar {
 
+/// How many squares a region may hold. Without quads, each makes two elements.
+constexpr std::size_t MostSquares(bool quads) {
+    return quads ? kMaxElements : kMaxElements / 2;
+}
+
 /// Finished elements. They number the graph's vertices first, and then `newNodes`.
 struct MeshPart {
     std::vector<Vec> newNodes;

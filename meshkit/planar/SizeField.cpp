@@ -124,8 +124,8 @@ public:
         AddCones(graph, recipe);
     }
 
-    SizeField Build() && {
-        CheckElementCount();
+    SizeField Build(std::size_t mostSquares) && {
+        if (CountSquares() > static_cast<double>(mostSquares)) throw TooManyElements();
         m_ceiling.Spread(m_mesh);
         m_negatedFloor.Spread(m_mesh);
         Refine();
@@ -178,14 +178,14 @@ private:
         return {position, size, recipe.growth, kPlateau * size};
     }
 
-    void CheckElementCount() const {
+    double CountSquares() const {
         double count = 0;
         for (TriangleIndex t = 0; t < m_mesh.TriangleCount(); ++t) {
             if (!m_mesh.IsInside(t)) continue;
             const double size = m_blend.At(m_mesh.Centroid(t));
             count += m_mesh.Area(t) / (size * size);
         }
-        if (count > kMaxElements) throw TooManyElements();
+        return count;
     }
 
     /// The largest circumradius that a triangle may have, judged at `point`.
@@ -245,8 +245,8 @@ private:
 }  // namespace
 
 SizeField BuildSizeField(const EdgeGraph& graph, const Triangulation& triangulation,
-                         const Recipe& recipe) {
-    return SizeFieldBuilder(graph, triangulation, recipe).Build();
+                         const Recipe& recipe, std::size_t mostSquares) {
+    return SizeFieldBuilder(graph, triangulation, recipe).Build(mostSquares);
 }
 
 }  // namespace Korva::MeshKit::Planar

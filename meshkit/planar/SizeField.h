@@ -19,8 +19,9 @@ struct SizeField {
 };
 
 /// Blends the sizes of the outline across the region, and grades from there to whatever is finer:
-/// small sizes at other nodes, and short edges. Throws `TooManyElements`.
+/// small sizes at other nodes, and short edges. Throws `TooManyElements` if
+/// more than `mostSquares` squares of those sizes fit.
 SizeField BuildSizeField(const EdgeGraph& graph, const Triangulation& triangulation,
-                         const Recipe& recipe);
+                         const Recipe& recipe, std::size_t mostSquares);
 
 }  // namespace Korva::MeshKit::Planar

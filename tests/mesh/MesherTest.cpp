@@ -19,15 +19,18 @@ std::size_t Fnv1a(std::string_view text) {
     return hash;
 }
 
-/// A square of side 2 and size 0.5, with a line across it and a point.
-Mesh2D MeshSquare(long long meshSize) {
-    const MeshInstruction instruction = CreateMeshInstruction(
-        {{0, 0, 0.5}, {2e6, 0, 0.5}, {2e6, 2e6, 0.5}, {0, 2e6, 0.5}, {1.4e6, 0.5e6, 0.5}},
-        {0, 1, 2, 3}, {4}, {}, {{0, 2}}, meshSize, false);
+Mesh2D MeshOf(const MeshInstruction& instruction) {
     Mesher mesher;
     mesher.AllocateMesh2D(instruction.key);
     mesher.GenerateMesh(instruction);
     return mesher.GetMesh2D(instruction.key);
+}
+
+/// A square of side 2 and size 0.5, with a line across it and a point.
+Mesh2D MeshSquare(long long meshSize) {
+    return MeshOf(CreateMeshInstruction(
+        {{0, 0, 0.5}, {2e6, 0, 0.5}, {2e6, 2e6, 0.5}, {0, 2e6, 0.5}, {1.4e6, 0.5e6, 0.5}},
+        {0, 1, 2, 3}, {4}, {}, {{0, 2}}, meshSize, false));
 }
 
 TEST(Mesher, KeysHashTheInstructionsTextInAnyLocale) {
@@ -66,6 +69,21 @@ TEST(Mesher, TheSignOfTheSizeChoosesTheElements) {
     const Mesh2D coarse = MeshSquare(0);
     EXPECT_THAT(coarse.elements, ElementsAre(SizeIs(3), SizeIs(3)));
     EXPECT_THAT(coarse.edges.lines, ElementsAre(Indices{0, 2}));
+}
+
+TEST(Mesher, ACornerThatIsNotFiniteGivesNoElements) {
+    for (const double x : {NaNQuiet(), -Infinity()}) {
+        const Mesh2D mesh = MeshOf(CreateMeshInstruction({{0, 0, 1}, {x, 0, 1}, {3e6, 3e6, 1}},
+                                                         {0, 1, 2}, {}, {}, {}, 1, false));
+        EXPECT_THAT(mesh.elements, SizeIs(0));
+    }
+}
+
+TEST(Mesher, BoundaryEdgesPassThroughALineThatEndsOnTheOutline) {
+    const Mesh2D mesh = MeshOf(
+        CreateMeshInstruction({{0, 0, 9}, {4e6, 0, 9}, {0, 4e6, 9}, {2e6, 0, 9}, {0, 4e6, 9}},
+                              {0, 1, 2}, {}, {}, {{3, 4}}, 1, false));
+    EXPECT_THAT(mesh.boundaryEdges, ElementsAre(0, 3, 3, 1, 1, 2, 2, 0, 3, 2));
 }
 
 TEST(Mesher, EachSegmentOfALineHasItsOwnVertices) {

@@ -54,6 +54,7 @@ public:
         if (!CoversRegion()) return "the mesh does not cover the region";
         if (!FollowsEdges()) return "an edge is not made of element edges";
         if (!KeepsPoints()) return "an isolated node is not an element corner";
+        if (!ListsElementEdges()) return "a listed edge is not an element edge";
         return {};
     }
 
@@ -163,6 +164,21 @@ private:
             return !IsInRegion(At(node)) || IsOnLoop(At(node)) ||
                    std::any_of(m_sides.begin(), m_sides.end(), starts);
         });
+    }
+
+    bool ListsElementEdges() const {
+        const auto isListed = [&](Edge side) {
+            return std::any_of(m_mesh.edges.begin(), m_mesh.edges.end(), [&](Edge edge) {
+                return edge == side || edge == Edge{side[1], side[0]};
+            });
+        };
+        const auto isSound = [&](Edge edge) {
+            const Point middle = (At(edge[0]) + At(edge[1])) / 2.0;
+            return HasSide(edge[0], edge[1]) || HasSide(edge[1], edge[0]) || !IsInRegion(middle) ||
+                   IsOnLoop(middle);
+        };
+        return std::all_of(m_rim.begin(), m_rim.end(), isListed) &&
+               std::all_of(m_mesh.edges.begin(), m_mesh.edges.end(), isSound);
     }
 
     const PlanarRegion& m_region;

@@ -140,7 +140,7 @@ TEST(PlanarMesher, TheCleanUpKeepsTheSizesAskedFor) {
 }
 
 TEST(PlanarMesher, ASmallWedgeReachesTheStandard) {
-    ExpectGoodQuads({{{0, 0}, {6, 0}, {3, 4.5}}, 0.5}, false);
+    ExpectGoodQuads({{{0, 0}, {10, 0}, {5, 3}}, 0.5}, false);
 }
 
 TEST(PlanarMesher, ARingOfLinesIsNotAHole) {
@@ -262,8 +262,14 @@ TEST(PlanarMesher, RegionsWithoutAMeshGiveNoElements) {
 TEST(PlanarMesher, RefusesTooManyElementsAndUnknownNodes) {
     EXPECT_THROW(DivideEdges(Shape(Rectangle(0, 0, 10, 10), 1e-3).Region()), TooManyElements);
     EXPECT_THROW(
-        DivideEdges(Shape(Rectangle(0, 0, 10, 10), 1).Line({{1, 1}, {9, 1}}, 5e-7).Region()),
+        DivideEdges(Shape(Rectangle(0, 0, 10, 10), 1).Line({{1, 1}, {9, 1}}, 1e-6).Region()),
         TooManyElements);
+
+    // Forty million squares would do as quads.
+    for (const double shift : {0, 5}) {
+        const Shape deck({{0, 0}, {10, 0}, {10 + shift, 10}, {shift, 10}}, 1.58e-3);
+        EXPECT_THROW(Mesh(deck, PlanarElements::Triangles), TooManyElements);
+    }
 
     // One coarse corner hides it from the count that goes by the largest size.
     const Polygon disc = RegularPolygon({0, 0}, 5, 200);

@@ -1,7 +1,12 @@
 // Every reader takes time in proportion to the report: ten times the rows should give a ratio of
 // about 10, and at most 12.
+//
+// The allocator has its default settings. With "cold:1" both reports get their memory from the
+// kernel and give it back, as in a host that renders one report. With "cold:0" the allocator keeps
+// the small report's pages from run to run but not the large one's, so the ratio also holds the
+// price of fresh pages.
 
-#include <climits>
+#include <sstream>
 #include <string>
 
 #include <malloc.h>
@@ -54,36 +59,41 @@ void RenderTree(const std::wstring& report) {
     benchmark::DoNotOptimize(KvtToHtml2(report));
 }
 
+void BuildAndRenderTree(const std::wstring& report) {
+    std::wistringstream in(report);
+    benchmark::DoNotOptimize(HtmlFromKvtTree(ParseKvtStream(in)));
+}
+
 void WriteCsv(const std::wstring& report) {
     CKvtFormatCsv csv(L',', true);
     csv.OutputString(report);
 }
 
-/// Left alone, the allocator reuses its pages for the small report and asks the kernel for new ones
-/// for the large one at every run, and the ratio shows the price of a page fault.
-void ReuseMemoryAtAnySize() {
-    mallopt(M_MMAP_MAX, 0);
-    mallopt(M_TRIM_THRESHOLD, INT_MAX);
-}
-
 void TenTimesTheRows(benchmark::State& state, void (*read)(const std::wstring&)) {
-    ReuseMemoryAtAnySize();
     const bool oneTable = state.range(0) != 0;
+    const bool cold = state.range(1) != 0;
     const std::wstring many = Report(kManyRows, oneTable ? kManyRows : 5);
     const std::wstring few = Report(kFewRows, oneTable ? kFewRows : 5);
+    const auto run = [&](const std::wstring& report) {
+        read(report);
+        if (cold) malloc_trim(0);
+    };
+    malloc_trim(0);
     Benchmarks::ReportRatio(
-        state, [&] { read(many); }, [&] { read(few); });
+        state, [&] { run(many); }, [&] { run(few); });
 }
 
-void BothShapes(benchmark::internal::Benchmark* run) {
-    run->ArgName("oneTable")->Arg(1)->Arg(0)->Iterations(7)->Unit(benchmark::kMillisecond);
+void AllCases(benchmark::internal::Benchmark* run) {
+    run->ArgNames({"oneTable", "cold"})->ArgsProduct({{1, 0}, {1, 0}});
+    run->Iterations(5)->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK_CAPTURE(TenTimesTheRows, scan, Scan)->Apply(BothShapes);
-BENCHMARK_CAPTURE(TenTimesTheRows, entities, SubstituteEntities)->Apply(BothShapes);
-BENCHMARK_CAPTURE(TenTimesTheRows, layout, LayOut)->Apply(BothShapes);
-BENCHMARK_CAPTURE(TenTimesTheRows, chunk_html, RenderChunks)->Apply(BothShapes);
-BENCHMARK_CAPTURE(TenTimesTheRows, tree_html, RenderTree)->Apply(BothShapes);
-BENCHMARK_CAPTURE(TenTimesTheRows, csv, WriteCsv)->Apply(BothShapes);
+BENCHMARK_CAPTURE(TenTimesTheRows, scan, Scan)->Apply(AllCases);
+BENCHMARK_CAPTURE(TenTimesTheRows, entities, SubstituteEntities)->Apply(AllCases);
+BENCHMARK_CAPTURE(TenTimesTheRows, layout, LayOut)->Apply(AllCases);
+BENCHMARK_CAPTURE(TenTimesTheRows, chunk_html, RenderChunks)->Apply(AllCases);
+BENCHMARK_CAPTURE(TenTimesTheRows, tree_html, RenderTree)->Apply(AllCases);
+BENCHMARK_CAPTURE(TenTimesTheRows, whole_tree, BuildAndRenderTree)->Apply(AllCases);
+BENCHMARK_CAPTURE(TenTimesTheRows, csv, WriteCsv)->Apply(AllCases);
 
 }  // namespace

@@ -4,6 +4,7 @@ include(CMakePackageConfigHelpers)
 set(package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/KvUtil)
 
 install(TARGETS KvUtil KvMeshKit EXPORT KvUtilTargets)
+install(TARGETS kvmeshkit-tetgen DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(DIRECTORY kvutil TYPE INCLUDE FILES_MATCHING PATTERN "*.h" PATTERN private EXCLUDE)
 install(EXPORT KvUtilTargets NAMESPACE KvUtil:: DESTINATION ${package_dir})
 

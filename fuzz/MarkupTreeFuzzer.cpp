@@ -1,4 +1,5 @@
-// Parses and renders any text as a report. Every node must know its parent.
+// Parses and renders any text as a report. Every node must know its parent, and the HTML must be
+// the same whether or not the tree is kept.
 
 #include <cstdint>
 #include <cstdlib>
@@ -26,10 +27,13 @@ void CheckParents(const CKvtNode& root) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::wistringstream in(Korva::Platform::FromUtf8({reinterpret_cast<const char*>(data), size}));
+    const std::wstring text =
+        Korva::Platform::FromUtf8({reinterpret_cast<const char*>(data), size});
+    std::wistringstream in(text);
     CKvtTree tree;
     try {
         ParseKvtString(in, tree.Root());
+        if (Korva::KvtToHtml2(text) != HtmlFromKvtTree(tree)) std::abort();
     } catch (const std::invalid_argument&) {
         // A width or a span that is no number. What was built up to there must still be sound.
     } catch (const std::out_of_range&) {

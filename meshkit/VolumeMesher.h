@@ -37,7 +37,7 @@ struct VolumeMesh {
 ///
 /// There are no elements when the surface is open, crosses itself or encloses nothing, or when a
 /// face has a corner that is missing or not finite. Throws `TooManyElements`, and
-/// `std::system_error` when the system refuses the child process in which tetrahedra are made.
+/// `std::system_error` when the program that makes tetrahedra cannot be started.
 KVMESHKIT_API VolumeMesh MeshVolume(const std::vector<Point3>& nodes,
                                     const std::vector<Face>& faces);
 

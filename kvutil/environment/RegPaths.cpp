@@ -14,6 +14,7 @@ namespace {
 
 constexpr const wchar_t* kUserLocation = L"User Location";
 constexpr const wchar_t* kUseDefaultLocation = L"Use Default Location";
+constexpr const wchar_t* kWebDatabaseAddress = L"" KVUTIL_WEB_DATABASE_URL;
 
 CString TemporaryFolder() {
     CString folder = GetLocation(LOCATION_DIR_TEMP);
@@ -34,13 +35,8 @@ const CString CRegPaths::m_csTitles[] = {
     L"Section Database",     L"Mappings Database",    L"unused",      L"Temporary Files",
     L"Section Database DB3", L"Decking Database DB3", L"Selvaron URL"};
 
-const CString CRegPaths::m_csDefaultFileNames[] = {L"sectlib.mdb",
-                                                   L"mappings.db3",
-                                                   L"",
-                                                   L"",
-                                                   L"sectlib.db3",
-                                                   L"decking.db3",
-                                                   L"" KVUTIL_WEB_DATABASE_URL};
+const CString CRegPaths::m_csDefaultFileNames[] = {
+    L"sectlib.mdb", L"mappings.db3", L"", L"", L"sectlib.db3", L"decking.db3", kWebDatabaseAddress};
 
 CString CRegPaths::m_csUserPaths[kKeyTypes];
 int CRegPaths::m_nUseDefaults[] = {-1, -1, -1, -1, -1, -1, -1};

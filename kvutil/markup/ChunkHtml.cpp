@@ -4,10 +4,13 @@
 #include <iterator>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "kvutil/markup/FormattedString.h"
+#include "kvutil/markup/private/LineReader.h"
 #include "kvutil/markup/private/TextPieces.h"
 #include "kvutil/markup/private/Vocabulary.h"
+#include "kvutil/platform/private/LargeBuffer.h"
 
 namespace Korva {
 namespace {
@@ -69,11 +72,7 @@ std::wstring SpanningCellOpener(int state) {
 }
 
 /// A chunk, with what the renderer needs to know of its neighbours.
-struct Chunk {
-    wstring_view text;
-    int state;
-    int htmlState;
-    bool endsLine;
+struct Chunk : Markup::ChunkView {
     bool previousSpans;
     bool nextSpans;
     bool nextLineIsHeader;
@@ -81,8 +80,7 @@ struct Chunk {
 
 class Renderer {
 public:
-    /// HTML is seldom more than twice as long as its mark-up.
-    explicit Renderer(std::size_t markupLength) { m_html.reserve(2 * markupLength); }
+    explicit Renderer(std::size_t room) { Platform::ReserveLarge(m_html, room); }
 
     void Add(const Chunk& chunk) {
         if (chunk.htmlState & kEmbeddedContent) CloseBlock(L"</tr></thead>\n");
@@ -137,8 +135,16 @@ private:
         return false;
     }
 
+    /// Whether the chunk starts a picture or formula right after another.
+    bool StartsAnother(int htmlState) const {
+        if (htmlState == (kSvg | kSvgSpec)) return m_embedded == Embedded::Math || m_afterSvgData;
+        return htmlState == (kMath | kMathMLData) && m_embedded == Embedded::Svg;
+    }
+
     /// False for a chunk that is no part of one; it ends any that is open.
     bool AddPictureOrFormula(const Chunk& chunk) {
+        if (StartsAnother(chunk.htmlState)) CloseEmbedded();
+        m_afterSvgData = (chunk.htmlState & kSvgData) != 0;
         if (m_embedded == Embedded::None && (chunk.htmlState & kSvg)) {
             m_html += L"<svg ";
             m_embedded = Embedded::Svg;
@@ -248,36 +254,41 @@ private:
     std::wstring m_piece;  // the HTML of the current chunk, which a change of colour precedes
     Block m_block = Block::None;
     Embedded m_embedded = Embedded::None;
+    bool m_afterSvgData = false;
     bool m_inHead = false;
     wstring_view m_colour;
 };
 
-bool Spans(const CFormattedString& chunks, int i) {
-    return i >= 0 && i < chunks.NumChunks() && (chunks.ChunkState(i) & kSpanField);
+bool Spans(const Markup::ChunkView& chunk) {
+    return (chunk.state & kSpanField) != 0;
 }
 
-/// Whether any chunk of the line after `line` is part of a table header.
-bool NextLineIsHeader(const CFormattedString& chunks, int line) {
-    if (line + 1 == chunks.NumLines()) return false;
-    for (int i = chunks.LineEndChunkIndex(line) + 1; i <= chunks.LineEndChunkIndex(line + 1); ++i) {
-        if (chunks.ChunkState(i) & kTableHeader) return true;
-    }
-    return false;
+bool IsHeader(const Markup::ChunkView& chunk) {
+    return (chunk.state & kTableHeader) != 0;
 }
 
 }  // namespace
 
 std::wstring KvtToHtml(const std::wstring& text) {
-    CFormattedString chunks;
-    chunks.SetFormattedString(text,
-                              CFormattedString::kKeepEntities | CFormattedString::kKeepHtmlTags);
-    Renderer renderer(text.size());
-    for (int line = 0, i = 0; line < chunks.NumLines(); ++line) {
-        const bool nextLineIsHeader = NextLineIsHeader(chunks, line);
-        for (; i <= chunks.LineEndChunkIndex(line); ++i) {
-            renderer.Add({chunks.ChunkString(i), chunks.ChunkState(i), chunks.ChunkHtmlState(i),
-                          chunks.IsChunkSuffixCRLF(i), Spans(chunks, i - 1), Spans(chunks, i + 1),
-                          nextLineIsHeader});
+    Markup::LineReader reader(text, CFormattedString::kKeepHtmlTags);
+    std::vector<Markup::ChunkView> line;
+    std::vector<Markup::ChunkView> nextLine;
+    const auto advance = [&] {
+        line.swap(nextLine);
+        reader.Read(nextLine);
+        Markup::TidyTableSpec(std::span(nextLine), /*removeText=*/false);
+        return !line.empty();
+    };
+    advance();
+
+    Renderer renderer(Markup::RoomForHtml(text));
+    for (bool previousSpans = false; advance();) {
+        const bool nextLineIsHeader = std::ranges::any_of(nextLine, IsHeader);
+        const bool nextLineSpans = !nextLine.empty() && Spans(nextLine.front());
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const bool nextSpans = i + 1 < line.size() ? Spans(line[i + 1]) : nextLineSpans;
+            renderer.Add({line[i], previousSpans, nextSpans, nextLineIsHeader});
+            previousSpans = Spans(line[i]);
         }
     }
     return std::move(renderer).Finish();

@@ -11,6 +11,9 @@ namespace Korva {
 /// "right". Strike-out, fonts, tab stops and alignment outside tables leave no trace, and entities
 /// are left to the browser. `KvtToHtml2` is the other renderer, and writes different HTML.
 ///
+/// A cell takes its alignment from the TAB before it. The alignments that `CKvtFormat` writes
+/// therefore show in the first column only: align the others in the style sheet.
+///
 /// Text is NOT escaped, so that hosts can pass HTML through: escape whatever comes from outside
 /// before putting it in a report. Only a double quote in the address or data of an image is
 /// escaped.

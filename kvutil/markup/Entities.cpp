@@ -1,11 +1,13 @@
+#include "kvutil/markup/private/Entities.h"
+
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <unordered_map>
 #include <utility>
 
 #include "kvutil/markup/FormattedString.h"
 #include "kvutil/markup/private/Vocabulary.h"
+#include "kvutil/platform/private/LargeBuffer.h"
 
 namespace Korva {
 namespace {
@@ -99,12 +101,10 @@ private:
 
 }  // namespace
 
-void CFormattedString::ProcessSpecialCharacters(std::wstring& text) {
-    const std::size_t mostEntities = std::ranges::count(text, L'&');
-    if (mostEntities == 0) return;
-
+std::wstring Markup::WithEntitiesReplaced(std::wstring_view text) {
     std::wstring result;
-    result.reserve(text.size() + mostEntities * kSymbolTagsLength);
+    Platform::ReserveLarge(result,
+                           text.size() + std::ranges::count(text, L'&') * kSymbolTagsLength);
     FontTracker fonts;
     std::wstring_view rest = text;
     for (std::size_t end; (end = rest.find(L';', rest.find(L'&'))) != rest.npos;) {
@@ -121,7 +121,12 @@ void CFormattedString::ProcessSpecialCharacters(std::wstring& text) {
         }
         rest.remove_prefix(end + 1);
     }
-    text = std::move(result.append(rest));
+    result += rest;
+    return result;
+}
+
+void CFormattedString::ProcessSpecialCharacters(std::wstring& text) {
+    if (text.find(L'&') != text.npos) text = Markup::WithEntitiesReplaced(text);
 }
 
 }  // namespace Korva

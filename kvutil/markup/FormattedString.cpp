@@ -4,8 +4,10 @@
 #include <tuple>
 #include <utility>
 
-#include "kvutil/markup/private/TagScanner.h"
+#include "kvutil/markup/private/Entities.h"
+#include "kvutil/markup/private/LineReader.h"
 #include "kvutil/markup/private/Vocabulary.h"
+#include "kvutil/platform/private/LargeBuffer.h"
 
 namespace Korva {
 namespace {
@@ -22,37 +24,11 @@ bool LookAlike(const ChunkData& a, const ChunkData& b) {
     return fields(a) == fields(b);
 }
 
-bool IsValidTableSpec(const ChunkData& chunk) {
-    CFormattedString::TableSpec spec;
-    return (chunk.state & KvtState::kTableSpec) &&
-           CFormattedString::StringToTableSpec(chunk.text, spec);
-}
-
 bool HasHeadingTag(std::wstring_view line, std::wstring_view opener) {
     for (std::size_t at = 0; at < line.size(); ++at) {
         if (Markup::LeadingHeadingLevel(line.substr(at), opener) != 0) return true;
     }
     return false;
-}
-
-/// Calls `take(run, endsLine, afterTab)` for each chunk of the text.
-template <class Take>
-void ForEachChunk(std::wstring_view text, int flags, bool cutAtTabs, Take take) {
-    const auto isDelimiter = [=](wchar_t c) { return c == L'\n' || (cutAtTabs && c == L'\t'); };
-    bool afterTab = false;
-    Markup::TagScanner scanner(text, flags);
-    while (std::optional<Markup::TextRun> run = scanner.Next()) {
-        std::wstring_view rest = run->text;
-        for (auto at = rest.begin();
-             (at = std::ranges::find_if(rest, isDelimiter)) != rest.end();) {
-            run->text = {rest.begin(), at};
-            take(*run, *at == L'\n', std::exchange(afterTab, *at == L'\t'));
-            rest = {at + 1, rest.end()};
-        }
-        run->text = rest;
-        const bool marksSpan = cutAtTabs && (run->state & KvtState::kSpanField);
-        if (!rest.empty() || marksSpan) take(*run, false, std::exchange(afterTab, false));
-    }
 }
 
 }  // namespace
@@ -86,12 +62,10 @@ CFormattedString CFormattedString::operator+(const CFormattedString& other) cons
 }
 
 void CFormattedString::SetFormattedString(const std::wstring& text, int flags) {
-    if (flags & kKeepEntities) {
+    if ((flags & kKeepEntities) || text.find(L'&') == text.npos) {
         CutIntoChunks(text, flags);
     } else {
-        std::wstring substituted = text;
-        ProcessSpecialCharacters(substituted);
-        CutIntoChunks(substituted, flags);
+        CutIntoChunks(Markup::WithEntitiesReplaced(text), flags);
     }
     FlagLineEnds();
     if (m_convTabsToSpaces) Align();
@@ -143,16 +117,19 @@ void CFormattedString::CutIntoChunks(std::wstring_view text, int flags) {
     // The old chunks go last, because `text` may be one of them.
     std::vector<ChunkData> chunks;
     const auto mayEndChunk = [](wchar_t c) { return c == L'<' || c == L'\t' || c == L'\n'; };
-    chunks.reserve(
+    Platform::ReserveLarge(
+        chunks,
         std::max<std::size_t>(m_chunks.capacity(), std::ranges::count_if(text, mayEndChunk) + 1));
-    ForEachChunk(text, flags, m_convTabsToSpaces,
-                 [&](const Markup::TextRun& run, bool endsLine, bool afterTab) {
-                     chunks.push_back({.text = std::wstring(run.text),
-                                       .state = run.state,
-                                       .htmlState = run.htmlState,
-                                       .endsLine = endsLine,
-                                       .afterTab = afterTab});
-                 });
+    Markup::LineReader reader(text, flags, m_convTabsToSpaces);
+    for (std::vector<Markup::ChunkView> line; reader.Read(line);) {
+        for (const Markup::ChunkView& chunk : line) {
+            chunks.push_back({.text = std::wstring(chunk.text),
+                              .state = chunk.state,
+                              .htmlState = chunk.htmlState,
+                              .endsLine = chunk.endsLine,
+                              .afterTab = chunk.afterTab});
+        }
+    }
     m_chunks = std::move(chunks);
 }
 
@@ -165,17 +142,7 @@ void CFormattedString::FlagLineEnds() {
 
 void CFormattedString::TidyTableSpecChunks(bool removeText) {
     for (int line = 0, first = 0, end = 0; Line(line, first, end); ++line) {
-        const auto lineStart = m_chunks.begin() + first;
-        const auto lineEnd = m_chunks.begin() + end;
-        const auto spec = std::find_if(lineStart, lineEnd, IsValidTableSpec);
-        if (spec == lineEnd) continue;
-        if (removeText) *spec = {};
-
-        // A line that holds nothing but the specification gives no line break.
-        ChunkData& last = m_chunks[end - 1];
-        if (end - first == 2 && spec == lineStart && last.text.empty() && last.state == 0) {
-            last = {};
-        }
+        Markup::TidyTableSpec(std::span(m_chunks).subspan(first, end - first), removeText);
     }
 }
 

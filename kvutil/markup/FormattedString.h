@@ -48,8 +48,11 @@ public:
     };
 
     enum Flags : int {
-        kKeepEntities = 1,  ///< do not run `ProcessSpecialCharacters` first
-        kKeepHtmlTags = 2,  ///< leave b, i, u, sup, sub and h1 to h6 in the text of the chunks
+        /// Do not run `ProcessSpecialCharacters` first.
+        kKeepEntities = 1,
+        /// Leave b, i, u, sup, sub and h1 to h6 in the text of the chunks, and within SVG data its
+        /// own elements text, symbol and svg.
+        kKeepHtmlTags = 2,
     };
 
     CFormattedString() : CFormattedString(false) {}

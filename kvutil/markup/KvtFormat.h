@@ -101,12 +101,12 @@ public:
     static void EndTableRow(std::wstring& out);
     static void EndTable(std::wstring& out);
 
-    /// `type` is `kBmp`, `kJpeg` or `kPng` of `KvtHtmlState`.
+    /// `type` is `kBmp`, `kJpeg` or `kPng` of `KvtHtmlState`. The data must be on one line.
     static void AddHtmlImage_Base64(std::wstring& out, const CString& data, int type);
     static void AddHtmlImage(std::wstring& out, const CString& address);
 
-    /// Report tags are read inside pictures and formulas too, so end an SVG label with "</text >".
-    /// Put some text, if only a line feed, between one picture or formula and the next.
+    /// Only `KvtToHtml` draws pictures and formulas. Two formulas with nothing between them, not
+    /// even a line feed, become one.
     static void StartSvgGraphics(std::wstring& out, int width, int height);
     static void AddSvgData(std::wstring& out, const CString& data);
     static void EndSvgGraphics(std::wstring& out);

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "kvutil/markup/FormattedString.h"
+#include "kvutil/markup/private/LineReader.h"
 #include "kvutil/platform/Characters.h"
 #include "kvutil/platform/Time.h"
+#include "kvutil/platform/private/LargeBuffer.h"
 
 namespace Korva {
 namespace {
@@ -84,28 +87,30 @@ private:
 
 void CKvtFormatCsv::OutputString(const std::wstring& text) {
     AddTitleBlock();
-
-    CFormattedString chunks;
-    chunks.SetFormattedString(text, CFormattedString::kKeepEntities);
+    if (m_file == nullptr) Platform::ReserveLarge(m_buffer, m_buffer.size() + text.size());
 
     DelimitedText csv(m_delimiter);
     std::wstring tableName;
     bool inTable = false;
-    for (int i = 0; i < chunks.NumChunks(); ++i) {
-        const int state = chunks.ChunkState(i);
-        if (state & KvtState::kTableSpec) {
+    const auto add = [&](const Markup::ChunkView& chunk) {
+        if (chunk.state & KvtState::kTableSpec) {
             CFormattedString::TableSpec spec;
-            if (CFormattedString::StringToTableSpec(chunks.ChunkString(i), spec)) {
+            if (CFormattedString::StringToTableSpec(std::wstring(chunk.text), spec)) {
                 tableName = spec.name;
-                continue;
+                return;
             }
-        } else if (IsDecorated() && inTable != ((state & KvtState::kTable) != 0)) {
+        } else if (IsDecorated() && inTable != ((chunk.state & KvtState::kTable) != 0)) {
             inTable = !inTable;
             csv.EndCell(inTable ? L"START_TABLE " + tableName + L'\n' : kEndTable);
         }
+        csv.Add(WithScripts(std::wstring(chunk.text), chunk.state));
+        if (chunk.endsLine) csv.EndCell(L"\n");
+    };
 
-        csv.Add(WithScripts(chunks.ChunkString(i), state));
-        if (chunks.IsChunkSuffixCRLF(i)) csv.EndCell(L"\n");
+    Markup::LineReader reader(text, 0);
+    for (std::vector<Markup::ChunkView> line; reader.Read(line);) {
+        Markup::TidyTableSpec(std::span(line), /*removeText=*/false);
+        std::ranges::for_each(line, add);
         if (csv.FinishedLength() >= kBlockLength) WriteCSV(csv.TakeFinished());
     }
     csv.EndCell(inTable ? kEndTable : L"");

@@ -17,7 +17,9 @@ public:
     CKvtFormatCsv() : CKvtFormatCsv(L'\t') {}
 
     /// With `titleBlock`, or whenever a file is set, each `OutputString` starts with the titles
-    /// and the time, and tables stand between lines "START_TABLE name" and "END_TABLE".
+    /// and the time, and tables stand between lines "START_TABLE name" and "END_TABLE". Titles
+    /// 1, 3, 4 and 5 have a line each, 10 is the file's name, 6 to 9 share the last line, and the
+    /// others are not written.
     explicit CKvtFormatCsv(wchar_t delimiter, bool titleBlock = false)
         : m_delimiter(delimiter), m_titleBlock(titleBlock) {}
 

@@ -1,20 +1,5 @@
 #include "kvutil/markup/KvtNode.h"
 
-#include <new>
-
-namespace {
-
-constexpr std::size_t kNodesPerMerge = 1024;
-
-/// The C library puts off merging small freed blocks until a large one is asked for. Asking while
-/// they are still in the cache makes a large tree several times cheaper to free.
-void MergeFreedBlocks() {
-    constexpr std::size_t kLargeBlock = 2048;
-    operator delete(operator new(kLargeBlock, std::nothrow));
-}
-
-}  // namespace
-
 CKvtNode::CKvtNode(CKvtNode&& other) noexcept
     : m_parent(other.m_parent), m_children(std::move(other.m_children)) {
     for (const auto& child : m_children) {
@@ -23,13 +8,15 @@ CKvtNode::CKvtNode(CKvtNode&& other) noexcept
 }
 
 CKvtNode::~CKvtNode() {
+    RemoveChildren();
+}
+
+void CKvtNode::RemoveChildren() {
     // Frees leaves only, so that no destructor has children of its own to free.
-    std::size_t freed = 0;
     for (CKvtNode* node = this; !m_children.empty();) {
         if (node->m_children.empty()) {
             node = node->m_parent;
             node->m_children.pop_back();
-            if (++freed % kNodesPerMerge == 0) MergeFreedBlocks();
         } else {
             node = node->m_children.back().get();
         }

@@ -43,6 +43,9 @@ public:
     /// Appends `wrapper` and moves into it the children from index `first` on.
     CKvtNode& WrapChildren(std::size_t first, std::unique_ptr<CKvtNode> wrapper);
 
+    /// Frees the children and all below them.
+    void RemoveChildren();
+
 private:
     CKvtNode* m_parent;
     Nodes m_children;

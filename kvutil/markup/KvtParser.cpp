@@ -6,10 +6,13 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "kvutil/markup/FormattedString.h"
 #include "kvutil/markup/private/TextPieces.h"
 #include "kvutil/markup/private/TreeParser.h"
 #include "kvutil/markup/private/TreeVocabulary.h"
+#include "kvutil/markup/private/Vocabulary.h"
 #include "kvutil/platform/CString.h"
+#include "kvutil/platform/private/LargeBuffer.h"
 
 namespace Korva::Markup {
 namespace {
@@ -37,6 +40,12 @@ const Node* LastChild(const CKvtNode& parent) {
 /// The parent, or the node itself at the top.
 CKvtNode& Above(CKvtNode& node) {
     return node.Parent() != nullptr ? *node.Parent() : node;
+}
+
+/// Whether the node is the header or the body of a table.
+bool IsSection(const CKvtNode* node) {
+    return dynamic_cast<const CTableBodyKvtNode*>(node) != nullptr ||
+           dynamic_cast<const CTableHeaderKvtNode*>(node) != nullptr;
 }
 
 /// Removes the first occurrence, if there is one.
@@ -124,10 +133,21 @@ Align TakeAlignment(CString& cell) {
     return align;
 }
 
+/// Null unless the last child is an element of that name.
+const CElementKvtNode* LastElement(const CKvtNode& parent, wstring_view name) {
+    const auto* element = LastChild<CElementKvtNode>(parent);
+    return element != nullptr && element->Name() == name ? element : nullptr;
+}
+
 int ColumnSpan(wstring_view cellText, const CKvtNode& row) {
     if (Contains(cellText, L"tablebreak")) return kTableBreakSpan;
-    const auto* element = LastChild<CElementKvtNode>(row);
-    return element != nullptr && element->Name() == L"span" ? LeadingInteger(element->Value()) : 1;
+    if (const auto* span = LastElement(row, L"span")) return LeadingInteger(span->Value());
+
+    // A title has its span within the header tags, where it may also be a piece of HTML.
+    const auto* header = LastElement(row, L"tableheader");
+    const auto* span = header != nullptr ? LastElement(*header, L"span") : nullptr;
+    if (span == nullptr) return 1;
+    return CFormattedString::CellSpan(DecodeTag(L"span=" + span->Value()).state);
 }
 
 /// The index of the first child that comes after the last cell.
@@ -143,12 +163,15 @@ std::size_t FirstLooseChild(const CKvtNode& row) {
 /// of a cell may leave a node open or close more than they opened.
 class Parser {
 public:
+    explicit Parser(const OnSettled& onSettled) : m_onSettled(onSettled) {}
+
     CKvtNode& ParseText(wstring_view text, CKvtNode& start) {
         CKvtNode* current = &start;
         while (!text.empty()) {
             if (text.front() == L'<') {
                 current = &ReadTag(text, *current);
             } else {
+                if (m_tableDepth == 0) Settle(*current);
                 ReadText(text, *current);
             }
         }
@@ -156,6 +179,11 @@ public:
     }
 
 private:
+    void Settle(CKvtNode& open) {
+        m_lastCell = nullptr;
+        if (m_onSettled) m_onSettled(open);
+    }
+
     static void ReadText(wstring_view& text, CKvtNode& current) {
         const wstring_view run = text.substr(0, text.find(L'<'));
         Append<CTextKvtNode>(current, std::wstring(run));
@@ -168,7 +196,8 @@ private:
         const wstring_view tag = text.substr(0, wordEnd + 1);
         text.remove_prefix(tag.size());
 
-        if (word.starts_with(L'/')) return Above(current);
+        // Closing tags such as "</u>" have opened nothing, and must not lead out of the row.
+        if (word.starts_with(L'/')) return IsSection(current.Parent()) ? current : Above(current);
 
         const bool isTable = word == L"table" || word == L"tablespec";
         const bool isKnown = FindInlineTag(word) != nullptr || IsStructureTag(word);
@@ -195,7 +224,6 @@ private:
         ++m_tableDepth;
         ParseTable(TakeUntil(text, L"</table>"), indentation, Append<CTableKvtNode>(current, spec));
         --m_tableDepth;
-        m_lastCell = nullptr;  // `current` may have ended up inside it
     }
 
     void ParseTable(wstring_view body, std::size_t indentation, CKvtNode& table) {
@@ -223,6 +251,7 @@ private:
         RemoveMarker(line, L"<tablewrap>");
         RemoveMarker(line, L"</tablewrap>");
 
+        if (m_tableDepth == 1 && IsSection(&section)) Settle(section);
         CKvtNode* current = &Append<CTableRowKvtNode>(section, backColour);
         const std::vector<wstring_view> cells = SplitAt(line, L'\t');
         Align align = Align::Default;  // holds from cell to cell until it is closed
@@ -259,6 +288,7 @@ private:
         }
     }
 
+    const OnSettled& m_onSettled;
     int m_tableDepth = 0;
 
     // Spares `EndsInNumber` from going down the same deep cell again and again.
@@ -268,6 +298,8 @@ private:
 
 std::wstring ReadToEnd(std::wistream& in) {
     std::wstring text;
+    if (in.good())
+        Platform::ReserveLarge(text, std::max<std::streamsize>(in.rdbuf()->in_avail(), 0));
     wchar_t block[4096];
     do {
         in.read(block, std::ssize(block));
@@ -278,8 +310,8 @@ std::wstring ReadToEnd(std::wistream& in) {
 
 }  // namespace
 
-CKvtNode& ParseInto(CKvtNode& node, std::wstring_view text) {
-    return Parser().ParseText(text, node);
+CKvtNode& ParseInto(CKvtNode& node, std::wstring_view text, const OnSettled& onSettled) {
+    return Parser(onSettled).ParseText(text, node);
 }
 
 }  // namespace Korva::Markup

@@ -11,9 +11,10 @@
 /// This parser knows fewer tags than `Korva::CFormattedString`: h1 to h6, the colours, b, i, so,
 /// sub, sup, symbol, align, space, span, table, tablespec, tableheader and, within tables,
 /// tablewrap and backcolor; it also knows pagebreak. Any other opening tag is text, and so are
-/// entities. A closing tag closes the innermost node whatever its word, even a row or a table, but
-/// never the root. Of a cell with an alignment only what lies within the align tags is kept. Tables
-/// nest up to 32 deep; beyond that their tags are text.
+/// entities. A closing tag closes the innermost node whatever its word, but never the root or a row
+/// of a table; a tag that is left open at the end of a cell takes the next cells into it. A cell
+/// with an alignment keeps only what lies within the align tags, and so loses its span. Tables nest
+/// up to 32 deep; beyond that their tags are text.
 ///
 /// Throws `std::invalid_argument` or `std::out_of_range` for a width or a span that is no `int`,
 /// and `std::out_of_range` for an unknown alignment.

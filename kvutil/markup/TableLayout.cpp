@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "kvutil/platform/private/LargeBuffer.h"
 #include "kvutil/text/NumberText.h"
 
 namespace Korva {
@@ -114,7 +115,7 @@ public:
     /// Moves `chunks`, to which the lines belong, into a list in which those rows are wrapped.
     std::vector<ChunkData> WithWrappedRows(Chunks chunks) const {
         std::vector<ChunkData> result;
-        result.reserve(chunks.size() + m_charactersToWrap);
+        Platform::ReserveLarge(result, chunks.size() + m_charactersToWrap);
         auto next = chunks.begin();
         for (const WrappedTable& table : m_wrappedTables) {
             for (const Chunks row : table.rows) {

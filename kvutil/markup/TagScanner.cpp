@@ -1,6 +1,7 @@
 #include "kvutil/markup/private/TagScanner.h"
 
 #include "kvutil/markup/FormattedString.h"
+#include "kvutil/markup/private/TextPieces.h"
 #include "kvutil/markup/private/Vocabulary.h"
 
 namespace Korva {
@@ -25,10 +26,17 @@ struct FoundTag {
     Markup::Tag tag;
 };
 
-std::optional<FoundTag> FindValidTag(std::wstring_view text, std::size_t from) {
+/// Whether a tag's word is also the name of an SVG element.
+bool IsSvgElement(std::wstring_view word) {
+    Markup::TakePrefix(word, L"/");
+    return word == L"text" || word == L"symbol" || word == L"svg";
+}
+
+std::optional<FoundTag> FindValidTag(std::wstring_view text, std::size_t from, bool keepSvg) {
     while (const std::optional<Brackets> at = FindBrackets(text, from)) {
-        const auto tag = Markup::DecodeTag(text.substr(at->open + 1, at->close - at->open - 1));
-        if (tag.IsValid()) return FoundTag{*at, tag};
+        const std::wstring_view word = text.substr(at->open + 1, at->close - at->open - 1);
+        const Markup::Tag tag = Markup::DecodeTag(word);
+        if (tag.IsValid() && !(keepSvg && IsSvgElement(word))) return FoundTag{*at, tag};
         from = at->close + 1;
     }
     return std::nullopt;
@@ -37,10 +45,12 @@ std::optional<FoundTag> FindValidTag(std::wstring_view text, std::size_t from) {
 }  // namespace
 
 std::optional<Markup::TextRun> Markup::TagScanner::Next() {
+    const bool keepHtml = (m_flags & CFormattedString::kKeepHtmlTags) != 0;
     while (m_position < m_source.size()) {
         const std::size_t start = m_position;
         TextRun run{m_source.substr(start), m_state, m_htmlState};
-        const std::optional<FoundTag> found = FindValidTag(m_source, start);
+        const std::optional<FoundTag> found =
+            FindValidTag(m_source, start, keepHtml && (m_htmlState & KvtHtmlState::kSvgData));
         if (!found) {
             m_position = m_source.size();
             return run;
@@ -51,8 +61,7 @@ std::optional<Markup::TextRun> Markup::TagScanner::Next() {
         m_htmlState = tag.opens ? m_htmlState | tag.htmlState : m_htmlState & ~tag.htmlState;
         m_position = found->at.close + 1;
 
-        const bool keepTag =
-            (m_flags & CFormattedString::kKeepHtmlTags) && (tag.state & KvtState::kHtmlCompatible);
+        const bool keepTag = keepHtml && (tag.state & KvtState::kHtmlCompatible);
         run.text = run.text.substr(0, (keepTag ? m_position : found->at.open) - start);
         // The empty run before "</span>" is all that is left of a spanning cell without text.
         if (!run.text.empty() || (tag.state & KvtState::kSpanField)) return run;

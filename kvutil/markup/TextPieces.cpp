@@ -34,6 +34,12 @@ std::vector<std::wstring_view> SplitAt(std::wstring_view text, wchar_t separator
     return pieces;
 }
 
+std::size_t RoomForHtml(std::wstring_view markup) {
+    constexpr std::size_t kCellTagsLength = 40;
+    const auto endsCell = [](wchar_t c) { return c == L'\t' || c == L'\n'; };
+    return 2 * markup.size() + kCellTagsLength * std::ranges::count_if(markup, endsCell);
+}
+
 std::wstring QuotedAttribute(std::wstring_view value, wchar_t quote) {
     CString escaped(value);
     escaped.Replace({&quote, 1}, quote == L'"' ? kEscapedDoubleQuote : kEscapedApostrophe);

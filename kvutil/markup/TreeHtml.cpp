@@ -3,6 +3,7 @@
 #include "kvutil/markup/private/TextPieces.h"
 #include "kvutil/markup/private/TreeParser.h"
 #include "kvutil/markup/private/TreeVocabulary.h"
+#include "kvutil/platform/private/LargeBuffer.h"
 
 using namespace Korva::Markup;
 
@@ -12,44 +13,73 @@ constexpr std::wstring_view kOpenText = L"<table class='kvt-text'><tr><td>";
 constexpr std::wstring_view kNextTextRow = L"</td></tr><tr><td>";
 constexpr std::wstring_view kCloseText = L"</td></tr></table>";
 
-/// The HTML of a report of tables is about this many times as long as its mark-up.
-constexpr std::size_t kUsualGrowth = 4;
-
 /// Null unless the word is an inline tag that shows in the HTML.
 const InlineTag* FindVisibleTag(std::wstring_view word) {
     const InlineTag* tag = FindInlineTag(word);
     return tag != nullptr && !tag->openingHtml.empty() ? tag : nullptr;
 }
 
-void Walk(const CKvtNode& top, CKvtNodeVisitor& visitor) {
+/// Writes the HTML of a tree, which may still be growing.
+class Renderer {
+public:
+    Renderer(const CKvtTree& tree, std::size_t expectedLength) {
+        m_visitor.Reserve(expectedLength);
+        m_visitor.Write(kOpenText);
+        if (tree.Root() != nullptr) Enter(*tree.Root());
+    }
+
+    /// Writes everything up to the last child of `open`, and frees the children of that node.
+    void Consume(CKvtNode& open) {
+        WalkToEndOf(&open);
+        open.RemoveChildren();
+        m_path.back().nextChild = 0;
+    }
+
+    std::wstring Finish() && {
+        WalkToEndOf(nullptr);
+        m_visitor.Write(kCloseText);
+        return std::move(m_visitor).Html();
+    }
+
+private:
     struct Step {
         const CKvtNode* node;
         std::size_t nextChild;
     };
-    top.PreOrderAccept(visitor);
-    for (std::vector<Step> path{{&top, 0}}; !path.empty();) {
-        auto& [node, nextChild] = path.back();
-        if (nextChild < node->Children().size()) {
-            const CKvtNode* child = node->Children()[nextChild++].get();
-            child->PreOrderAccept(visitor);
-            path.push_back({child, 0});
-        } else {
-            node->PostOrderAccept(visitor);
-            path.pop_back();
+
+    void Enter(const CKvtNode& node) {
+        node.PreOrderAccept(m_visitor);
+        m_path.push_back({&node, 0});
+    }
+
+    void WalkToEndOf(const CKvtNode* open) {
+        while (!m_path.empty()) {
+            auto& [node, nextChild] = m_path.back();
+            if (nextChild < node->Children().size()) {
+                Enter(*node->Children()[nextChild++]);
+            } else if (node == open) {
+                return;
+            } else {
+                node->PostOrderAccept(m_visitor);
+                m_path.pop_back();
+            }
         }
     }
-}
 
-std::wstring Render(const CKvtTree& tree, std::size_t expectedLength) {
-    CKvtNodeVisitor visitor;
-    visitor.Reserve(expectedLength);
-    visitor.Write(kOpenText);
-    if (tree.Root() != nullptr) Walk(*tree.Root(), visitor);
-    visitor.Write(kCloseText);
-    return std::move(visitor).Html();
-}
+    CKvtNodeVisitor m_visitor;
+    std::vector<Step> m_path;
+};
 
 }  // namespace
+
+void CKvtNodeVisitor::Reserve(std::size_t length) {
+    Korva::Platform::ReserveLarge(m_html, length);
+}
+
+void CKvtNodeVisitor::Write(std::wstring_view html) {
+    if (html.size() > m_html.capacity() - m_html.size()) Reserve(2 * m_html.size() + html.size());
+    m_html += html;
+}
 
 void CKvtNodeVisitor::OpenTag(std::wstring_view word) {
     if (const InlineTag* tag = FindVisibleTag(word)) {
@@ -156,11 +186,13 @@ void CTableDataKvtNode::PostOrderAccept(CKvtNodeVisitor& visitor) const {
 }
 
 std::wstring HtmlFromKvtTree(const CKvtTree& tree) {
-    return Render(tree, 0);
+    return Renderer(tree, 0).Finish();
 }
 
 std::wstring Korva::KvtToHtml2(const std::wstring& text) {
+    // A tree takes many times the memory of its text, so its nodes are freed once they are written.
     CKvtTree tree;
-    ParseInto(*tree.Root(), text);
-    return Render(tree, kUsualGrowth * text.size());
+    Renderer renderer(tree, RoomForHtml(text));
+    ParseInto(*tree.Root(), text, [&](CKvtNode& open) { renderer.Consume(open); });
+    return std::move(renderer).Finish();
 }

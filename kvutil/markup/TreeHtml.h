@@ -12,8 +12,8 @@
 /// The HTML of one rendering, as the nodes write it.
 class KVUTIL_API CKvtNodeVisitor {
 public:
-    void Reserve(std::size_t length) { m_html.reserve(length); }
-    void Write(std::wstring_view html) { m_html += html; }
+    void Reserve(std::size_t length);
+    void Write(std::wstring_view html);
 
     /// Write the HTML of an inline tag such as "b" or "red"; nothing for any other word.
     void OpenTag(std::wstring_view word);
@@ -46,7 +46,8 @@ KVUTIL_API std::wstring HtmlFromKvtTree(const CKvtTree& tree);
 
 namespace Korva {
 
-/// Parses report text as `ParseKvtString` does, with its exceptions, and renders the tree.
+/// Parses report text as `ParseKvtString` does, with its exceptions, and renders the tree. It keeps
+/// only a row at a time, and so is far cheaper for a long report than the two steps apart.
 KVUTIL_API std::wstring KvtToHtml2(const std::wstring& text);
 
 }  // namespace Korva

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "kvutil/algebra/Scalar.h"
+#include "meshkit/Triangulation.h"
 
 namespace Korva::Mesh {
 namespace {
@@ -24,7 +25,8 @@ constexpr double kLeastWinding = 0.1;
 
 constexpr std::size_t kLeastPerimeterPoints = 4;
 
-Point InPlan(const Vec3<double>& v) {
+template <class Vertex>
+Point InPlan(const Vertex& v) {
     return {v.x, v.y};
 }
 
@@ -85,9 +87,17 @@ Triangle SuperTriangle(const std::vector<Vertex>& points) {
             {middle.x + kSuperReach * size, middle.y - size}};
 }
 
-/// Replaces the triangles whose circles hold `point` by a fan round it.
+/// As the super-triangle is, and so every triangle that does not overlap another.
+template <class Triangle>
+bool IsClockwise(const Triangle& t) {
+    return Cross(InPlan(t.p2 - t.p1), InPlan(t.p3 - t.p1)) < 0;
+}
+
+/// Replaces the triangles whose circles hold `point` by a fan round it. False when rounding has
+/// picked the wrong ones, so that the fan folds over or a point is lost.
 template <class Triangle, class Vertex>
-void Insert(std::vector<Triangle>& triangles, const Vertex& point) {
+bool Insert(std::vector<Triangle>& triangles, const Vertex& point) {
+    const std::size_t countBefore = triangles.size();
     std::vector<Triangle> bad;
     std::copy_if(triangles.begin(), triangles.end(), std::back_inserter(bad),
                  [&](const Triangle& triangle) { return triangle.circumCircleContains(point); });
@@ -101,8 +111,28 @@ void Insert(std::vector<Triangle>& triangles, const Vertex& point) {
         const bool isShared = std::any_of(edges.begin(), edges.end(), [&](const auto& other) {
             return &other != &edge && almostEqual(edge, other);
         });
-        if (!isShared) triangles.emplace_back(edge.p1, edge.p2, point);
+        if (!isShared && !IsClockwise(triangles.emplace_back(edge.p1, edge.p2, point)))
+            return false;
     }
+    const bool isRepeat = std::any_of(edges.begin(), edges.end(), [&](const auto& edge) {
+        return IsNear(InPlan(edge.p1), InPlan(point));
+    });
+    return triangles.size() == countBefore + (isRepeat ? 0 : 2);
+}
+
+/// None when a point is not finite.
+template <class Triangle, class Vertex>
+std::vector<Triangle> ExactTriangles(const std::vector<Vertex>& points) {
+    std::vector<MeshKit::Point2> plan;
+    for (const Vertex& point : points) {
+        if (!std::isfinite(point.x) || !std::isfinite(point.y)) return {};
+        plan.push_back({point.x, point.y});
+    }
+    std::vector<Triangle> triangles;
+    for (const auto& [a, b, c] : MeshKit::Triangulate(plan, {}, {}).triangles) {
+        triangles.emplace_back(points[a], points[c], points[b]);
+    }
+    return triangles;
 }
 
 template <class Triangle, class Vertex>
@@ -111,7 +141,7 @@ std::vector<Triangle> BowyerWatson(const std::vector<Vertex>& points) {
     const auto super = SuperTriangle<Triangle>(points);
     std::vector<Triangle> triangles{super};
     for (const Vertex& point : points) {
-        Insert(triangles, point);
+        if (!Insert(triangles, point)) return ExactTriangles<Triangle>(points);
     }
     const auto isSuperVertex = [&](const Vertex& v) { return super.containsVertex(v); };
     std::erase_if(triangles, [&](const Triangle& t) {

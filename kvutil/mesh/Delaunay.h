@@ -8,6 +8,9 @@
 /// A small Delaunay triangulator in plain floating point. Its time grows with the square of the
 /// number of points, and it may leave out very flat triangles along the convex hull; for many
 /// points, constraints or exact predicates see `Korva::Util::Triangulator`.
+///
+/// Triangles are clockwise and do not overlap: where rounding would make them, as it does for
+/// points on one circle, they are found with exact predicates instead.
 namespace Korva::Mesh {
 
 class KVUTIL_API CEdge {

@@ -30,7 +30,7 @@ struct SectionCorner {
 /// The cross-section of a line member.
 struct SurfaceRecord {
     std::vector<std::vector<Vec3<double>>> polylines;
-    std::vector<SectionCorner> hull;  ///< The outline.
+    std::vector<SectionCorner> hull;  ///< The outline. Without it, a line leaves no footprint.
     std::vector<std::array<SectionCorner, 3>> triangles;
 
     bool operator==(const SurfaceRecord&) const = default;

@@ -39,6 +39,9 @@ public:
     /// Mesh the instruction into the slot of its key; calls with different keys may run at once.
     /// Geometry that has no mesh gives no elements. They throw `std::out_of_range` if there is no
     /// slot, and `std::length_error` for sizes that would need more than 50 million elements.
+    ///
+    /// Tetrahedra are made in a child process, so the host may see `SIGCHLD`. Its program,
+    /// `kvmeshkit-tetgen`, must lie beside the libraries; if not, `std::system_error` is thrown.
     void GenerateMesh(const MeshInstruction& instruction) const;
     void GenerateMesh(const MeshInstruction3D& instruction) const;
 

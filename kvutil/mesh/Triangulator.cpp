@@ -45,7 +45,6 @@ FlatPolygons Flatten(const std::vector<Triangulator::Polygon>& polygons) {
 MeshKit::Triangulation RunEngine(const std::vector<Point2>& points,
                                  const std::vector<Edge>& outlineEdges,
                                  const std::vector<Edge>& otherEdges) {
-    if (points.empty()) throw Failure();
     try {
         return MeshKit::Triangulate(points, outlineEdges, otherEdges);
     } catch (const std::exception&) {
@@ -75,6 +74,7 @@ bool IsSliver(const Triangle& triangle, const std::vector<Point2>& points) {
 std::vector<Triangle> TriangulateWithConstraints(const std::vector<Point2>& points,
                                                  const std::vector<Edge>& edges, bool clip) {
     if (clip) return RemoveOutsideTriangles(RunEngine(points, edges, {}));
+    if (points.empty()) throw Failure();
 
     std::vector<Triangle> triangles = RunEngine(points, {}, edges).triangles;
     std::erase_if(triangles, [&](const Triangle& triangle) { return IsSliver(triangle, points); });

@@ -47,7 +47,7 @@ public:
     /// Without it they cover the convex hull, except for slivers whose two short sides exceed the
     /// long one by less than 1e-5: a length, so very small triangles are dropped too.
     ///
-    /// Throws when there are no points or an edge names one that is missing.
+    /// Throws when an edge names a point that is missing, or without `clip` when there are none.
     static std::vector<std::array<unsigned int, 3>> Triangulate(
         const std::vector<Vec2<double>>& points, const std::vector<std::array<int, 2>>& edges,
         bool clip);

@@ -153,7 +153,7 @@ Outcome Check(View text, int nesting) {
     for (const Clause& clause : SplitConditions(pieces->condition)) {
         const std::optional<Comparison> comparison = SplitComparison(clause.text);
         if (!comparison) return {CCondEvaluate::kNoComparison};
-        const Outcome sides = checkBoth(comparison->left, comparison->right);
+        Outcome sides = checkBoth(comparison->left, comparison->right);
         if (sides.error) return sides;
     }
     return checkBoth(pieces->whenTrue, pieces->whenFalse);

@@ -25,7 +25,7 @@ std::string UserLocaleItem(int categoryMask, nl_item item) {
 
 /// A locale's texts are in its own character set. Empty when they cannot be decoded.
 std::wstring Decode(std::string bytes, const std::string& characterSet) {
-    const iconv_t converter = iconv_open("WCHAR_T", characterSet.c_str());
+    iconv_t converter = iconv_open("WCHAR_T", characterSet.c_str());
     if (reinterpret_cast<std::intptr_t>(converter) == -1) return {};
 
     std::wstring text(bytes.size(), L'\0');

@@ -31,7 +31,7 @@ CString ExecutableFileName() {
 }  // namespace
 
 HMODULE ExecutableModule() {
-    static const HMODULE executable = dlopen(nullptr, RTLD_LAZY);
+    static HMODULE executable = dlopen(nullptr, RTLD_LAZY);
     return executable;
 }
 

@@ -109,7 +109,8 @@ public:
 
     // Deflections from the chord between the ends, for moments that are linear in each sub-span.
     // The XX forms use Mz and the YY forms My; `a * b` is the flexural rigidity EI. They are worked
-    // out at the member points only, so a span of a single sub-span gives 0.
+    // out at the member points only, so a span of a single sub-span gives 0, and under a uniform
+    // load one of 4 sub-spans gives 5% too little and one of 20 gives 0.2% too little.
 
     /// The greatest magnitude; NaN if the deflection at any point is NaN.
     double MaxDispXX(double a, double b) const;

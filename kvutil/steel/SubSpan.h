@@ -10,7 +10,8 @@ namespace Korva::Steel {
 
 /// The stretch of a steel member between two neighbouring member points: the restraint along it,
 /// and the forces (N) and moments (Nm) at its ends. These are in the member's own axes, with x
-/// along the member and My the major-axis moment. Sub-spans are numbered from 1.
+/// along the member and My the major-axis moment. **A sagging My, which compresses the top flange,
+/// is negative.** Sub-spans are numbered from 1.
 class KVUTIL_API CSubSpan {
 public:
     bool operator==(const CSubSpan&) const = default;

@@ -32,12 +32,12 @@ bool ReadReal(CString text, float& value) {
 
 int FindSeparator(const CString& text, char separator) {
     using Depths = std::array<int, kOpeners.size()>;
+    const wchar_t wanted = static_cast<unsigned char>(separator);
     Depths depths{};
     bool inQuotes = false;
     for (int at = 0; at < text.GetLength(); ++at) {
         const wchar_t c = text[at];
-        if (c == static_cast<unsigned char>(separator) && !inQuotes && depths == Depths{})
-            return at;
+        if (c == wanted && !inQuotes && depths == Depths{}) return at;
 
         if (c == L'"') inQuotes = !inQuotes;
         for (std::size_t kind = 0; kind < depths.size() && !inQuotes; ++kind) {

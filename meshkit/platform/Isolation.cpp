@@ -1,170 +1,174 @@
+// The two sides share one file in memory, the program's standard input. It holds the request, and
+// the program appends a mark as it starts and then its answer, followed by the answer's length.
+// Unlike a pipe, that cannot fill up, raise SIGPIPE or be kept open by a child of the host's.
+
 #include "meshkit/platform/Isolation.h"
 
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <string_view>
 #include <system_error>
-#include <utility>
 
+#include <dlfcn.h>
 #include <fcntl.h>
-#include <poll.h>
+#include <spawn.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace Korva::MeshKit::Platform {
 namespace {
 
-using Work = std::function<std::string()>;
+constexpr std::string_view kStartMark = "started";
 
-constexpr int kPollMilliseconds = 100;
-
-// With an allocator other than the C library's, such as a sanitizer's, a copy can inherit a lock
-// that another thread held, and sleep or spin on it for ever. That is chance, so a copy that stays
-// idle is made again, with twice the patience, and one that runs out of time gets a second try.
-constexpr int kFirstIdlePolls = 4;
-constexpr int kMostIdlePolls = 512;
-constexpr int kMostOverruns = 2;
-
-enum class Outcome { Done, Died, Idle, Overrun };
-
-/// The child's only open file, just above the standard streams.
-constexpr int kResultFile = 3;
-
-void WriteAll(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = write(kResultFile, bytes.data(), bytes.size());
-        if (written < 0 && errno != EINTR) return;
-        if (written > 0) bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
+/// `error` is an `errno` value, or 0 for none.
+void Check(int error, const std::string& action) {
+    if (error != 0) throw std::system_error(error, std::generic_category(), "cannot " + action);
 }
 
-/// Sends the length of the work's result and then its bytes.
-[[noreturn]] void RunChild(const Work& work, int pipe) {
-    // None of the host's handlers may run here, and a crash leaves no core file.
-    for (int number = 1; number < NSIG; ++number) {
-        std::signal(number, SIG_DFL);
-    }
-    prctl(PR_SET_DUMPABLE, 0);
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    dup2(pipe, kResultFile);
-    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
-        close(stream);
-    }
-    close_range(kResultFile + 1, ~0U, 0);
-
-    try {
-        const std::string result = work();
-        const std::size_t size = result.size();
-        WriteAll({reinterpret_cast<const char*>(&size), sizeof size});
-        WriteAll(result);
-    } catch (...) {
-        _exit(1);
-    }
-    _exit(0);
-}
-
-/// A running copy of the process, which ends with this object.
-class Child {
+/// An open file that is closed with this object.
+class SharedFile {
 public:
-    explicit Child(const Work& work) {
-        std::array<int, 2> ends{};
-        if (pipe2(ends.data(), O_CLOEXEC) != 0) Fail(errno);
-        m_id = fork();
-        const int error = errno;
-        if (m_id == 0) RunChild(work, ends[1]);
-        close(ends[1]);
-        m_pipe = ends[0];
-        if (m_id < 0) {
-            close(m_pipe);
-            Fail(error);
-        }
+    explicit SharedFile(int descriptor) : m_descriptor(descriptor) {
+        if (descriptor < 0) Check(errno, "open a file for meshing");
     }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
+    SharedFile(const SharedFile&) = delete;
+    SharedFile& operator=(const SharedFile&) = delete;
+    ~SharedFile() { close(m_descriptor); }
 
-    ~Child() {
-        close(m_pipe);
-        // The host may have collected it already, and its id is then no longer ours.
-        if (waitpid(m_id, nullptr, WNOHANG) != 0) return;
-        kill(m_id, SIGKILL);
-        while (waitpid(m_id, nullptr, 0) < 0 && errno == EINTR) {
+    int Descriptor() const { return m_descriptor; }
+
+    void Append(std::string_view bytes) const {
+        while (!bytes.empty()) {
+            const ssize_t count = write(m_descriptor, bytes.data(), bytes.size());
+            if (count < 0 && errno != EINTR) Check(errno, "write a file for meshing");
+            if (count > 0) bytes.remove_prefix(static_cast<std::size_t>(count));
         }
     }
 
-    Outcome Receive(std::string& result, std::chrono::seconds processorTime, int idleLimit) const {
+    std::string ReadFrom(std::size_t offset) const {
         std::string bytes;
-        std::chrono::nanoseconds used{};
-        int idlePolls = 0;
-        while (!IsWhole(bytes)) {
-            pollfd request{m_pipe, POLLIN, 0};
-            const int ready = poll(&request, 1, kPollMilliseconds);
-            if (ready > 0) {
-                if (!ReadMore(bytes)) return Outcome::Died;
-                continue;
-            }
-            const auto before = std::exchange(used, ProcessorTime());
-            if (ready == 0) idlePolls = used == before ? idlePolls + 1 : 0;
-            if (idlePolls >= idleLimit) return Outcome::Idle;
-            if (used > processorTime) return Outcome::Overrun;
+        std::array<char, 16384> buffer;
+        for (;;) {
+            const ssize_t count = pread(m_descriptor, buffer.data(), buffer.size(),
+                                        static_cast<off_t>(offset + bytes.size()));
+            if (count == 0) return bytes;
+            if (count < 0 && errno != EINTR) Check(errno, "read a file for meshing");
+            if (count > 0) bytes.append(buffer.data(), static_cast<std::size_t>(count));
         }
-        result = bytes.substr(sizeof(std::size_t));
-        return Outcome::Done;
     }
 
 private:
-    [[noreturn]] static void Fail(int error) {
-        throw std::system_error(error, std::generic_category(), "cannot start a meshing process");
-    }
-
-    static bool IsWhole(const std::string& bytes) {
-        std::size_t size = 0;
-        if (bytes.size() < sizeof size) return false;
-        std::memcpy(&size, bytes.data(), sizeof size);
-        return bytes.size() - sizeof size == size;
-    }
-
-    /// False at the end of the pipe.
-    bool ReadMore(std::string& bytes) const {
-        std::array<char, 16384> buffer;
-        const ssize_t count = read(m_pipe, buffer.data(), buffer.size());
-        if (count > 0) bytes.append(buffer.data(), static_cast<std::size_t>(count));
-        return count > 0 || (count < 0 && errno == EINTR);
-    }
-
-    /// The time since the start where the system does not tell.
-    std::chrono::nanoseconds ProcessorTime() const {
-        clockid_t clock{};
-        timespec time{};
-        if (clock_getcpuclockid(m_id, &clock) != 0 || clock_gettime(clock, &time) != 0) {
-            return std::chrono::steady_clock::now() - m_start;
-        }
-        return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
-    }
-
-    pid_t m_id = -1;
-    int m_pipe = -1;
-    std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+    int m_descriptor;
 };
+
+/// Starts a program that has none of the host's files and takes none of its signals.
+class Launcher {
+public:
+    Launcher() {
+        posix_spawn_file_actions_init(&m_files);
+        posix_spawnattr_init(&m_attributes);
+    }
+    Launcher(const Launcher&) = delete;
+    Launcher& operator=(const Launcher&) = delete;
+    ~Launcher() {
+        posix_spawnattr_destroy(&m_attributes);
+        posix_spawn_file_actions_destroy(&m_files);
+    }
+
+    pid_t Start(std::string program, std::string argument, const SharedFile& input) {
+        const auto check = [&](int error) { Check(error, "start " + program); };
+        check(posix_spawn_file_actions_adddup2(&m_files, input.Descriptor(), STDIN_FILENO));
+        for (const int stream : {STDOUT_FILENO, STDERR_FILENO}) {
+            check(posix_spawn_file_actions_addopen(&m_files, stream, "/dev/null", O_WRONLY, 0));
+        }
+        check(posix_spawn_file_actions_addclosefrom_np(&m_files, STDERR_FILENO + 1));
+
+        // A host may carry on after Ctrl-C, which goes to its children too.
+        sigset_t blocked;
+        sigfillset(&blocked);
+        check(posix_spawnattr_setsigmask(&m_attributes, &blocked));
+        check(posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETSIGMASK));
+
+        pid_t id = 0;
+        char* const arguments[] = {program.data(), argument.data(), nullptr};
+        check(posix_spawn(&id, program.c_str(), &m_files, &m_attributes, arguments, environ));
+        return id;
+    }
+
+private:
+    posix_spawn_file_actions_t m_files;
+    posix_spawnattr_t m_attributes;
+};
+
+/// Nothing unless the length at the end shows that all of it was written.
+std::optional<std::string> WholeAnswer(std::string_view bytes) {
+    std::size_t size = 0;
+    if (bytes.size() < sizeof size) return std::nullopt;
+    std::memcpy(&size, bytes.data() + bytes.size() - sizeof size, sizeof size);
+    if (size != bytes.size() - sizeof size) return std::nullopt;
+    return std::string(bytes.substr(0, size));
+}
 
 }  // namespace
 
-std::optional<std::string> RunIsolated(const Work& work, std::chrono::seconds processorTime) {
-    int idleLimit = kFirstIdlePolls;
-    int overruns = 0;
-    while (idleLimit <= kMostIdlePolls && overruns < kMostOverruns) {
-        std::string result;
-        const Outcome outcome = Child(work).Receive(result, processorTime, idleLimit);
-        if (outcome == Outcome::Done) return result;
-        if (outcome == Outcome::Died) break;
-        if (outcome == Outcome::Idle) idleLimit *= 2;
-        if (outcome == Outcome::Overrun) ++overruns;
+std::filesystem::path LibraryFolder() {
+    // The loader noted it as an absolute path, so the host may have changed its folder since.
+    Dl_info symbol{};
+    void* library = nullptr;
+    std::array<char, PATH_MAX> folder{};
+    if (dladdr1(kStartMark.data(), &symbol, &library, RTLD_DL_LINKMAP) == 0 ||
+        dlinfo(library, RTLD_DI_ORIGIN, folder.data()) != 0) {
+        Check(ENOENT, "find the folder of the meshing library");
     }
-    return std::nullopt;
+    return folder.data();
+}
+
+std::optional<std::string> RunIsolated(const std::filesystem::path& program,
+                                       std::string_view request,
+                                       std::chrono::seconds processorTime) {
+    const SharedFile file(memfd_create("meshing", MFD_CLOEXEC));
+    file.Append(request);
+    const pid_t id = Launcher().Start(program, std::to_string(processorTime.count()), file);
+    // Where the host ignores or collects its children this fails, but only once ours has ended.
+    while (waitpid(id, nullptr, 0) < 0 && errno == EINTR) {
+    }
+
+    const std::string reply = file.ReadFrom(request.size());
+    if (!reply.starts_with(kStartMark)) Check(ENOEXEC, "start " + program.string());
+    return WholeAnswer(std::string_view(reply).substr(kStartMark.size()));
+}
+
+void ServeRequest(int argc, char** argv, const std::function<std::string(std::string_view)>& work) {
+    if (argc != 2) {
+        std::fputs("This program is started by the meshing library.\n", stderr);
+        std::_Exit(EXIT_FAILURE);
+    }
+    // The limit also ends work that has outlived its host. It cannot be set if the host's is lower.
+    const rlim_t seconds = std::strtoul(argv[1], nullptr, 10);
+    const rlimit limit{seconds, seconds};
+    setrlimit(RLIMIT_CPU, &limit);
+    prctl(PR_SET_DUMPABLE, 0);  // a crash leaves no core file
+
+    try {
+        const SharedFile file(STDIN_FILENO);
+        const std::string request = file.ReadFrom(0);
+        file.Append(kStartMark);
+        const std::string answer = work(request);
+        const std::size_t size = answer.size();
+        file.Append(answer);
+        file.Append({reinterpret_cast<const char*>(&size), sizeof size});
+    } catch (...) {
+        std::_Exit(EXIT_FAILURE);
+    }
+    std::_Exit(EXIT_SUCCESS);
 }
 
 }  // namespace Korva::MeshKit::Platform

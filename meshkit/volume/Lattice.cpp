@@ -18,6 +18,10 @@ constexpr double kShrink = 0.88;
 constexpr double kLeastSpacingInFaces = 0.59;
 constexpr double kLeastSpacing = 0.33;
 
+/// A solid body this many faces across every way gets its share with any bricks down to the least.
+/// One that tapers, such as a pyramid, needs them.
+constexpr double kThickExtent = 9;
+
 /// In spacings: how far a brick's corners stay from the surface, and all the rest of it.
 constexpr double kCornerClearance = 0.55;
 constexpr double kSideClearance = 0.3;
@@ -88,6 +92,18 @@ double TypicalFaceSize(const Nodes& nodes, const Faces& faces) {
         sum += std::log(FaceSize(nodes, face));
     }
     return std::exp(sum / static_cast<double>(faces.size()));
+}
+
+/// As opposed to a thin body, or a shell or ring that is only wide.
+bool IsThick(const Nodes& nodes, const Faces& faces, const FaceSearch& surface) {
+    const Box bounds = Bounds(nodes, faces);
+    const Vec size = bounds.high - bounds.low;
+    Vec sum;
+    for (const Face& face : faces) {
+        sum += Centre(nodes, face);
+    }
+    return std::min({size.x, size.y, size.z}) >= kThickExtent &&
+           surface.Encloses(sum / static_cast<double>(faces.size()));
 }
 
 class Lattice {
@@ -206,7 +222,9 @@ Filling FillCore(const Nodes& nodes, const Body& body, double volumeDone) {
     const FaceSearch surface(nodes, body.faces);
     const double volume = EnclosedVolume(nodes, body.faces);
     const double leastSpacing =
-        std::max(kLeastSpacing, kLeastSpacingInFaces * TypicalFaceSize(nodes, body.faces));
+        IsThick(nodes, body.faces, surface)
+            ? kLeastSpacing
+            : std::max(kLeastSpacing, kLeastSpacingInFaces * TypicalFaceSize(nodes, body.faces));
     for (double spacing = 1; spacing >= leastSpacing; spacing *= kShrink) {
         if (volume > kMaxElements * spacing * spacing * spacing) throw TooManyElements();
         const Lattice lattice(nodes, body, surface, spacing);

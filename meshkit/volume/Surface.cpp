@@ -95,19 +95,46 @@ std::vector<NodeIndex> FirstCoincident(const Nodes& nodes, const std::vector<Nod
     return first;
 }
 
-/// Renumbers the faces' corners. A quad may shrink to a triangle, and a face to nothing.
-Faces Welded(const Faces& faces, const std::vector<NodeIndex>& replacement) {
-    Faces welded;
+/// The faces without the corners that `replacement` joins to the next. A quad may shrink to a
+/// triangle, and a face to nothing.
+Faces Collapsed(const Faces& faces, const std::vector<NodeIndex>& replacement) {
+    const auto isSame = [&](NodeIndex a, NodeIndex b) { return replacement[a] == replacement[b]; };
+    Faces collapsed;
     for (const Face& face : faces) {
         Face kept{kNoNode, kNoNode, kNoNode, kNoNode};
         std::size_t count = 0;
         for (std::size_t k = 0; k < CornerCount(face); ++k) {
-            const NodeIndex node = replacement[face[k]];
-            if (node != replacement[Corner(face, k + 1)]) kept[count++] = node;
+            if (!isSame(face[k], Corner(face, k + 1))) kept[count++] = face[k];
         }
-        if (count >= 3 && kept[0] != kept[2] && kept[1] != kept[3]) welded.push_back(kept);
+        if (count == 3 || (count == 4 && !isSame(kept[0], kept[2]) && !isSame(kept[1], kept[3]))) {
+            collapsed.push_back(kept);
+        }
     }
-    return welded;
+    return collapsed;
+}
+
+Faces Renumbered(Faces faces, const std::vector<NodeIndex>& replacement) {
+    for (Face& face : faces) {
+        for (std::size_t k = 0; k < CornerCount(face); ++k) {
+            face[k] = replacement[face[k]];
+        }
+    }
+    return faces;
+}
+
+/// For each node, the one that takes its place: the first of those that coincide, or that face each
+/// other across a crack. Only open edges have cracks: a narrow gap in a closed surface is meant.
+std::vector<NodeIndex> JoinNodes(const Nodes& nodes, const Faces& faces) {
+    std::vector<NodeIndex> replacement = FirstCoincident(nodes, UsedNodes(faces), 0);
+    const Faces joined = Renumbered(Collapsed(faces, replacement), replacement);
+    if (const auto open = OpenNodes(joined); !open.empty()) {
+        const auto across =
+            FirstCoincident(nodes, open, kWidestCrack * ShortestEdge(nodes, joined));
+        for (NodeIndex& node : replacement) {
+            node = across[node];
+        }
+    }
+    return replacement;
 }
 
 /// Turns each quad so that it is cut along its better diagonal, and cuts those that are not convex.
@@ -147,6 +174,21 @@ std::vector<std::vector<FaceIndex>> WindInward(Faces& faces, const FaceSearch& s
         }
     }
     return patches;
+}
+
+/// Whether sheets pass through each other where their nodes coincide, as those of two overlapping
+/// boxes on one grid do. Once joined they only seem to touch, but the inside changes sides along
+/// each. `given`, `joined` and `inward` are the same faces, renumbered and then wound.
+bool CrossesAtJoins(Faces given, const Faces& joined, const Faces& inward) {
+    for (FaceIndex f = 0; f < given.size(); ++f) {
+        if (inward[f] != joined[f]) given[f] = Reversed(given[f]);
+    }
+    bool crosses = false;
+    ForEachEdge(given, [&](auto first, auto last) {
+        const auto start = [&](const EdgeUse& use) { return given[use.face][use.side]; };
+        crosses = crosses || (last - first == 2 && start(first[0]) == start(first[1]));
+    });
+    return crosses;
 }
 
 /// The nodes of no face that lie inside, clear of the surface and of each other.
@@ -216,22 +258,23 @@ std::vector<std::vector<FaceIndex>> FindPatches(
     return patches;
 }
 
-std::vector<Body> FindBodies(const Nodes& nodes, Faces faces) {
-    faces = Welded(faces, FirstCoincident(nodes, UsedNodes(faces), 0));
-    // Only open edges are closed with a tolerance: a narrow gap in a closed surface is meant.
-    if (const auto open = OpenNodes(faces); !open.empty()) {
-        const double tolerance = kWidestCrack * ShortestEdge(nodes, faces);
-        faces = Welded(faces, FirstCoincident(nodes, open, tolerance));
-        if (!OpenNodes(faces).empty()) return {};
+std::vector<Body> FindBodies(const Nodes& nodes, Faces given) {
+    const std::vector<NodeIndex> replacement = JoinNodes(nodes, given);
+    Nodes joinedNodes;
+    for (const NodeIndex node : replacement) {
+        joinedNodes.push_back(nodes[node]);
     }
-    if (faces.empty()) return {};
-    faces = WithConvexQuads(nodes, faces);
+    given = WithConvexQuads(joinedNodes, Collapsed(given, replacement));
+    const Faces joined = Renumbered(given, replacement);
+    if (joined.empty() || !OpenNodes(joined).empty()) return {};
     const auto isLost = [&](const Face& face) { return FaceSize(nodes, face) < kLeastFaceSize; };
-    if (std::any_of(faces.begin(), faces.end(), isLost)) return {};
+    if (std::any_of(joined.begin(), joined.end(), isLost)) return {};
 
-    const FaceSearch search(nodes, faces);
+    const FaceSearch search(nodes, joined);
     if (search.CrossesItself()) return {};
+    Faces faces = joined;
     const auto patches = WindInward(faces, search);
+    if (CrossesAtJoins(std::move(given), joined, faces)) return {};
 
     std::vector<NodeIndex> innerNodes = FindInnerNodes(nodes, faces, search);
     if (patches.size() > 1 && innerNodes.empty()) {

@@ -35,6 +35,6 @@ struct Body {
 
 /// Joins coincident nodes, checks and winds the surface, and parts it into bodies that can be
 /// filled one by one. None when it is open or crosses itself. The surface must be about 1 across.
-std::vector<Body> FindBodies(const Nodes& nodes, Faces faces);
+std::vector<Body> FindBodies(const Nodes& nodes, Faces given);
 
 }  // namespace Korva::MeshKit::Volume

@@ -63,5 +63,16 @@ TEST(ChunkHtml, EmbeddedContent) {
     });
 }
 
+TEST(ChunkHtml, PicturesStayWholeAndApart) {
+    const std::wstring body = L"<svg x='1'><symbol id='s'></symbol><text y='9'>A</text></svg>";
+    const std::wstring picture = L"<svg><svgspec>w</svgspec><svgdata>" + body + L"</svgdata></svg>";
+    const std::wstring formula = L"<math><mathmldata><mi>x</mi></mathmldata></math>";
+    const std::wstring drawn = L"<svg w>\n" + body + L"\n</svg>\n";
+    ExpectHtml({
+        {picture + picture + L"<text>a</text>", drawn + drawn + L"<p>a</p>\n"},
+        {picture + formula + picture, drawn + KvtToHtml(formula) + drawn},
+    });
+}
+
 }  // namespace
 }  // namespace Korva

@@ -122,6 +122,12 @@ TEST(TreeHtml, Cells) {
          L"<tr><td 'center'>a</td><td 'center'>b</td><td>c</td></tr>"},
         {L"<table><span=2><align left>a</align></span>", L"<tr><td 'left'>a</td></tr>"},
         {L"<table><tablebreak>a", L"<tr><td colspan='100'><tablebreak>a</td></tr>"},
+        {L"<table>a\n<b><u>b</u></b>\tc\n<tablebreak>d</tablebreak>\n<red>e</colors>f",
+         L"<tr><td>a</td></tr><tr><td><span class='kvt-b'><u>b</span></td><td>c</td></tr>"
+         L"<tr><td colspan='100'><tablebreak>d</td></tr>"
+         L"<tr><td><span class='kvt-red'>e</span>f</td></tr>"},
+        {L"<table>\n<tableheader><span=2>a</span></tableheader>\t<tableheader><span b>c</b></b>",
+         L"<tr><td></td></tr><tr><td colspan='2'>a</td><td>c</td></tr>"},
         {L"<table><backcolor>a\nb\n</backcolor>c",
          L"<tr class='kvt-backcolor'><td>a</td></tr><tr class='kvt-backcolor'><td>b</td></tr>"
          L"<tr><td>c</td></tr>"},
@@ -129,6 +135,15 @@ TEST(TreeHtml, Cells) {
     };
     for (const auto& [markup, expected] : cases) {
         EXPECT_EQ(Body(markup), expected);
+    }
+}
+
+TEST(TreeHtml, IsTheSameWhetherOrNotTheTreeIsKept) {
+    for (const std::wstring& markup : {
+             L"<red>" + Testing::SampleReport() + L"a\nb</red>" + Testing::SampleReport(),
+             std::wstring(L"\n\t<table><b>a\n\tb</b>\n\t1\t\n\t<table>c</table>d"),
+         }) {
+        EXPECT_EQ(KvtToHtml2(markup), HtmlFromKvtTree(Parsed(markup)));
     }
 }
 

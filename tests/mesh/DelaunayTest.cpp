@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <random>
 
 #include "kvutil/mesh/Delaunay.h"
@@ -29,6 +31,20 @@ TEST(Delaunay, PointOnACircleIsInsideSoTheLastCornerTakesTheDiagonal) {
     ASSERT_EQ(delaunay.getEdges().size(), 6);
     EXPECT_EQ(delaunay.getEdges()[5].p1, triangles[1].p3);
     EXPECT_EQ(delaunay.getEdges()[5].p2, triangles[1].p1);
+}
+
+TEST(Delaunay, RoundingOnACircleDoesNotMakeTrianglesOverlap) {
+    constexpr int kCorners = 24;
+    constexpr double kStep = 2 * std::numbers::pi / kCorners;
+    for (const double centre : {0.0, 5e6}) {
+        Points circle;
+        for (int k = 0; k < kCorners; ++k) {
+            circle.push_back({centre + std::cos(k * kStep), centre + std::sin(k * kStep)});
+        }
+        CDelaunay delaunay;
+        EXPECT_EQ(delaunay.triangulate(circle).size(), kCorners - 2);
+        EXPECT_NEAR(Area(delaunay.getTriangles()), kCorners * std::sin(kStep) / 2, 1e-6);
+    }
 }
 
 TEST(Delaunay, EachCallStartsAfresh) {

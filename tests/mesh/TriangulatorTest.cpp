@@ -82,10 +82,11 @@ TEST(Triangulator, FailuresThrowOnlyWhereThereIsNoFallback) {
     }
     EXPECT_THROW(Triangulator::Triangulate(Points{{0, 0}, {1, 0}, {0, std::nan("")}}), Failure);
     for (const bool clip : {false, true}) {
-        EXPECT_THROW(Triangulator::Triangulate({}, {}, clip), Failure);
         EXPECT_THROW(Triangulator::Triangulate(kL, {{0, 6}}, clip), Failure);
         EXPECT_THROW(Triangulator::Triangulate(kL, {{-1, 2}}, clip), Failure);
     }
+    EXPECT_THROW(Triangulator::Triangulate({}, {}, false), Failure);
+    EXPECT_TRUE(Triangulator::Triangulate({}, {}, true).empty());
     EXPECT_STREQ(Failure().what(), "Constrained delaunay triangulations failed to triangulate");
 
     const Polygons twoVertices{{{0, 0}}, {{1, 1}}};

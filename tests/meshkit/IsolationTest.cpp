@@ -1,6 +1,7 @@
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
+#include <system_error>
+
+#include <sys/wait.h>
 
 #include "meshkit/platform/Isolation.h"
 #include "tests/support/TestSupport.h"
@@ -10,39 +11,41 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(Isolation, ReturnsTheResultAndKeepsOutputAndStateFromTheHost) {
+std::optional<std::string> Ask(std::string_view request, std::chrono::seconds time = 60s) {
+    return RunIsolated(ISOLATED_PROGRAM, request, time);
+}
+
+TEST(Isolation, ReturnsTheAnswerAndLeavesNoOutputOrChild) {
     const std::string large(300'000, '\0');
-    int state = 0;
     testing::internal::CaptureStdout();
-    const auto result = RunIsolated(
-        [&] {
-            ++state;
-            std::puts("noise");
-            std::fflush(stdout);
-            return large;
-        },
-        60s);
+    const auto answer = Ask(large);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_TRUE(result == large);
-    EXPECT_EQ(state, 0);
+    EXPECT_TRUE(answer == large);
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
 }
 
 TEST(Isolation, WorkThatFailsOrNeverEndsGivesNothing) {
-    EXPECT_FALSE(RunIsolated([]() -> std::string { std::abort(); }, 60s));
-    EXPECT_FALSE(RunIsolated([]() -> std::string { throw 3; }, 60s));
-    EXPECT_FALSE(RunIsolated(
-        [] {
-            for (volatile bool forever = true; forever;) {
-            }
-            return std::string();
-        },
-        0s));
+    EXPECT_FALSE(Ask("abort"));
+    EXPECT_FALSE(Ask("throw"));
+    EXPECT_FALSE(Ask("loop", 1s));
 }
 
-TEST(Isolation, WorksInAHostThatIgnoresItsChildren) {
-    const auto previous = std::signal(SIGCHLD, SIG_IGN);
-    EXPECT_EQ(RunIsolated([] { return std::string("done"); }, 60s), "done");
-    std::signal(SIGCHLD, previous);
+TEST(Isolation, AnInterruptMeantForTheHostDoesNotEndTheWork) {
+    EXPECT_EQ(Ask("interrupt"), "interrupt");
+}
+
+TEST(Isolation, AProgramThatDoesNotStartIsAnErrorRatherThanFailedWork) {
+    EXPECT_THROW(RunIsolated("/no/such/program", "", 60s), std::system_error);
+    EXPECT_THROW(RunIsolated("/bin/false", "", 60s), std::system_error);
+}
+
+TEST(Isolation, WorksInAHostThatIgnoresOrCollectsItsChildren) {
+    for (const auto handler : {SIG_IGN, +[](int) { waitpid(-1, nullptr, WNOHANG); }}) {
+        const auto previous = std::signal(SIGCHLD, handler);
+        EXPECT_EQ(Ask("done"), "done");
+        EXPECT_FALSE(Ask("abort"));
+        std::signal(SIGCHLD, previous);
+    }
 }
 
 }  // namespace

@@ -96,6 +96,15 @@ TEST_P(ThickBody, IsMostlyHexahedraAndWellShaped) {
 INSTANTIATE_TEST_SUITE_P(VolumeMesher, ThickBody, testing::ValuesIn(ThickBodies()),
                          [](const auto& test) { return std::string(test.param.name); });
 
+TEST(VolumeMesher, PyramidTenFacesHighIsMostlyHexahedra) {
+    const std::vector<Position> base = RegularPolygon(4, 7);
+    std::vector<Side> sides{Side{{base.rbegin(), base.rend()}}};
+    for (std::size_t k = 0; k < base.size(); ++k) {
+        sides.push_back({{base[k], base[(k + 1) % base.size()], {0, 0, 10}}});
+    }
+    EXPECT_GE(MeshAndAudit(MeshSides(sides, [](Position) { return 1; })).hexahedronShare, 0.5);
+}
+
 TEST(VolumeMesher, PrismWithUnlikeEndsIsSweptUpToItsLastLayer) {
     Surface surface = UnitBlocks(3, 3, 8);
     for (std::size_t f = 0; f < surface.faces.size(); ++f) {
@@ -238,6 +247,7 @@ TEST(VolumeMesher, SurfaceWithoutAMeshGivesNoElements) {
              s.nodes[0] = {1.3, 1.2, 3};
          })},
         {"boxes that overlap", Joined(box, Shifted(box, {0.7, 0.6, 0.5}))},
+        {"boxes that overlap on one grid", Joined(box, Shifted(box, {1, 1, 1}))},
         {"flat", Mapped(box,
                         [](Position p) {
                             return Position{p.x + p.z / 3, p.y + p.z / 7, 0};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,10 @@ std::wstring_view TakeUntil(std::wstring_view& text, std::wstring_view terminato
 
 /// One piece more than there are separators; pieces may be empty.
 std::vector<std::wstring_view> SplitAt(std::wstring_view text, wchar_t separator);
+
+/// A generous guess at the length of a report as HTML. Room that stays unused costs no memory,
+/// whereas outgrowing it means copying everything.
+std::size_t RoomForHtml(std::wstring_view markup);
 
 /// The value of an attribute between its quotes, which are ' or ". That quote is escaped within it;
 /// nothing else is.

@@ -190,6 +190,7 @@ void ReverseItems(double* values, size_t count) {
     if constexpr (kSide > 1) {
         if (count < kSide * kSide) return ReverseItems<Item, 1>(values, count);
     }
+    // NOLINTNEXTLINE(bugprone-sizeof-expression): an item may be a single double
     constexpr size_t kWidth = sizeof(Item) / sizeof(double);
     constexpr size_t kReversedSide[] = {0, 2, 1, 3};
     const size_t rowLength = count / kSide;

@@ -64,7 +64,9 @@ struct PotentialSegment {
 ///
 /// The host fills in the input fields; a line or area needs its frame, and to meet others also
 /// `intersect` and `boundingRadius`. `ModelMesher::Mesh` writes the working fields and refines
-/// `poly`, and takes all that back before it meshes the member again.
+/// `poly`, and takes all that back before it meshes the member again. Vertices of `poly` that the
+/// host has edited in between are new input, those of the last run included: to move a line,
+/// replace them all.
 ///
 /// Operations that build regions throw `ClipperLib::clipperException` for coordinates that are out
 /// of range or NaN, and then leave `regions` as it was.
@@ -78,9 +80,11 @@ public:
 
     // Input.
 
-    unsigned int id;   ///< Members that share an id share their meshes.
-    int group;         ///< The key of the member's elements in `Mesh3D::groups`.
-    double tolerance;  ///< Points this close, in model units, are one.
+    unsigned int id;  ///< Members that share an id share their meshes.
+    int group;        ///< The key of the member's elements in `Mesh3D::groups`.
+    /// Points this close, in model units, are one. With less than a grid unit, nothing joins
+    /// reliably; give it the tolerance of the `ModelMesher`.
+    double tolerance;
     double meshSize = 0;
     std::uint64_t memberValue = 0;  ///< The host's own; copied into an area's element groups.
     SurfaceRecord section;          ///< Of a line: offsets from its axis, in model axes.

@@ -29,6 +29,16 @@ public:
     /// places along their junction; the host merges them. Check each mesh's `incomplete`. An area
     /// of which nothing is left shows its shapes, without elements.
     ///
+    /// Two kinds of junction can stay open, and NOTHING reports them:
+    /// - Volumes are not joined to each other or to anything else. A volume only has a vertex
+    ///   wherever one of the model's nodes lies on the edge of a face.
+    /// - Where separate corners or edges lie about one tolerance apart, or two edges part at a very
+    ///   narrow angle, one member may merge what its neighbour keeps apart. Choose a tolerance well
+    ///   above the noise in the geometry and well below its smallest feature.
+    ///
+    /// Of two areas that overlap in one plane, the larger loses all that lies inside the outline of
+    /// the smaller, under its openings too. Only a ring right round the other gives way to it.
+    ///
     /// The work is spread over oneTBB's threads, and the result is the same on any number of them.
     /// A model or a mesher must not be in two calls at once. Exceptions (see `Member` and `Mesher`)
     /// reach the caller, and both can be used again afterwards.

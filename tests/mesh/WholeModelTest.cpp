@@ -86,9 +86,13 @@ TEST_P(PlacedModel, TheSmallerOfOverlappingSlabsKeepsTheOverlap) {
 TEST_P(PlacedModel, ABalconyDoesNotSwallowTheFloorInsideIt) {
     builder.AddOpening(builder.Slab(Rectangle(-1, -1, 9, 9), 0, 1), Rectangle(0, 0, 8, 8), 0);
     builder.Slab(Rectangle(0, 0, 8, 8), 0, 0.8);
+    builder.Slab(Rectangle(1, 1, 7, 5), 3, 0.8);  // just as large as its balcony
+    builder.AddOpening(builder.Slab(Rectangle(0, 0, 8, 6), 3, 1), Rectangle(1, 1, 7, 5), 3);
     MeshJoined();
     ExpectArea(0, 36);
     ExpectArea(1, 64);
+    ExpectArea(2, 24);
+    ExpectArea(3, 24);
 }
 
 TEST_P(PlacedModel, AnOutlineThatTouchesItselfStaysJoined) {
@@ -107,6 +111,13 @@ TEST_P(PlacedModel, ARingBeamIsJoinedAllTheWayRound) {
     builder.Slab(Rectangle(2, 0, 6, 4), 0, 0.7);
     MeshJoined();
     ExpectArea(2, 16);
+}
+
+TEST_P(PlacedModel, ABraceThatGrazesTheEdgeOfAWallIsJoinedToIt) {
+    // It passes 0.3 mm from the top edge, and pierces the wall's plane 1.5 mm above it.
+    builder.Wall({0, 0}, {8, 0}, 0, 3, 1);
+    builder.Line({{0, -0.1, 2.5}, {8, 0.1, 3.503}}, 0.7);
+    EXPECT_THAT(JunctionFaults(builder, MeshInFullMode(builder), 5e-4), IsEmpty());
 }
 
 TEST_P(PlacedModel, AnArcEdgedSlabCarriesWallsAndBeams) {
@@ -201,6 +212,15 @@ TEST(WholeModel, EdgesThatDifferWithinTheToleranceAreDividedAlike) {
     builder.Slab(Rectangle(0, 0, shorter, 1), 0, 1);
     builder.Wall({0, 0}, {longer, 0}, 0, 1, 1);
     EXPECT_THAT(JunctionFaults(builder, MeshInFullMode(builder)), IsEmpty());
+}
+
+TEST(WholeModel, EdgesThatHaveTheSameNodesKeepTheirSizes) {
+    ModelBuilder builder;
+    builder.Line({{0, 0, 0}, {2, 0, 0}}, 1);
+    builder.Line({{0, 0, 0}, {2, 0, 0}}, 0.9);
+    const Meshes meshes = MeshInFullMode(builder);
+    EXPECT_THAT(JunctionFaults(builder, meshes), IsEmpty());
+    EXPECT_THAT(meshes.at(0)[0].vertices, testing::Each(testing::Field(&Vertex_3D::meshSize, 1)));
 }
 
 TEST(WholeModel, TheJunctionCheckSeesMembersThatAreNotJoined) {

@@ -73,12 +73,9 @@ void ImportRegionVertices(const Member& a, Member& b, long long tolerance) {
 
 std::vector<Edge3D> RegionEdges3D(const Member& member, const MeshRegion& region, double margin) {
     return Map(GraphEdges(region), [&](const MeshRegion::IndexPair& pair) {
-        Edge3D edge{
-            member.to3D(region.vertices[pair[0]]), member.to3D(region.vertices[pair[1]]), {}};
-        edge.box.Include(edge.from.position);
-        edge.box.Include(edge.to.position);
-        edge.box = edge.box.Grown(margin);
-        return edge;
+        const Vertex_3D from = member.to3D(region.vertices[pair[0]]);
+        const Vertex_3D to = member.to3D(region.vertices[pair[1]]);
+        return Edge3D{from, to, Box::Round(from.position, to.position).Grown(margin)};
     });
 }
 
@@ -235,20 +232,25 @@ bool Surrounds(const Member& outer, const Member& inner) {
 }
 
 /// Whether `a` lies round `b` as a balcony round a floor, so that its outline would cut all of `b`
-/// away although `b` is the larger.
+/// away.
 bool RingsRound(const Member& a, const Member& b) {
     const auto hasVoids = [](const MeshRegion& region) { return !region.voids.empty(); };
     return std::any_of(a.regions.begin(), a.regions.end(), hasVoids) && Surrounds(a, b) &&
            !Surrounds(b, a);
 }
 
+/// The smaller area comes first.
+bool RanksBefore(const Member& a, const Member& b) {
+    if (std::abs(a.OriginalArea() - b.OriginalArea()) >= kEqualAreas) {
+        return a.OriginalArea() < b.OriginalArea();
+    }
+    return a.id != b.id ? a.id > b.id : a.group < b.group;
+}
+
 /// Whether, of two areas in one plane, `a` keeps their overlap.
 bool KeepsOverlap(const Member& a, const Member& b) {
     if (a.cutter || b.cutter) return a.cutter;
-    if (std::abs(a.OriginalArea() - b.OriginalArea()) >= kEqualAreas) {
-        return a.OriginalArea() < b.OriginalArea() ? !RingsRound(a, b) : RingsRound(b, a);
-    }
-    return a.id != b.id ? a.id > b.id : a.group < b.group;
+    return RanksBefore(a, b) ? !RingsRound(a, b) : RingsRound(b, a);
 }
 
 void IntersectCoplanar(Member& m1, Member& m2, long long tolerance) {

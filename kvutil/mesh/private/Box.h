@@ -18,6 +18,12 @@ struct Box {
 
     static Box Everything() { return {Box{}.high, Box{}.low}; }
 
+    static Box Round(const Vec3<double>& a, const Vec3<double>& b) {
+        Box box{a, a};
+        box.Include(b);
+        return box;
+    }
+
     void Include(const Vec3<double>& p) {
         low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
         high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};

@@ -39,11 +39,20 @@ Division Divide(double length, const std::array<double, 2>& sizes, double scale)
             MeshKit::CountLineElements(length, scale * sizes[0], scale * sizes[1])};
 }
 
-/// The sizes that an edge must take to agree with a neighbour's, unless it has them.
+/// Unlike sizes still give the same nodes if they give as many and are graded alike.
+bool SameNodes(const Division& a, const Division& b) {
+    constexpr double kSameGrading = 1e-7;
+
+    if (a.count != b.count) return false;
+    const auto grading = [](const Division& d) { return d.sizes[1] / d.sizes[0]; };
+    return a.count == 1 || std::abs(grading(a) / grading(b) - 1) < kSameGrading;
+}
+
+/// The sizes that an edge must take to agree with a neighbour's, unless it agrees or has them.
 std::optional<std::array<double, 2>> SizesToAgree(const Division& own, const Division& other) {
-    if (own.sizes == other.sizes && own.count != other.count) {
-        return std::array{own.sizes[0] * kNudge, own.sizes[1] * kNudge};
-    }
+    if (SameNodes(own, other)) return std::nullopt;
+    if (own.sizes == other.sizes) return std::array{own.sizes[0] * kNudge, own.sizes[1] * kNudge};
+
     const std::array sizes{std::min(own.sizes[0], other.sizes[0]),
                            std::min(own.sizes[1], other.sizes[1])};
     return sizes != own.sizes ? std::optional(sizes) : std::nullopt;
@@ -77,6 +86,8 @@ public:
     /// These two do nothing with what does not lie on the part.
     virtual void AdoptVertex(const Vec3<double>& position) = 0;
     virtual void AdoptEdge(const Skeleton::Edge& edge) = 0;
+    /// For an edge of `owner` that may pass the part between the vertices of both.
+    virtual void AdoptCrossing(const Skeleton::Edge& /*edge*/, const Skeleton& /*owner*/) {}
     /// Mends what the part's own geometry gets wrong.
     virtual void Tidy() {}
 };
@@ -179,7 +190,8 @@ private:
 
 class LinePart : public Part {
 public:
-    LinePart(Poly3D& poly, double tolerance) : m_poly(poly), m_tolerance(tolerance) {}
+    LinePart(Poly3D& poly, double tolerance, double largestGap)
+        : m_poly(poly), m_tolerance(tolerance), m_largestGap(largestGap) {}
 
     Skeleton Describe() const override {
         Skeleton skeleton;
@@ -224,6 +236,25 @@ public:
         }
     }
 
+    /// At a narrow angle a line can touch the edge of an area and yet pierce its plane well
+    /// outside. A segment that is joined to the area at an end needs no further node.
+    void AdoptCrossing(const Skeleton::Edge& edge, const Skeleton& owner) override {
+        const auto joined = [&](const Vertex_poly3D& end) {
+            return DistanceToSegment(end.position, edge.ends[0], edge.ends[1]) < m_largestGap ||
+                   std::any_of(owner.vertices.begin(), owner.vertices.end(),
+                               [&](const Vec3<double>& vertex) { return IsAt(end, vertex); });
+        };
+        for (std::size_t k = 1; k < m_poly.vertices.size(); ++k) {
+            const Vertex_poly3D& a = m_poly.vertices[k - 1];
+            const Vertex_poly3D& b = m_poly.vertices[k];
+            const Approach approach =
+                NearestApproach(a.position, b.position, edge.ends[0], edge.ends[1]);
+            if (approach.distance < m_largestGap && !joined(a) && !joined(b)) {
+                AdoptVertex((approach.points[0] + approach.points[1]) / 2.0);
+            }
+        }
+    }
+
 private:
     bool IsAt(const Vertex_poly3D& vertex, const Vec3<double>& position) const {
         return Norm(vertex.position - position) < m_tolerance;
@@ -247,6 +278,7 @@ private:
 
     Poly3D& m_poly;
     double m_tolerance;
+    double m_largestGap;  ///< Between the line and an edge that it touches.
 };
 
 /// Parts and who touches whom. In a round, each part reads only what its neighbours showed at the
@@ -326,6 +358,9 @@ private:
                 if (node.box.Contains(edge.ends[0]) && node.box.Contains(edge.ends[1])) {
                     node.part->AdoptEdge(edge);
                 }
+                if (node.box.Meets(Box::Round(edge.ends[0], edge.ends[1]))) {
+                    node.part->AdoptCrossing(edge, *other);
+                }
             }
         }
     }
@@ -351,7 +386,8 @@ void ConformJunctions(Model& model, const IntersectionQueue& pairs, const Tolera
         firstPart.push_back(network.Size());
         const double reach = tolerance.length + member.tolerance;
         if (member.type == Member::kLine && member.intersect) {
-            network.Add(std::make_unique<LinePart>(member.poly, member.tolerance), reach);
+            network.Add(std::make_unique<LinePart>(member.poly, member.tolerance, tolerance.length),
+                        reach);
         } else if (member.type == Member::kArea) {
             for (MeshRegion& region : member.regions) {
                 network.Add(std::make_unique<RegionPart>(region, Frame::Of(member), tolerance.grid),

@@ -62,6 +62,6 @@ void FFT(benchmark::State& state) {
     state.counters["error"] = error / largest;
 }
 
-BENCHMARK(FFT)->Arg(1 << 12)->Arg(1 << 16)->Arg(1 << 20);
+BENCHMARK(FFT)->RangeMultiplier(2)->Range(1 << 8, 1 << 22);
 
 }  // namespace

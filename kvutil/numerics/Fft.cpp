@@ -85,10 +85,10 @@ void CFft::mlrfft(double* re, double* im, int /*count*/, bool inverse, int m2,
         mlrff1(re, im, n, n, true, m2, {});
         re[n] = im[n] = 0;
     } else {
+        // Scaling by a power of two is exact, so it may as well come with the split step.
         mlrff1(re, im, n, n, true, m2, {});
         mlrff2(re, im, n, m, 1);
-        Numerics::ScalePoints({re, im, points}, 0.5 / n, 0.5 / n);
-        mlrff4(re, im, n + 1, false);
+        Numerics::SplitSpectrum({re, im, points}, false, 0.5 / n);
     }
 }
 

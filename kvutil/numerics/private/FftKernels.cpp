@@ -6,8 +6,11 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <numbers>
 #include <utility>
+#include <vector>
 
 // The wide kernels pass 256-bit vectors between functions that are always inlined into code built
 // for AVX2, so the calling convention of such vectors never matters.
@@ -64,6 +67,24 @@ template <class Real>
 #endif
 }
 
+/// The first lanes of `a` and `b`, and their second lanes.
+[[gnu::always_inline]] inline Pair FirstLanes(Pair a, Pair b) {
+#if defined(__clang__)
+    return __builtin_shufflevector(a, b, 0, 2);
+#else
+    using Lanes = long long __attribute__((vector_size(2 * sizeof(long long))));
+    return __builtin_shuffle(a, b, Lanes{0, 2});
+#endif
+}
+[[gnu::always_inline]] inline Pair SecondLanes(Pair a, Pair b) {
+#if defined(__clang__)
+    return __builtin_shufflevector(a, b, 1, 3);
+#else
+    using Lanes = long long __attribute__((vector_size(2 * sizeof(long long))));
+    return __builtin_shuffle(a, b, Lanes{1, 3});
+#endif
+}
+
 /// One complex number, or with a vector as many as it has lanes.
 template <class Real>
 struct Complex {
@@ -93,46 +114,116 @@ template <class Real>
     Store(points.im + at, value.im);
 }
 
-/// The twiddle factors exp(i·j·step) for j below a power of two, a batch at a time. Each is a
-/// product of a few sines and cosines, so rounding does not build up as in a running recurrence.
-class Twiddles {
-public:
-    static constexpr size_t kMaxBatch = 128;
+/// The most twiddle factors that a pass works out at a time.
+constexpr size_t kMaxBatch = 128;
 
-    Twiddles(double step, size_t count) : m_step(step), m_batch(std::min(count, kMaxBatch)) {
-        m_re[0] = 1;
-        m_im[0] = 0;
-        for (size_t known = 1; known < m_batch; known *= 2) {
-            const Complex<double> turn = Exact(known);
-            for (size_t j = 0; j < known; ++j) {
-                const Complex<double> factor = Complex<double>{m_re[j], m_im[j]} * turn;
-                m_re[known + j] = factor.re;
-                m_im[known + j] = factor.im;
-            }
+/// The orders of the angles π/2^order that the passes and split steps use.
+constexpr int kOrders = 8 * sizeof(size_t);
+
+/// Factors with their real and imaginary parts apart, so that vectors of them can be loaded.
+struct FactorRow {
+    alignas(32) std::array<double, kMaxBatch> re;
+    alignas(32) std::array<double, kMaxBatch> im;
+
+    void Set(size_t j, Complex<double> factor) {
+        re[j] = factor.re;
+        im[j] = factor.im;
+    }
+    template <class Real>
+    [[gnu::always_inline]] Complex<Real> At(size_t j) const {
+        return {Load<Real>(re.data() + j), Load<Real>(im.data() + j)};
+    }
+};
+
+double Step(int order) {
+    return std::numbers::pi / static_cast<double>(size_t{1} << order);
+}
+
+Complex<double> Exact(size_t j, double step) {
+    const double angle = static_cast<double>(j) * step;
+    return {std::cos(angle), std::sin(angle)};
+}
+
+/// The first, second and third powers of some factors.
+struct PowerRows {
+    std::array<FactorRow, 3> power;
+
+    /// The powers of `start` · `offsets` [j] for j below `count`.
+    void Fill(Complex<double> start, const FactorRow& offsets, size_t count) {
+        for (size_t j = 0; j < count; ++j) {
+            const Complex<double> w = start * offsets.At<double>(j);
+            power[0].Set(j, w);
+            power[1].Set(j, w * w);
+            power[2].Set(j, w * w * w);
         }
     }
+};
+
+/// The passes with up to this many groups in a block keep the powers of all their factors.
+constexpr size_t kKeptSpan = 4096;
+
+/// What the factors of one order need, worked out once for all transforms: exp(i·j·π/2^order)
+/// for j below kMaxBatch, each a product of a few sines and cosines, so that rounding does not build
+/// up as in a running recurrence, and the powers of the factors of the passes of up to kKeptSpan
+/// groups a block, batch by batch from those.
+struct OrderTable {
+    FactorRow offsets;
+    std::vector<PowerRows> powers;
+
+    explicit OrderTable(int order) {
+        const double step = Step(order);
+        offsets.Set(0, {1, 0});
+        for (size_t known = 1; known < kMaxBatch; known *= 2) {
+            const Complex<double> turn = Exact(known, step);
+            for (size_t j = 0; j < known; ++j) offsets.Set(known + j, offsets.At<double>(j) * turn);
+        }
+        const size_t span = (size_t{1} << order) / 2;
+        powers.resize(std::clamp<size_t>(span / kMaxBatch, 1, kKeptSpan / kMaxBatch));
+        for (size_t batch = 0; batch < powers.size(); ++batch) {
+            powers[batch].Fill(Exact(batch * kMaxBatch, step), offsets, kMaxBatch);
+        }
+    }
+};
+
+const OrderTable& TableOf(int order) {
+    static std::array<std::once_flag, kOrders> made;
+    static std::array<std::unique_ptr<OrderTable>, kOrders> tables;
+    std::call_once(made[static_cast<size_t>(order)],
+                   [&] { tables[static_cast<size_t>(order)] = std::make_unique<OrderTable>(order); });
+    return *tables[static_cast<size_t>(order)];
+}
+
+/// The twiddle factors exp(i·j·π/2^order) for j below a power of two, a batch at a time.
+class Twiddles {
+public:
+    Twiddles(int order, size_t count)
+        : m_table(TableOf(order)), m_step(Step(order)), m_batch(std::min(count, kMaxBatch)) {}
 
     size_t BatchSize() const { return m_batch; }
-    void StartBatch(size_t first) { m_start = Exact(first); }
+    void StartBatch(size_t first) { m_start = Exact(first, m_step); }
 
     /// The factors from `j` on of the current batch, one for each lane.
     template <class Real>
     [[gnu::always_inline]] Complex<Real> At(size_t j) const {
         const Complex<Real> start{Splat<Real>(m_start.re), Splat<Real>(m_start.im)};
-        return start * Complex<Real>{Load<Real>(m_re.data() + j), Load<Real>(m_im.data() + j)};
+        return start * m_table.offsets.At<Real>(j);
+    }
+
+    /// The first three powers of the factors of the batch from `first` on.
+    const PowerRows& Powers(size_t first) {
+        const size_t batch = first / kMaxBatch;
+        if (batch < m_table.powers.size()) return m_table.powers[batch];
+        StartBatch(first);
+        m_powers.Fill(m_start, m_table.offsets, m_batch);
+        return m_powers;
     }
 
 private:
-    Complex<double> Exact(size_t j) const {
-        const double angle = static_cast<double>(j) * m_step;
-        return {std::cos(angle), std::sin(angle)};
-    }
-
+    const OrderTable& m_table;
     double m_step;
     size_t m_batch;
     Complex<double> m_start{1, 0};
-    alignas(32) std::array<double, kMaxBatch> m_re;
-    alignas(32) std::array<double, kMaxBatch> m_im;
+    PowerRows m_powers;
 };
 
 enum class Decimation { InTime, InFrequency };
@@ -181,24 +272,24 @@ template <Decimation kind>
     }
 }
 
+/// The order of the factors of a pass over blocks of 4·span points.
+int OrderOfSpan(size_t span) {
+    return std::countr_zero(2 * span);
+}
+
 /// One pass over blocks of 4·span points, as many neighbouring groups at a time as `Real` has
 /// lanes, which must not be more than `span`.
 template <Decimation kind, class Real>
 [[gnu::always_inline]] inline void Radix4Pass(ComplexPoints points, size_t span) {
     constexpr size_t kWidth = kLanes<Real>;
-    Twiddles twiddles(std::numbers::pi / static_cast<double>(2 * span), span);
+    Twiddles twiddles(OrderOfSpan(span), span);
     const size_t batch = twiddles.BatchSize();
-    std::array<std::array<Complex<Real>, 3>, Twiddles::kMaxBatch / kWidth> powers;
     for (size_t first = 0; first < span; first += batch) {
-        twiddles.StartBatch(first);
-        for (size_t j = 0; j < batch; j += kWidth) {
-            const Complex<Real> w = twiddles.At<Real>(j);
-            powers[j / kWidth] = {w, w * w, w * w * w};
-        }
+        const PowerRows& powers = twiddles.Powers(first);
         for (size_t block = first; block < points.count; block += 4 * span) {
             for (size_t j = 0; j < batch; j += kWidth) {
                 Combine<kind, Real>(points, block + j, span, [&](Complex<Real> x, size_t k) {
-                    return x * powers[j / kWidth][k - 1];
+                    return x * powers.power[k - 1].template At<Real>(j);
                 });
             }
         }
@@ -214,14 +305,50 @@ void Radix2Pass(ComplexPoints points) {
     }
 }
 
+/// The two-point transform of the points in the two lanes.
+[[gnu::always_inline]] inline Complex<Pair> Radix2(Complex<Pair> x) {
+    const auto pass = [](Pair lanes) {
+        const Pair other{lanes[1], lanes[0]};
+        return FirstLanes(lanes + other, lanes - other);
+    };
+    return {pass(x.re), pass(x.im)};
+}
+
+/// The radix-2 pass and the radix-4 pass of span 2 in one, on blocks of eight points.
+[[gnu::always_inline]] inline void Radix2AndRadix4InTime(ComplexPoints points) {
+    const PowerRows& powers = TableOf(OrderOfSpan(2)).powers.front();
+    const Complex<Pair> w1 = powers.power[0].At<Pair>(0);
+    const Complex<Pair> w2 = powers.power[1].At<Pair>(0);
+    const Complex<Pair> w3 = powers.power[2].At<Pair>(0);
+    for (size_t at = 0; at < points.count; at += 8) {
+        const Complex<Pair> x0 = Radix2(Get<Pair>(points, at));
+        const Complex<Pair> x1 = Radix2(Get<Pair>(points, at + 2));
+        const Complex<Pair> x2 = Radix2(Get<Pair>(points, at + 4));
+        const Complex<Pair> x3 = Radix2(Get<Pair>(points, at + 6));
+        const auto y = Butterfly(x0, x2 * w1, x1 * w2, x3 * w3);
+        Set(points, at, y[0]);
+        Set(points, at + 2, y[1]);
+        Set(points, at + 4, y[2]);
+        Set(points, at + 6, y[3]);
+    }
+}
+
 bool NeedsRadix2Pass(ComplexPoints points) {
     return std::countr_zero(points.count) % 2 == 1;
 }
 
-/// The radix-4 passes from span `span` on, with vectors of `Real` where the span allows.
+/// All passes of the transform, with vectors of `Real` where the span allows.
 template <Decimation kind, class Real>
-[[gnu::always_inline]] inline void Radix4Passes(ComplexPoints points, size_t span) {
+[[gnu::always_inline]] inline void Radix4Passes(ComplexPoints points) {
+    size_t span = 1;
     if (kind == Decimation::InTime) {
+        if (NeedsRadix2Pass(points) && points.count >= 8) {
+            Radix2AndRadix4InTime(points);
+            span = 8;
+        } else if (NeedsRadix2Pass(points)) {
+            Radix2Pass(points);
+            span = 2;
+        }
         for (; span < points.count; span *= 4) {
             if (span == 1) {
                 Radix4FirstPass<kind>(points);
@@ -241,17 +368,18 @@ template <Decimation kind, class Real>
                 Radix4Pass<kind, Real>(points, span);
             }
         }
+        if (NeedsRadix2Pass(points)) Radix2Pass(points);
     }
 }
 
-void Radix4PassesPortable(ComplexPoints points, size_t span, Decimation kind) {
-    if (kind == Decimation::InTime) return Radix4Passes<Decimation::InTime, Pair>(points, span);
-    Radix4Passes<Decimation::InFrequency, Pair>(points, span);
+void Radix4PassesPortable(ComplexPoints points, Decimation kind) {
+    if (kind == Decimation::InTime) return Radix4Passes<Decimation::InTime, Pair>(points);
+    Radix4Passes<Decimation::InFrequency, Pair>(points);
 }
 
-[[gnu::target("avx2")]] void Radix4PassesWide(ComplexPoints points, size_t span, Decimation kind) {
-    if (kind == Decimation::InTime) return Radix4Passes<Decimation::InTime, Quad>(points, span);
-    Radix4Passes<Decimation::InFrequency, Quad>(points, span);
+[[gnu::target("avx2")]] void Radix4PassesWide(ComplexPoints points, Decimation kind) {
+    if (kind == Decimation::InTime) return Radix4Passes<Decimation::InTime, Quad>(points);
+    Radix4Passes<Decimation::InFrequency, Quad>(points);
 }
 
 /// The successor of `reversed` when counting to `count` with the bits in reverse order.
@@ -263,15 +391,14 @@ size_t NextReversed(size_t reversed, size_t count) {
     return reversed | bit;
 }
 
-/// Puts `count` items into bit-reversed order. It takes the indices as (row, tile, column) and
-/// exchanges whole tiles, so that each cache line is fetched once.
-template <class Item, size_t kSide = 4>
-void ReverseItems(double* values, size_t count) {
+/// Calls `visit(i, j)` once for each index i below `count` whose bit reversal j is not below it.
+/// It takes the indices as (row, tile, column) and visits whole tiles, so that each cache line is
+/// fetched once.
+template <size_t kSide = 4, class Visit>
+[[gnu::always_inline]] inline void ForEachMirror(size_t count, const Visit& visit) {
     if constexpr (kSide > 1) {
-        if (count < kSide * kSide) return ReverseItems<Item, 1>(values, count);
+        if (count < kSide * kSide) return ForEachMirror<1>(count, visit);
     }
-    // NOLINTNEXTLINE(bugprone-sizeof-expression): an item may be a single double
-    constexpr size_t kWidth = sizeof(Item) / sizeof(double);
     constexpr size_t kReversedSide[] = {0, 2, 1, 3};
     const size_t rowLength = count / kSide;
     const size_t tiles = rowLength / kSide;
@@ -280,15 +407,17 @@ void ReverseItems(double* values, size_t count) {
         if (mirror < tile) continue;
         for (size_t row = 0; row < kSide; ++row) {
             // A tile that is its own mirror has each pair twice.
-            for (size_t column = mirror == tile ? row + 1 : 0; column < kSide; ++column) {
-                const size_t i = kReversedSide[row] * rowLength + tile * kSide + column;
-                const size_t j = kReversedSide[column] * rowLength + mirror * kSide + row;
-                const Item item = Load<Item>(values + i * kWidth);
-                Store(values + i * kWidth, Load<Item>(values + j * kWidth));
-                Store(values + j * kWidth, item);
+            for (size_t column = mirror == tile ? row : 0; column < kSide; ++column) {
+                visit(kReversedSide[row] * rowLength + tile * kSide + column,
+                      kReversedSide[column] * rowLength + mirror * kSide + row);
             }
         }
     }
+}
+
+/// Puts `count` doubles into bit-reversed order.
+void ReverseItems(double* values, size_t count) {
+    ForEachMirror(count, [&](size_t i, size_t j) { std::swap(values[i], values[j]); });
 }
 
 /// The split step for the points from `k` on and those from `count - k` down, as many as `Real`
@@ -314,7 +443,7 @@ template <class Real>
     const Real cosineSign = Splat<Real>(inverse ? -1 : 1);
     const Real factor = Splat<Real>(scale);
     const size_t pairs = std::max<size_t>(points.count / 2, 1);
-    Twiddles twiddles(std::numbers::pi / static_cast<double>(points.count), pairs);
+    Twiddles twiddles(std::countr_zero(points.count), pairs);
     for (size_t first = 0; first < pairs; first += twiddles.BatchSize()) {
         twiddles.StartBatch(first);
         for (size_t j = 0; j < twiddles.BatchSize(); j += kLanes<Real>) {
@@ -359,34 +488,35 @@ void ScalePoints(ComplexPoints points, double reFactor, double imFactor) {
 }
 
 void ReversePoints(ComplexPoints points) {
-    ReverseItems<double>(points.re, points.count);
-    ReverseItems<double>(points.im, points.count);
+    ReverseItems(points.re, points.count);
+    ReverseItems(points.im, points.count);
 }
 
-// This reverses the bits of the index into the whole sequence: first the top and bottom bit change
-// places, then those between them are reversed.
+// This reverses the bits of the index into the whole sequence: the top and bottom bit change
+// places, and those between them are reversed. So the pairs of neighbours at i in `re` and `im`
+// are the pair at the reversal of i in `re` and that in `im`, their first and second halves.
 void PairAndReverse(ComplexPoints points) {
-    for (size_t i = 0; i + 1 < points.count; i += 2) {
-        std::swap(points.re[i + 1], points.im[i]);
-    }
-    ReverseItems<Pair>(points.re, points.count / 2);
-    ReverseItems<Pair>(points.im, points.count / 2);
+    ForEachMirror(points.count / 2, [&](size_t i, size_t j) {
+        const auto at = [&](const double* values, size_t pair) { return values + 2 * pair; };
+        const Pair re = Load<Pair>(at(points.re, i));
+        const Pair im = Load<Pair>(at(points.im, i));
+        const Pair mirrorRe = Load<Pair>(at(points.re, j));
+        const Pair mirrorIm = Load<Pair>(at(points.im, j));
+        Store(points.re + 2 * i, FirstLanes(mirrorRe, mirrorIm));
+        Store(points.im + 2 * i, SecondLanes(mirrorRe, mirrorIm));
+        Store(points.re + 2 * j, FirstLanes(re, im));
+        Store(points.im + 2 * j, SecondLanes(re, im));
+    });
 }
 
 void DecimateInTime(ComplexPoints points) {
-    if (NeedsRadix2Pass(points)) Radix2Pass(points);
-    const size_t span = NeedsRadix2Pass(points) ? 2 : 1;
-    if (Wide()) return Radix4PassesWide(points, span, Decimation::InTime);
-    Radix4PassesPortable(points, span, Decimation::InTime);
+    if (Wide()) return Radix4PassesWide(points, Decimation::InTime);
+    Radix4PassesPortable(points, Decimation::InTime);
 }
 
 void DecimateInFrequency(ComplexPoints points) {
-    if (Wide()) {
-        Radix4PassesWide(points, 0, Decimation::InFrequency);
-    } else {
-        Radix4PassesPortable(points, 0, Decimation::InFrequency);
-    }
-    if (NeedsRadix2Pass(points)) Radix2Pass(points);
+    if (Wide()) return Radix4PassesWide(points, Decimation::InFrequency);
+    Radix4PassesPortable(points, Decimation::InFrequency);
 }
 
 void SplitSpectrum(ComplexPoints points, bool inverse, double scale) {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -391,6 +392,21 @@ size_t NextReversed(size_t reversed, size_t count) {
     return reversed | bit;
 }
 
+/// The reversals of the numbers of `bits` bits, worked out once.
+const std::vector<std::uint32_t>& ReversalsOf(int bits) {
+    static std::array<std::once_flag, kOrders> made;
+    static std::array<std::vector<std::uint32_t>, kOrders> tables;
+    const auto at = static_cast<size_t>(bits);
+    std::call_once(made[at], [&] {
+        std::vector<std::uint32_t>& table = tables[at];
+        table.assign(size_t{1} << bits, 0);
+        for (size_t value = 1; value < table.size(); ++value) {
+            table[value] = (table[value / 2] >> 1) | static_cast<std::uint32_t>((value & 1) << bits >> 1);
+        }
+    });
+    return tables[at];
+}
+
 /// Calls `visit(i, j)` once for each index i below `count` whose bit reversal j is not below it.
 /// It takes the indices as (row, tile, column) and visits whole tiles, so that each cache line is
 /// fetched once.
@@ -507,6 +523,46 @@ void PairAndReverse(ComplexPoints points) {
         Store(points.re + 2 * j, FirstLanes(re, im));
         Store(points.im + 2 * j, SecondLanes(re, im));
     });
+}
+
+/// Up to this many points, with their samples, stay in a core's own cache.
+constexpr size_t kMostCachedPoints = size_t{1} << 15;
+
+// Where the points stay in the cache, the samples are read in the order of the reversals of their
+// indices, and otherwise a tile at a time. The reversal of the m bits of i = high·2^b + low is reversal(low)·2^(m-b) + reversal(high), so a
+// table of the reversals of b = m/2 bits gives both halves.
+void PairAndReverseFrom(const double* samples, ComplexPoints points) {
+    if (points.count == 1) {
+        points.re[0] = samples[0];
+        points.im[0] = samples[1];
+        return;
+    }
+    const double* const secondHalf = samples + points.count;
+    const auto gather = [&](size_t i, size_t j) {
+        const Pair first = Load<Pair>(samples + 2 * j);
+        const Pair second = Load<Pair>(secondHalf + 2 * j);
+        Store(points.re + 2 * i, FirstLanes(first, second));
+        Store(points.im + 2 * i, SecondLanes(first, second));
+    };
+    if (points.count > kMostCachedPoints) {
+        return ForEachMirror(points.count / 2, [&](size_t i, size_t j) {
+            gather(i, j);
+            if (i != j) gather(j, i);
+        });
+    }
+
+    const int order = std::countr_zero(points.count / 2);
+    const int lowBits = (order + 1) / 2;
+    const int highBits = order - lowBits;
+    const std::vector<std::uint32_t>& reversed = ReversalsOf(lowBits);
+    const size_t lows = size_t{1} << lowBits;
+    const size_t highs = size_t{1} << highBits;
+    for (size_t high = 0, i = 0; high < highs; ++high) {
+        const size_t reversedHigh = reversed[high] >> (lowBits - highBits);
+        for (size_t low = 0; low < lows; ++low, ++i) {
+            gather(i, (size_t{reversed[low]} << highBits) | reversedHigh);
+        }
+    }
 }
 
 void DecimateInTime(ComplexPoints points) {

@@ -186,12 +186,22 @@ struct OrderTable {
     }
 };
 
+/// What `make(order)` gives for each order, made once, when first asked for.
+template <class Table, class Make>
+const Table& MadeOnce(int order, const Make& make) {
+    static std::array<std::atomic<const Table*>, kOrders> tables{};
+    static std::mutex making;
+    std::atomic<const Table*>& slot = tables[static_cast<size_t>(order)];
+    if (const Table* table = slot.load(std::memory_order_acquire)) return *table;
+    const std::lock_guard lock(making);
+    if (slot.load(std::memory_order_relaxed) == nullptr) {
+        slot.store(new Table(make(order)), std::memory_order_release);  // kept for the process
+    }
+    return *slot.load(std::memory_order_relaxed);
+}
+
 const OrderTable& TableOf(int order) {
-    static std::array<std::once_flag, kOrders> made;
-    static std::array<std::unique_ptr<OrderTable>, kOrders> tables;
-    std::call_once(made[static_cast<size_t>(order)],
-                   [&] { tables[static_cast<size_t>(order)] = std::make_unique<OrderTable>(order); });
-    return *tables[static_cast<size_t>(order)];
+    return MadeOnce<OrderTable>(order, [](int of) { return OrderTable(of); });
 }
 
 /// The twiddle factors exp(i·j·π/2^order) for j below a power of two, a batch at a time.
@@ -201,7 +211,7 @@ public:
         : m_table(TableOf(order)), m_step(Step(order)), m_batch(std::min(count, kMaxBatch)) {}
 
     size_t BatchSize() const { return m_batch; }
-    void StartBatch(size_t first) { m_start = Exact(first, m_step); }
+    void StartBatch(size_t first) { m_start = first == 0 ? Complex<double>{1, 0} : Exact(first, m_step); }
 
     /// The factors from `j` on of the current batch, one for each lane.
     template <class Real>
@@ -266,10 +276,32 @@ template <Decimation kind, class Real, class Twiddle>
     }
 }
 
+/// The two-point transform of the points in the two lanes.
+[[gnu::always_inline]] inline Complex<Pair> Radix2(Complex<Pair> x) {
+    const auto pass = [](Pair lanes) {
+        const Pair other{lanes[1], lanes[0]};
+        return FirstLanes(lanes + other, lanes - other);
+    };
+    return {pass(x.re), pass(x.im)};
+}
+
 template <Decimation kind>
 [[gnu::always_inline]] inline void Radix4FirstPass(ComplexPoints points) {
-    for (size_t at = 0; at < points.count; at += 4) {
-        Combine<kind, double>(points, at, 1, [](Complex<double> x, size_t) { return x; });
+    if constexpr (kind == Decimation::InTime) {
+        // With e, f the two-point transform of the first two points and g, h that of the others,
+        // the results are e + g, f + i·h, e - g and f - i·h.
+        for (size_t at = 0; at < points.count; at += 4) {
+            const Complex<Pair> first = Radix2(Get<Pair>(points, at));
+            const Complex<Pair> second = Radix2(Get<Pair>(points, at + 2));
+            const Complex<Pair> turned{Pair{second.re[0], -second.im[1]},
+                                       Pair{second.im[0], second.re[1]}};
+            Set(points, at, first + turned);
+            Set(points, at + 2, first - turned);
+        }
+    } else {
+        for (size_t at = 0; at < points.count; at += 4) {
+            Combine<kind, double>(points, at, 1, [](Complex<double> x, size_t) { return x; });
+        }
     }
 }
 
@@ -306,15 +338,6 @@ void Radix2Pass(ComplexPoints points) {
     }
 }
 
-/// The two-point transform of the points in the two lanes.
-[[gnu::always_inline]] inline Complex<Pair> Radix2(Complex<Pair> x) {
-    const auto pass = [](Pair lanes) {
-        const Pair other{lanes[1], lanes[0]};
-        return FirstLanes(lanes + other, lanes - other);
-    };
-    return {pass(x.re), pass(x.im)};
-}
-
 /// The radix-2 pass and the radix-4 pass of span 2 in one, on blocks of eight points.
 [[gnu::always_inline]] inline void Radix2AndRadix4InTime(ComplexPoints points) {
     const PowerRows& powers = TableOf(OrderOfSpan(2)).powers.front();
@@ -338,11 +361,29 @@ bool NeedsRadix2Pass(ComplexPoints points) {
     return std::countr_zero(points.count) % 2 == 1;
 }
 
-/// All passes of the transform, with vectors of `Real` where the span allows.
+/// The vector of half as many lanes.
+template <class Real>
+struct Narrower;
+template <>
+struct Narrower<Quad> {
+    using Type = Pair;
+};
+
+/// One pass, with the widest vectors up to `Real` that the span allows.
+template <Decimation kind, class Real>
+[[gnu::always_inline]] inline void PassOfSpan(ComplexPoints points, size_t span) {
+    if (span == 1) return Radix4FirstPass<kind>(points);
+    if constexpr (kLanes<Real> > 2) {
+        if (span < kLanes<Real>) return PassOfSpan<kind, typename Narrower<Real>::Type>(points, span);
+    }
+    Radix4Pass<kind, Real>(points, span);
+}
+
+/// All passes of the transform.
 template <Decimation kind, class Real>
 [[gnu::always_inline]] inline void Radix4Passes(ComplexPoints points) {
-    size_t span = 1;
     if (kind == Decimation::InTime) {
+        size_t span = 1;
         if (NeedsRadix2Pass(points) && points.count >= 8) {
             Radix2AndRadix4InTime(points);
             span = 8;
@@ -350,25 +391,9 @@ template <Decimation kind, class Real>
             Radix2Pass(points);
             span = 2;
         }
-        for (; span < points.count; span *= 4) {
-            if (span == 1) {
-                Radix4FirstPass<kind>(points);
-            } else if (span < kLanes<Real>) {
-                Radix4Pass<kind, Pair>(points, span);
-            } else {
-                Radix4Pass<kind, Real>(points, span);
-            }
-        }
+        for (; span < points.count; span *= 4) PassOfSpan<kind, Real>(points, span);
     } else {
-        for (span = points.count / 4; span > 0; span /= 4) {
-            if (span == 1) {
-                Radix4FirstPass<kind>(points);
-            } else if (span < kLanes<Real>) {
-                Radix4Pass<kind, Pair>(points, span);
-            } else {
-                Radix4Pass<kind, Real>(points, span);
-            }
-        }
+        for (size_t span = points.count / 4; span > 0; span /= 4) PassOfSpan<kind, Real>(points, span);
         if (NeedsRadix2Pass(points)) Radix2Pass(points);
     }
 }
@@ -394,17 +419,13 @@ size_t NextReversed(size_t reversed, size_t count) {
 
 /// The reversals of the numbers of `bits` bits, worked out once.
 const std::vector<std::uint32_t>& ReversalsOf(int bits) {
-    static std::array<std::once_flag, kOrders> made;
-    static std::array<std::vector<std::uint32_t>, kOrders> tables;
-    const auto at = static_cast<size_t>(bits);
-    std::call_once(made[at], [&] {
-        std::vector<std::uint32_t>& table = tables[at];
-        table.assign(size_t{1} << bits, 0);
+    return MadeOnce<std::vector<std::uint32_t>>(bits, [](int of) {
+        std::vector<std::uint32_t> table(size_t{1} << of);
         for (size_t value = 1; value < table.size(); ++value) {
-            table[value] = (table[value / 2] >> 1) | static_cast<std::uint32_t>((value & 1) << bits >> 1);
+            table[value] = (table[value / 2] >> 1) | static_cast<std::uint32_t>((value & 1) << of >> 1);
         }
+        return table;
     });
-    return tables[at];
 }
 
 /// Calls `visit(i, j)` once for each index i below `count` whose bit reversal j is not below it.

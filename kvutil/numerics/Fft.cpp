@@ -54,8 +54,7 @@ void CFft::FFT(int n, const std::vector<double>& samples, std::vector<double>& r
     re.resize(points + 1);
     im.resize(points + 1);
     const Numerics::ComplexPoints spectrum{re.data(), im.data(), points};
-    Numerics::PairAndReverseFrom(sequence, spectrum);
-    Numerics::DecimateInTime(spectrum);
+    Numerics::TransformSamples(sequence, spectrum);
     Numerics::SplitSpectrum(spectrum, false, 0.5 / static_cast<double>(points));
 }
 

@@ -15,9 +15,7 @@
 
 // The wide kernels pass 256-bit vectors between functions that are always inlined into code built
 // for AVX2, so the calling convention of such vectors never matters.
-#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wpsabi"
-#endif
 
 namespace Korva::Numerics {
 namespace {
@@ -164,9 +162,9 @@ struct PowerRows {
 constexpr size_t kKeptSpan = 4096;
 
 /// What the factors of one order need, worked out once for all transforms: exp(i·j·π/2^order)
-/// for j below kMaxBatch, each a product of a few sines and cosines, so that rounding does not build
-/// up as in a running recurrence, and the powers of the factors of the passes of up to kKeptSpan
-/// groups a block, batch by batch from those.
+/// for j below kMaxBatch, each a product of a few sines and cosines, so that rounding does not
+/// build up as in a running recurrence, and the powers of the factors of the passes of up to
+/// kKeptSpan groups a block, batch by batch from those.
 struct OrderTable {
     FactorRow offsets;
     std::vector<PowerRows> powers;
@@ -176,7 +174,8 @@ struct OrderTable {
         offsets.Set(0, {1, 0});
         for (size_t known = 1; known < kMaxBatch; known *= 2) {
             const Complex<double> turn = Exact(known, step);
-            for (size_t j = 0; j < known; ++j) offsets.Set(known + j, offsets.At<double>(j) * turn);
+            for (size_t j = 0; j < known; ++j)
+                offsets.Set(known + j, offsets.At<double>(j) * turn);
         }
         const size_t span = (size_t{1} << order) / 2;
         powers.resize(std::clamp<size_t>(span / kMaxBatch, 1, kKeptSpan / kMaxBatch));
@@ -211,7 +210,9 @@ public:
         : m_table(TableOf(order)), m_step(Step(order)), m_batch(std::min(count, kMaxBatch)) {}
 
     size_t BatchSize() const { return m_batch; }
-    void StartBatch(size_t first) { m_start = first == 0 ? Complex<double>{1, 0} : Exact(first, m_step); }
+    void StartBatch(size_t first) {
+        m_start = first == 0 ? Complex<double>{1, 0} : Exact(first, m_step);
+    }
 
     /// The factors from `j` on of the current batch, one for each lane.
     template <class Real>
@@ -276,6 +277,11 @@ template <Decimation kind, class Real, class Twiddle>
     }
 }
 
+/// The order of the factors of a pass over blocks of 4·span points.
+int OrderOfSpan(size_t span) {
+    return std::countr_zero(2 * span);
+}
+
 /// The two-point transform of the points in the two lanes.
 [[gnu::always_inline]] inline Complex<Pair> Radix2(Complex<Pair> x) {
     const auto pass = [](Pair lanes) {
@@ -285,29 +291,64 @@ template <Decimation kind, class Real, class Twiddle>
     return {pass(x.re), pass(x.im)};
 }
 
-template <Decimation kind>
-[[gnu::always_inline]] inline void Radix4FirstPass(ComplexPoints points) {
-    if constexpr (kind == Decimation::InTime) {
-        // With e, f the two-point transform of the first two points and g, h that of the others,
-        // the results are e + g, f + i·h, e - g and f - i·h.
-        for (size_t at = 0; at < points.count; at += 4) {
-            const Complex<Pair> first = Radix2(Get<Pair>(points, at));
-            const Complex<Pair> second = Radix2(Get<Pair>(points, at + 2));
-            const Complex<Pair> turned{Pair{second.re[0], -second.im[1]},
-                                       Pair{second.im[0], second.re[1]}};
-            Set(points, at, first + turned);
-            Set(points, at + 2, first - turned);
+/// The four-point transform, in time order, of the points in the lanes of `low` and `high`. With
+/// e, f the two-point transform of the first two points and g, h that of the others, the results
+/// are e + g, f + i·h, e - g and f - i·h.
+[[gnu::always_inline]] inline std::array<Complex<Pair>, 2> FourPoints(Complex<Pair> low,
+                                                                      Complex<Pair> high) {
+    const Complex<Pair> first = Radix2(low);
+    const Complex<Pair> second = Radix2(high);
+    const Complex<Pair> turned{Pair{second.re[0], -second.im[1]}, Pair{second.im[0], second.re[1]}};
+    return {first + turned, first - turned};
+}
+
+/// The four lanes of `low` followed by those of `high`.
+[[gnu::always_inline]] inline Quad Joined(Pair low, Pair high) {
+#if defined(__clang__)
+    return __builtin_shufflevector(low, high, 0, 1, 2, 3);
+#else
+    return Quad{low[0], low[1], high[0], high[1]};
+#endif
+}
+
+// The first passes in time order read their points through `pairAt(at)`, the points at and at + 1,
+// all of a block before they write any, so that they can read the points that they write or take
+// them from elsewhere.
+
+/// The radix-4 passes of span 1 and 4 in one, on blocks of sixteen points.
+template <class PairAt>
+[[gnu::always_inline]] inline void TwoRadix4InTime(ComplexPoints points, const PairAt& pairAt) {
+    const PowerRows& powers = TableOf(OrderOfSpan(4)).powers.front();
+    const Complex<Quad> w1 = powers.power[0].At<Quad>(0);
+    const Complex<Quad> w2 = powers.power[1].At<Quad>(0);
+    const Complex<Quad> w3 = powers.power[2].At<Quad>(0);
+    for (size_t at = 0; at < points.count; at += 16) {
+        std::array<Complex<Quad>, 4> x;
+        for (size_t k = 0; k < 4; ++k) {
+            const auto y = FourPoints(pairAt(at + 4 * k), pairAt(at + 4 * k + 2));
+            x[k] = {Joined(y[0].re, y[1].re), Joined(y[0].im, y[1].im)};
         }
-    } else {
-        for (size_t at = 0; at < points.count; at += 4) {
-            Combine<kind, double>(points, at, 1, [](Complex<double> x, size_t) { return x; });
-        }
+        const auto y = Butterfly(x[0], x[2] * w1, x[1] * w2, x[3] * w3);
+        for (size_t k = 0; k < 4; ++k)
+            Set(points, at + 4 * k, y[k]);
     }
 }
 
-/// The order of the factors of a pass over blocks of 4·span points.
-int OrderOfSpan(size_t span) {
-    return std::countr_zero(2 * span);
+template <class PairAt>
+[[gnu::always_inline]] inline void Radix4FirstPassInTime(ComplexPoints points,
+                                                         const PairAt& pairAt) {
+    for (size_t at = 0; at < points.count; at += 4) {
+        const auto y = FourPoints(pairAt(at), pairAt(at + 2));
+        Set(points, at, y[0]);
+        Set(points, at + 2, y[1]);
+    }
+}
+
+[[gnu::always_inline]] inline void Radix4FirstPassInFrequency(ComplexPoints points) {
+    for (size_t at = 0; at < points.count; at += 4) {
+        Combine<Decimation::InFrequency, double>(points, at, 1,
+                                                 [](Complex<double> x, size_t) { return x; });
+    }
 }
 
 /// One pass over blocks of 4·span points, as many neighbouring groups at a time as `Real` has
@@ -339,16 +380,18 @@ void Radix2Pass(ComplexPoints points) {
 }
 
 /// The radix-2 pass and the radix-4 pass of span 2 in one, on blocks of eight points.
-[[gnu::always_inline]] inline void Radix2AndRadix4InTime(ComplexPoints points) {
+template <class PairAt>
+[[gnu::always_inline]] inline void Radix2AndRadix4InTime(ComplexPoints points,
+                                                         const PairAt& pairAt) {
     const PowerRows& powers = TableOf(OrderOfSpan(2)).powers.front();
     const Complex<Pair> w1 = powers.power[0].At<Pair>(0);
     const Complex<Pair> w2 = powers.power[1].At<Pair>(0);
     const Complex<Pair> w3 = powers.power[2].At<Pair>(0);
     for (size_t at = 0; at < points.count; at += 8) {
-        const Complex<Pair> x0 = Radix2(Get<Pair>(points, at));
-        const Complex<Pair> x1 = Radix2(Get<Pair>(points, at + 2));
-        const Complex<Pair> x2 = Radix2(Get<Pair>(points, at + 4));
-        const Complex<Pair> x3 = Radix2(Get<Pair>(points, at + 6));
+        const Complex<Pair> x0 = Radix2(pairAt(at));
+        const Complex<Pair> x1 = Radix2(pairAt(at + 2));
+        const Complex<Pair> x2 = Radix2(pairAt(at + 4));
+        const Complex<Pair> x3 = Radix2(pairAt(at + 6));
         const auto y = Butterfly(x0, x2 * w1, x1 * w2, x3 * w3);
         Set(points, at, y[0]);
         Set(points, at + 2, y[1]);
@@ -372,28 +415,56 @@ struct Narrower<Quad> {
 /// One pass, with the widest vectors up to `Real` that the span allows.
 template <Decimation kind, class Real>
 [[gnu::always_inline]] inline void PassOfSpan(ComplexPoints points, size_t span) {
-    if (span == 1) return Radix4FirstPass<kind>(points);
-    if constexpr (kLanes<Real> > 2) {
-        if (span < kLanes<Real>) return PassOfSpan<kind, typename Narrower<Real>::Type>(points, span);
+    if (span == 1) return Radix4FirstPassInFrequency(points);
+    if constexpr (kLanes < Real >> 2) {
+        if (span < kLanes<Real>)
+            return PassOfSpan<kind, typename Narrower<Real>::Type>(points, span);
     }
     Radix4Pass<kind, Real>(points, span);
+}
+
+/// The first passes in time order, whichever fit the number of points. Answers the span of the
+/// next pass.
+template <class Real, class PairAt>
+[[gnu::always_inline]] inline size_t FirstPassesInTime(ComplexPoints points, const PairAt& pairAt) {
+    if (points.count == 1) {
+        Set(points, 0, Complex<double>{pairAt(0).re[0], pairAt(0).im[0]});
+        return 1;
+    }
+    if (NeedsRadix2Pass(points)) {
+        if (points.count < 8) {
+            Set(points, 0, Radix2(pairAt(0)));
+            return 2;
+        }
+        Radix2AndRadix4InTime(points, pairAt);
+        return 8;
+    }
+    if constexpr (kLanes<Real> >= 4) {
+        if (points.count >= 16) {
+            TwoRadix4InTime(points, pairAt);
+            return 16;
+        }
+    }
+    Radix4FirstPassInTime(points, pairAt);
+    return 4;
+}
+
+/// The passes in time order from `span` on.
+template <class Real>
+[[gnu::always_inline]] inline void PassesInTime(ComplexPoints points, size_t span) {
+    for (; span < points.count; span *= 4)
+        PassOfSpan<Decimation::InTime, Real>(points, span);
 }
 
 /// All passes of the transform.
 template <Decimation kind, class Real>
 [[gnu::always_inline]] inline void Radix4Passes(ComplexPoints points) {
     if (kind == Decimation::InTime) {
-        size_t span = 1;
-        if (NeedsRadix2Pass(points) && points.count >= 8) {
-            Radix2AndRadix4InTime(points);
-            span = 8;
-        } else if (NeedsRadix2Pass(points)) {
-            Radix2Pass(points);
-            span = 2;
-        }
-        for (; span < points.count; span *= 4) PassOfSpan<kind, Real>(points, span);
+        const auto inPlace = [&](size_t at) { return Get<Pair>(points, at); };
+        PassesInTime<Real>(points, FirstPassesInTime<Real>(points, inPlace));
     } else {
-        for (size_t span = points.count / 4; span > 0; span /= 4) PassOfSpan<kind, Real>(points, span);
+        for (size_t span = points.count / 4; span > 0; span /= 4)
+            PassOfSpan<kind, Real>(points, span);
         if (NeedsRadix2Pass(points)) Radix2Pass(points);
     }
 }
@@ -422,7 +493,8 @@ const std::vector<std::uint32_t>& ReversalsOf(int bits) {
     return MadeOnce<std::vector<std::uint32_t>>(bits, [](int of) {
         std::vector<std::uint32_t> table(size_t{1} << of);
         for (size_t value = 1; value < table.size(); ++value) {
-            table[value] = (table[value / 2] >> 1) | static_cast<std::uint32_t>((value & 1) << of >> 1);
+            table[value] =
+                (table[value / 2] >> 1) | static_cast<std::uint32_t>((value & 1) << of >> 1);
         }
         return table;
     });
@@ -499,6 +571,75 @@ void SplitSpectrumPortable(ComplexPoints points, bool inverse, double scale) {
     SplitSpectrum<Quad>(points, inverse, scale);
 }
 
+/// Up to this many points, with their samples, stay in a core's own cache.
+constexpr size_t kMostCachedPoints = size_t{1} << 15;
+
+/// The pair of points at `i` that `PairAndReverse` makes of these samples. Where the samples stay
+/// in the cache, the first passes read them through this, in the order of their own points.
+class SampleReader {
+public:
+    SampleReader(const double* samples, size_t points)
+        : m_first(samples),
+          m_second(samples + points),
+          m_lowBits((std::countr_zero(points / 2) + 1) / 2),
+          m_highBits(std::countr_zero(points / 2) - m_lowBits),
+          m_reversed(ReversalsOf(m_lowBits)) {}
+
+    /// The points `at` and `at` + 1.
+    [[gnu::always_inline]] Complex<Pair> operator()(size_t at) const {
+        return PairOf(MirrorOf(at / 2));
+    }
+
+    /// The pair that belongs at the mirror of pair `j`.
+    [[gnu::always_inline]] Complex<Pair> PairOf(size_t j) const {
+        const Pair first = Load<Pair>(m_first + 2 * j);
+        const Pair second = Load<Pair>(m_second + 2 * j);
+        return {FirstLanes(first, second), SecondLanes(first, second)};
+    }
+
+private:
+    // The reversal of the m bits of i = high·2^b + low is reversal(low)·2^(m-b) + reversal(high),
+    // so a table of the reversals of b = m/2 bits gives both halves.
+    [[gnu::always_inline]] size_t MirrorOf(size_t i) const {
+        const size_t low = i & ((size_t{1} << m_lowBits) - 1);
+        const size_t high = i >> m_lowBits;
+        return (size_t{m_reversed[low]} << m_highBits) |
+               (m_reversed[high] >> (m_lowBits - m_highBits));
+    }
+
+    const double* m_first;
+    const double* m_second;
+    int m_lowBits;
+    int m_highBits;
+    const std::vector<std::uint32_t>& m_reversed;
+};
+
+template <class Real>
+[[gnu::always_inline]] inline void TransformSamples(const double* samples, ComplexPoints points) {
+    if (points.count == 1) {
+        Set(points, 0, Complex<double>{samples[0], samples[1]});
+        return;
+    }
+    const SampleReader reader(samples, points.count);
+    if (points.count <= kMostCachedPoints) {
+        return PassesInTime<Real>(points, FirstPassesInTime<Real>(points, reader));
+    }
+    // Larger ones are put in order a tile at a time first.
+    ForEachMirror(points.count / 2, [&](size_t i, size_t j) {
+        Set(points, 2 * i, reader.PairOf(j));
+        if (i != j) Set(points, 2 * j, reader.PairOf(i));
+    });
+    Radix4Passes<Decimation::InTime, Real>(points);
+}
+
+void TransformSamplesPortable(const double* samples, ComplexPoints points) {
+    TransformSamples<Pair>(samples, points);
+}
+
+[[gnu::target("avx2")]] void TransformSamplesWide(const double* samples, ComplexPoints points) {
+    TransformSamples<Quad>(samples, points);
+}
+
 bool WideVectorsExist() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") != 0;
@@ -546,44 +687,9 @@ void PairAndReverse(ComplexPoints points) {
     });
 }
 
-/// Up to this many points, with their samples, stay in a core's own cache.
-constexpr size_t kMostCachedPoints = size_t{1} << 15;
-
-// Where the points stay in the cache, the samples are read in the order of the reversals of their
-// indices, and otherwise a tile at a time. The reversal of the m bits of i = high·2^b + low is reversal(low)·2^(m-b) + reversal(high), so a
-// table of the reversals of b = m/2 bits gives both halves.
-void PairAndReverseFrom(const double* samples, ComplexPoints points) {
-    if (points.count == 1) {
-        points.re[0] = samples[0];
-        points.im[0] = samples[1];
-        return;
-    }
-    const double* const secondHalf = samples + points.count;
-    const auto gather = [&](size_t i, size_t j) {
-        const Pair first = Load<Pair>(samples + 2 * j);
-        const Pair second = Load<Pair>(secondHalf + 2 * j);
-        Store(points.re + 2 * i, FirstLanes(first, second));
-        Store(points.im + 2 * i, SecondLanes(first, second));
-    };
-    if (points.count > kMostCachedPoints) {
-        return ForEachMirror(points.count / 2, [&](size_t i, size_t j) {
-            gather(i, j);
-            if (i != j) gather(j, i);
-        });
-    }
-
-    const int order = std::countr_zero(points.count / 2);
-    const int lowBits = (order + 1) / 2;
-    const int highBits = order - lowBits;
-    const std::vector<std::uint32_t>& reversed = ReversalsOf(lowBits);
-    const size_t lows = size_t{1} << lowBits;
-    const size_t highs = size_t{1} << highBits;
-    for (size_t high = 0, i = 0; high < highs; ++high) {
-        const size_t reversedHigh = reversed[high] >> (lowBits - highBits);
-        for (size_t low = 0; low < lows; ++low, ++i) {
-            gather(i, (size_t{reversed[low]} << highBits) | reversedHigh);
-        }
-    }
+void TransformSamples(const double* samples, ComplexPoints points) {
+    if (Wide()) return TransformSamplesWide(samples, points);
+    TransformSamplesPortable(samples, points);
 }
 
 void DecimateInTime(ComplexPoints points) {

@@ -24,8 +24,9 @@ void ReversePoints(ComplexPoints points);
 /// in bit-reversed order.
 void PairAndReverse(ComplexPoints points);
 
-/// What `PairAndReverse` makes of 2·count samples, taken from `samples` rather than from the points.
-void PairAndReverseFrom(const double* samples, ComplexPoints points);
+/// What `PairAndReverse` and then `DecimateInTime` make of 2·count samples, taken from `samples`
+/// rather than from the points.
+void TransformSamples(const double* samples, ComplexPoints points);
 
 /// The unscaled transform, from bit-reversed to natural order.
 void DecimateInTime(ComplexPoints points);

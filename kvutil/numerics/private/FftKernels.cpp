@@ -210,23 +210,23 @@ public:
         : m_table(TableOf(order)), m_step(Step(order)), m_batch(std::min(count, kMaxBatch)) {}
 
     size_t BatchSize() const { return m_batch; }
-    void StartBatch(size_t first) {
-        m_start = first == 0 ? Complex<double>{1, 0} : Exact(first, m_step);
-    }
 
-    /// The factors from `j` on of the current batch, one for each lane.
-    template <class Real>
-    [[gnu::always_inline]] Complex<Real> At(size_t j) const {
-        const Complex<Real> start{Splat<Real>(m_start.re), Splat<Real>(m_start.im)};
-        return start * m_table.offsets.At<Real>(j);
+    /// The factors of the batch from `first` on.
+    const FactorRow& Factors(size_t first) {
+        const size_t batch = first / kMaxBatch;
+        if (batch < m_table.powers.size()) return m_table.powers[batch].power[0];
+        FactorRow& factors = m_powers.power[0];
+        const Complex<double> start = Exact(first, m_step);
+        for (size_t j = 0; j < m_batch; ++j)
+            factors.Set(j, start * m_table.offsets.At<double>(j));
+        return factors;
     }
 
     /// The first three powers of the factors of the batch from `first` on.
     const PowerRows& Powers(size_t first) {
         const size_t batch = first / kMaxBatch;
         if (batch < m_table.powers.size()) return m_table.powers[batch];
-        StartBatch(first);
-        m_powers.Fill(m_start, m_table.offsets, m_batch);
+        m_powers.Fill(Exact(first, m_step), m_table.offsets, m_batch);
         return m_powers;
     }
 
@@ -234,7 +234,6 @@ private:
     const OrderTable& m_table;
     double m_step;
     size_t m_batch;
-    Complex<double> m_start{1, 0};
     PowerRows m_powers;
 };
 
@@ -554,9 +553,9 @@ template <class Real>
     const size_t pairs = std::max<size_t>(points.count / 2, 1);
     Twiddles twiddles(std::countr_zero(points.count), pairs);
     for (size_t first = 0; first < pairs; first += twiddles.BatchSize()) {
-        twiddles.StartBatch(first);
+        const FactorRow& factors = twiddles.Factors(first);
         for (size_t j = 0; j < twiddles.BatchSize(); j += kLanes<Real>) {
-            const Complex<Real> w = twiddles.At<Real>(j);
+            const Complex<Real> w = factors.At<Real>(j);
             SplitPoints<Real>(points, first + j, {cosineSign * w.re, w.im}, factor);
         }
     }

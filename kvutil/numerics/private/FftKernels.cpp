@@ -301,37 +301,9 @@ int OrderOfSpan(size_t span) {
     return {first + turned, first - turned};
 }
 
-/// The four lanes of `low` followed by those of `high`.
-[[gnu::always_inline]] inline Quad Joined(Pair low, Pair high) {
-#if defined(__clang__)
-    return __builtin_shufflevector(low, high, 0, 1, 2, 3);
-#else
-    return Quad{low[0], low[1], high[0], high[1]};
-#endif
-}
-
 // The first passes in time order read their points through `pairAt(at)`, the points at and at + 1,
 // all of a block before they write any, so that they can read the points that they write or take
 // them from elsewhere.
-
-/// The radix-4 passes of span 1 and 4 in one, on blocks of sixteen points.
-template <class PairAt>
-[[gnu::always_inline]] inline void TwoRadix4InTime(ComplexPoints points, const PairAt& pairAt) {
-    const PowerRows& powers = TableOf(OrderOfSpan(4)).powers.front();
-    const Complex<Quad> w1 = powers.power[0].At<Quad>(0);
-    const Complex<Quad> w2 = powers.power[1].At<Quad>(0);
-    const Complex<Quad> w3 = powers.power[2].At<Quad>(0);
-    for (size_t at = 0; at < points.count; at += 16) {
-        std::array<Complex<Quad>, 4> x;
-        for (size_t k = 0; k < 4; ++k) {
-            const auto y = FourPoints(pairAt(at + 4 * k), pairAt(at + 4 * k + 2));
-            x[k] = {Joined(y[0].re, y[1].re), Joined(y[0].im, y[1].im)};
-        }
-        const auto y = Butterfly(x[0], x[2] * w1, x[1] * w2, x[3] * w3);
-        for (size_t k = 0; k < 4; ++k)
-            Set(points, at + 4 * k, y[k]);
-    }
-}
 
 template <class PairAt>
 [[gnu::always_inline]] inline void Radix4FirstPassInTime(ComplexPoints points,
@@ -424,7 +396,7 @@ template <Decimation kind, class Real>
 
 /// The first passes in time order, whichever fit the number of points. Answers the span of the
 /// next pass.
-template <class Real, class PairAt>
+template <class PairAt>
 [[gnu::always_inline]] inline size_t FirstPassesInTime(ComplexPoints points, const PairAt& pairAt) {
     if (points.count == 1) {
         Set(points, 0, Complex<double>{pairAt(0).re[0], pairAt(0).im[0]});
@@ -437,12 +409,6 @@ template <class Real, class PairAt>
         }
         Radix2AndRadix4InTime(points, pairAt);
         return 8;
-    }
-    if constexpr (kLanes<Real> >= 4) {
-        if (points.count >= 16) {
-            TwoRadix4InTime(points, pairAt);
-            return 16;
-        }
     }
     Radix4FirstPassInTime(points, pairAt);
     return 4;
@@ -460,7 +426,7 @@ template <Decimation kind, class Real>
 [[gnu::always_inline]] inline void Radix4Passes(ComplexPoints points) {
     if (kind == Decimation::InTime) {
         const auto inPlace = [&](size_t at) { return Get<Pair>(points, at); };
-        PassesInTime<Real>(points, FirstPassesInTime<Real>(points, inPlace));
+        PassesInTime<Real>(points, FirstPassesInTime(points, inPlace));
     } else {
         for (size_t span = points.count / 4; span > 0; span /= 4)
             PassOfSpan<kind, Real>(points, span);
@@ -621,7 +587,7 @@ template <class Real>
     }
     const SampleReader reader(samples, points.count);
     if (points.count <= kMostCachedPoints) {
-        return PassesInTime<Real>(points, FirstPassesInTime<Real>(points, reader));
+        return PassesInTime<Real>(points, FirstPassesInTime(points, reader));
     }
     // Larger ones are put in order a tile at a time first.
     ForEachMirror(points.count / 2, [&](size_t i, size_t j) {

@@ -1,5 +1,5 @@
-// CFft::FFT against FFTW with an estimated plan. The ratio should stay below 4, and the error, as a
-// part of the largest coefficient, below 1e-11.
+// CFft::FFT against FFTW with an estimated plan, at every size from 2^8 to 2^22. The ratio should
+// stay below 1.5, and the error, as a part of the largest coefficient, below 1e-11.
 
 #include <algorithm>
 #include <complex>

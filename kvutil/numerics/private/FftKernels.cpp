@@ -398,10 +398,7 @@ template <Decimation kind, class Real>
 /// next pass.
 template <class PairAt>
 [[gnu::always_inline]] inline size_t FirstPassesInTime(ComplexPoints points, const PairAt& pairAt) {
-    if (points.count == 1) {
-        Set(points, 0, Complex<double>{pairAt(0).re[0], pairAt(0).im[0]});
-        return 1;
-    }
+    if (points.count == 1) return 1;  // the transform of one point is that point
     if (NeedsRadix2Pass(points)) {
         if (points.count < 8) {
             Set(points, 0, Radix2(pairAt(0)));

@@ -1,5 +1,5 @@
-// CFft::FFT against FFTW with an estimated plan. The ratio should stay below 4, and the error, as a
-// part of the largest coefficient, below 1e-11.
+// CFft::FFT against FFTW with an estimated plan, at every size from 2^8 to 2^22. The ratio should
+// stay below 1.5, and the error, as a part of the largest coefficient, below 1e-11.
 
 #include <algorithm>
 #include <complex>
@@ -62,6 +62,6 @@ void FFT(benchmark::State& state) {
     state.counters["error"] = error / largest;
 }
 
-BENCHMARK(FFT)->Arg(1 << 12)->Arg(1 << 16)->Arg(1 << 20);
+BENCHMARK(FFT)->RangeMultiplier(2)->Range(1 << 8, 1 << 22);
 
 }  // namespace

@@ -41,15 +41,21 @@ void CFft::FFT(int n, const std::vector<double>& samples, std::vector<double>& r
     Require(1 <= n && n <= std::ssize(samples), "FFT: n must be from 1 to the number of samples");
     if (&samples == &re || &samples == &im) return FFT(n, std::vector<double>(samples), re, im);
 
+    // The samples go straight into the order of the first pass, which is the same as copying them
+    // and calling mlrfft.
     const std::size_t points = PointCount(static_cast<std::size_t>(n));
-    const auto middle = samples.begin() + static_cast<std::ptrdiff_t>(points);
-    re.reserve(points + 1);
-    im.reserve(points + 1);
-    re.assign(samples.begin(), middle);
-    im.assign(middle, samples.begin() + n);
+    std::vector<double> padded;
+    const double* sequence = samples.data();
+    if (static_cast<std::size_t>(n) < 2 * points) {
+        padded.resize(2 * points);
+        std::copy_n(samples.begin(), n, padded.begin());
+        sequence = padded.data();
+    }
     re.resize(points + 1);
     im.resize(points + 1);
-    Transform(re, im, false);
+    const Numerics::ComplexPoints spectrum{re.data(), im.data(), points};
+    Numerics::TransformSamples(sequence, spectrum);
+    Numerics::SplitSpectrum(spectrum, false, 0.5 / static_cast<double>(points));
 }
 
 void CFft::InverseFFT(int n, const std::vector<double>& re, const std::vector<double>& im,
@@ -85,10 +91,10 @@ void CFft::mlrfft(double* re, double* im, int /*count*/, bool inverse, int m2,
         mlrff1(re, im, n, n, true, m2, {});
         re[n] = im[n] = 0;
     } else {
+        // Scaling by a power of two is exact, so it may as well come with the split step.
         mlrff1(re, im, n, n, true, m2, {});
         mlrff2(re, im, n, m, 1);
-        Numerics::ScalePoints({re, im, points}, 0.5 / n, 0.5 / n);
-        mlrff4(re, im, n + 1, false);
+        Numerics::SplitSpectrum({re, im, points}, false, 0.5 / n);
     }
 }
 

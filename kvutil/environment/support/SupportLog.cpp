@@ -89,12 +89,17 @@ bool CanClearSoon(int reason) {
     return std::ranges::find(kPassing, std::errc(reason)) != std::end(kPassing);
 }
 
+/// The reason for a failure that was just seen: never 0, which would read as success.
+int FailureReason() {
+    return errno != 0 ? errno : EIO;
+}
+
 /// Gives 0, or the reason why the line was not written.
 int TryAppendLogLine(const CString& path, const CString& line) {
     const std::lock_guard lock(g_writeMutex);
     Platform::Descriptor file =
         Platform::OpenOwnFile(Platform::ToNativePath(path), Platform::WriteMode::Append);
-    if (!file.IsOpen()) return errno;
+    if (!file.IsOpen()) return FailureReason();
 
     std::vector<CString> lines;
     const bool isNew = file.IsEmpty();
@@ -104,7 +109,7 @@ int TryAppendLogLine(const CString& path, const CString& line) {
         lines = *g_pendingHeader;
     }
     lines.push_back(line);
-    if (!file.Append(TextFileBytes(lines, isNew)) || !file.Close()) return errno;
+    if (!file.Append(TextFileBytes(lines, isNew)) || !file.Close()) return FailureReason();
     if (isNew) g_pendingHeader.reset();
     return 0;
 }

@@ -75,16 +75,14 @@ bool IsWorkingLogOf(std::wstring_view name, std::wstring_view module) {
     return IsDigits(rest);
 }
 
-/// Whether a write that failed for this reason may succeed a few milliseconds later. A full disk,
-/// a missing right or another user's file stays as it is for longer than a caller can wait.
+/// Whether a write that failed for this reason may succeed a few milliseconds later: a lock or a
+/// lease that another program holds for a moment. A full disk, a missing right, another user's
+/// file or a process out of file descriptors stays so for longer than a caller can wait.
 bool CanClearSoon(int reason) {
     constexpr std::errc kPassing[] = {
         std::errc::interrupted,
         std::errc::resource_unavailable_try_again,
         std::errc::device_or_resource_busy,
-        std::errc::text_file_busy,
-        std::errc::too_many_files_open,
-        std::errc::too_many_files_open_in_system,
     };
     return std::ranges::find(kPassing, std::errc(reason)) != std::end(kPassing);
 }

@@ -172,6 +172,11 @@ void DeleteOldLogs() {
 }
 
 void DeleteWorkingLog() {
+    {
+        // The next file describes the system as it is then.
+        const std::lock_guard lock(g_writeMutex);
+        g_pendingHeader.reset();
+    }
     const fs::path log = LogFile(LOCATION_FILE_WORKINGLOG);
     const auto folder = Platform::Folder::Holding(log);
     if (const auto item = folder.Find(log.filename())) folder.Remove(*item);

@@ -49,6 +49,12 @@ bool RemoveFile(const CString& path) {
     return !fs::is_directory(fs::symlink_status(file, error)) && fs::remove(file, error);
 }
 
+bool IsSameFile(const fs::path& path, const CString& other) {
+    std::error_code error;
+    const fs::path otherPath = Platform::ToNativePath(other);
+    return path == otherPath || fs::equivalent(path, otherPath, error);
+}
+
 std::vector<CString> ReadLockLines(const CString& file) {
     std::vector<CString> lines;
     if (!FileExists(LockPath(file))) return lines;  // opening a pipe of that name would block
@@ -76,12 +82,18 @@ CKorvaFileUse::~CKorvaFileUse() {
 }
 
 bool CKorvaFileUse::Lock(const CString& file) {
-    Release();
     // Absolute, so that the right file is removed after a change of the working folder.
     std::error_code error;
     const fs::path mark = fs::absolute(Platform::ToNativePath(LockPath(file)), error);
+
+    // Written beside the mark and renamed over it, so that a failure leaves the old one.
+    const bool written =
+        !error && Platform::ReplaceFile(mark, LockText(), DraftPath(mark), kReadableByAll);
+    if (m_held && IsSameFile(mark, m_lockPath)) return written;
+
+    Release();
     m_lockPath = Platform::FromNativePath(mark);
-    m_held = !error && Platform::ReplaceFile(mark, LockText(), DraftPath(mark), kReadableByAll);
+    m_held = written;
     return m_held;
 }
 
@@ -95,9 +107,7 @@ bool CKorvaFileUse::Unlock(const CString& file) {
 
 bool CKorvaFileUse::Locked(const CString& file) const {
     const CString mark = LockPath(file);
-    std::error_code error;
-    const bool isOwn = m_held && fs::equivalent(Platform::ToNativePath(mark),
-                                                Platform::ToNativePath(m_lockPath), error);
+    const bool isOwn = m_held && IsSameFile(Platform::ToNativePath(mark), m_lockPath);
     return !isOwn && FileExists(mark);
 }
 

@@ -18,7 +18,9 @@ public:
     virtual ~CKorvaFileUse();
 
     /// Gives up the mark that it holds and marks `file`. False if the mark cannot be written, or a
-    /// link has its name.
+    /// link has its name. The new mark takes the place of an old one in one step: when this object
+    /// already holds the mark of `file` and cannot renew it, the old mark stays, and it still holds
+    /// it.
     bool Lock(const CString& file);
 
     /// Removes the mark that it holds, as the destructor does.

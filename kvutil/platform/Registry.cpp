@@ -33,6 +33,7 @@ constexpr RegistryKey kCurrentConfig{"HKEY_CURRENT_CONFIG.json"};
 constexpr RegistryKey kClassesRoot{"HKEY_CLASSES_ROOT.json"};
 
 constexpr const char* kSettingsFolder = "korva";
+constexpr fs::perms kPrivate = fs::perms::owner_all;
 constexpr std::size_t kMaxFileSize = 64 << 20;
 
 OpenedKey Describe(HKEY key) {
@@ -82,24 +83,34 @@ std::optional<Hive> ReadHiveToChange(const fs::path& file) {
     return ReadHive(file);
 }
 
+/// Creates the folders on the way that are missing, each with `permissions` if they are given.
+void MakeFolders(const fs::path& folder, const fs::perms* permissions) {
+    if (folder.empty() || IsFolder(folder)) return;
+    if (folder.has_relative_path()) MakeFolders(folder.parent_path(), permissions);
+    MakeFolder(folder, permissions);
+}
+
 /// Reads, changes and replaces a hive's file under its lock. `change` gives whether it changed
-/// anything.
+/// anything. The user's hive is for the user's eyes only; the machine's is for every user to read.
 bool ChangeHive(const OpenedKey& key, const std::function<bool(Hive&)>& change) {
     fs::path file = HiveFile(key);
     if (file.empty()) return false;
 
+    const bool isPrivate = key.root == &kCurrentUser;
+    const fs::perms allowed = isPrivate ? kPrivate : fs::perms::all;
+    MakeFolders(file.parent_path(), isPrivate ? &kPrivate : nullptr);
     std::error_code error;
-    fs::create_directories(file.parent_path(), error);
     file = fs::weakly_canonical(file, error);  // a user may keep the file elsewhere, behind a link
     if (error) return false;
 
-    const FileLock lock(file.native() + ".lock");
+    const FileLock lock(file.native() + ".lock", kDefaultFilePermissions & allowed);
     std::optional<Hive> hive = lock.IsHeld() ? ReadHiveToChange(file) : std::nullopt;
     if (!hive) return false;
     if (!change(*hive)) return true;
 
     const std::string json = hive->ToJson();
-    return json.size() <= kMaxFileSize && ReplaceFile(file, json, file.native() + ".new");
+    return json.size() <= kMaxFileSize &&
+           ReplaceFile(file, json, file.native() + ".new", fs::perms::none, allowed);
 }
 
 }  // namespace

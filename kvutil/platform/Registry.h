@@ -15,7 +15,8 @@
 //
 // Every read sees the file as it is now. Any number of threads and processes may write at once, and
 // a writer that is killed leaves the old file or the new one. A damaged file reads as empty;
-// neither it nor a read-only file is ever changed.
+// neither it nor a read-only file is ever changed. The user's hive and the folders made for it are
+// closed to other users (0600 and 0700 at most); the machine's follow the umask.
 
 namespace Korva::Platform {
 struct RegistryKey;

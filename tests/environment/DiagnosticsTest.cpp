@@ -1,5 +1,8 @@
+#include <csignal>
 #include <map>
 #include <thread>
+
+#include <sys/resource.h>
 
 #include "tests/environment/EnvironmentSupport.h"
 
@@ -73,6 +76,21 @@ TEST_F(Facade, CutsLongMessages) {
     EXPECT_THAT(Entries(m_files[0]),
                 ElementsAre(entry(1023, 'a'), entry(1022, 'b'), entry(1022, 'c'), entry(1022, 'd'),
                             entry(2000, 'e')));
+}
+
+TEST_F(Facade, AnEntryCutOffByAFullDiskLeavesNoPartBehind) {
+    Start();
+    cDiagnostics::log0("f", LOGLEVEL_ALWAYS, "first");
+    const fs::path file = Native(m_files[0]);
+    ASSERT_TRUE(Succeeds(StartProcess([&] {
+        const rlimit fullDisk{fs::file_size(file) + 20, RLIM_INFINITY};
+        std::signal(SIGXFSZ, SIG_IGN);
+        if (setrlimit(RLIMIT_FSIZE, &fullDisk) != 0) return false;
+        cDiagnostics::log0("f", LOGLEVEL_ALWAYS, "an entry that does not fit");
+        return fs::file_size(file) < fullDisk.rlim_cur;
+    })));
+    cDiagnostics::log0("f", LOGLEVEL_ALWAYS, "next");
+    EXPECT_THAT(Entries(m_files[0]), ElementsAre("f: first", "f: next"));
 }
 
 TEST_F(Facade, ThreadsLoseAndMixNoLinesAcrossRotations) {

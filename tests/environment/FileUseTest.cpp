@@ -85,5 +85,29 @@ TEST(FileUse, FailsWithoutHarmWhenTheMarkCannotBeWritten) {
     EXPECT_THAT(Tree(ScratchFolder()), ElementsAre("link.lok", "pipe.lok", "victim"));
 }
 
+TEST(FileUse, AMarkThatCannotBeRenewedStaysAsItWas) {
+    const CString file = ScratchPath(L"a");
+    CKorvaFileUse use;
+    ASSERT_TRUE(use.Lock(file));
+    WriteFile(Native(file + L".lok"), "old mark");
+    EXPECT_TRUE(Succeeds(StartProcess([&] {
+        const rlimit fullDisk{4, 4};
+        std::signal(SIGXFSZ, SIG_IGN);
+        return setrlimit(RLIMIT_FSIZE, &fullDisk) == 0 && !use.Lock(file) && use.Locked();
+    })));
+    EXPECT_EQ(ReadFile(Native(file + L".lok")), "old mark");
+    EXPECT_THAT(Tree(ScratchFolder()), ElementsAre("a.lok"));
+
+    // Moving to another file still gives up the old mark, whether or not the new one is written.
+    EXPECT_TRUE(Succeeds(StartProcess([&] {
+        const rlimit fullDisk{4, 4};
+        std::signal(SIGXFSZ, SIG_IGN);
+        return setrlimit(RLIMIT_FSIZE, &fullDisk) == 0 && !use.Lock(ScratchPath(L"b")) &&
+               !use.Locked() && !fs::exists(Native(file + L".lok"));
+    })));
+    ASSERT_TRUE(use.Lock(ScratchPath(L"b")) && use.Lock(ScratchPath(L"./b")));
+    EXPECT_THAT(Tree(ScratchFolder()), ElementsAre("b.lok"));
+}
+
 }  // namespace
 }  // namespace Korva::Testing

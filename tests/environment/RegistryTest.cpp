@@ -2,6 +2,8 @@
 #include <csignal>
 #include <thread>
 
+#include <sys/stat.h>
+
 #include "tests/environment/EnvironmentSupport.h"
 
 namespace Korva::Testing {
@@ -134,6 +136,27 @@ TEST(Registry, RespectsTheFilesPermissionsAndALinkToIt) {
     fs::permissions(kept, fs::perms::owner_read);
     EXPECT_FALSE(Store(HKEY_CURRENT_USER, L"K", L"V", 2));
     EXPECT_EQ(ReadFile(kept), "{\n    \"K\": {\n        \"V\": 1\n    }\n}\n");
+}
+
+TEST(Registry, TheUsersHiveIsPrivateToTheUser) {
+    constexpr fs::perms kPrivateFile = fs::perms::owner_read | fs::perms::owner_write;
+    umask(022);
+    ASSERT_TRUE(Store(HKEY_CURRENT_USER, L"K", L"V", 1));
+    EXPECT_EQ(fs::status(UserSettingsFile().parent_path()).permissions(), fs::perms::owner_all);
+    for (const fs::directory_entry& file :
+         fs::directory_iterator(UserSettingsFile().parent_path())) {
+        EXPECT_EQ(file.status().permissions(), kPrivateFile) << file.path();
+    }
+
+    // As a file that an older version made readable by all is written again.
+    fs::permissions(UserSettingsFile(), fs::perms{0644});
+    ASSERT_TRUE(Store(HKEY_CURRENT_USER, L"K", L"V", 2));
+    EXPECT_EQ(fs::status(UserSettingsFile()).permissions(), kPrivateFile);
+
+    // The machine's settings are for every user to read.
+    ASSERT_TRUE(Store(HKEY_LOCAL_MACHINE, L"K", L"V", 1));
+    const fs::path machine = fs::path(std::getenv("XDG_CONFIG_DIRS")) / "korva";
+    EXPECT_EQ(fs::status(machine / "HKEY_LOCAL_MACHINE.json").permissions(), fs::perms{0644});
 }
 
 TEST(Registry, TheMachineHiveIsTheFirstFileAlongTheSearchPath) {

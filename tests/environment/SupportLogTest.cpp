@@ -1,6 +1,9 @@
+#include <chrono>
 #include <csignal>
 #include <cwchar>
 #include <thread>
+
+#include <sys/resource.h>
 
 #include "tests/environment/EnvironmentSupport.h"
 
@@ -71,13 +74,26 @@ TEST_F(SupportLog, ThreadsThatStartTheFileTogetherLoseNothing) {
 
 TEST_F(SupportLog, KeptLogsAreThoseOfThisMachineStartAndTheFinalOne) {
     const std::string boot = Platform::ToUtf8(GetSystemStartTime().FormatGmt(L"%Y%m%d%H%M%S"));
-    const std::vector<std::string> kept = {"host." + boot + "_20240101090000_12.log", "host.log",
-                                           "host.20240101080000.txt", "host2.log",
-                                           "host2.20240101080000_20240101090000_12.log"};
+    // Only names of exactly this module's working-log form go: others are another program's.
+    const std::vector<std::string> kept = {
+        "host." + boot + "_20240101090000_12.log",
+        "host.log",
+        "host.20240101080000.txt",
+        "host2.log",
+        "host2.20240101080000_20240101090000_12.log",
+        "host.Viewer.log",
+        "host.Viewer." + boot + "_20240101090000_77.log",
+        "host.Viewer.20240101080000_20240101090000_77.log",
+        "HOST.20240101080000_20240101090000_12.log",
+        "host.20240101080000_20240101090000_12.LOG",
+        "host.20240101080000_20240101090000_.log",
+        "host.2024010108000_20240101090000_12.log",
+        "host.20240101080000_20240101090000_12.log.log",
+    };
     for (const std::string& name : kept) {
         WriteFile(m_folder / name, "old");
     }
-    WriteFile(m_folder / "HOST.20240101080000_20240101090000_12.LOG", "old");
+    WriteFile(m_folder / "host.20240101080000_20240101090000_12.log", "old");
 
     SetKeepLog(true);
     StartDiagnostics();
@@ -128,6 +144,67 @@ TEST_F(SupportLog, ASharedTemporaryFolderStaysSharedButTheLogIsPrivate) {
     EXPECT_EQ(fs::status(m_folder).permissions(), kShared);
     EXPECT_EQ(fs::status(Native(GetLocation(LOCATION_FILE_LOG))).permissions(),
               fs::perms::owner_read | fs::perms::owner_write);
+}
+
+/// Runs `work` in a process whose files cannot grow past `size` bytes, as on a full disk.
+bool SucceedsWithFilesUpTo(std::uintmax_t size, const std::function<bool()>& work) {
+    return Succeeds(StartProcess([&] {
+        const rlimit fullDisk{size, RLIM_INFINITY};
+        std::signal(SIGXFSZ, SIG_IGN);
+        return setrlimit(RLIMIT_FSIZE, &fullDisk) == 0 && work();
+    }));
+}
+
+/// Far less than the second that each line was once tried for.
+constexpr auto kAtOnce = std::chrono::milliseconds(500);
+
+bool TakesLessThan(std::chrono::milliseconds limit, const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::steady_clock::now() - start < limit;
+}
+
+TEST_F(SupportLog, ALineCutOffByAFullDiskIsDroppedAtOnceAndTheNextStandsAlone) {
+    StartDiagnostics();
+    WriteDiagnosticLine(L"first");
+    const fs::path log = Native(GetLocation(LOCATION_FILE_LOG));
+    const std::uintmax_t full = fs::file_size(log) + 7;  // in the middle of a character
+    ASSERT_TRUE(SucceedsWithFilesUpTo(full, [] {
+        return TakesLessThan(kAtOnce, [] {
+            for (int i = 0; i < 10; ++i) {
+                WriteDiagnosticLine(L"lost é");
+            }
+        });
+    }));
+    EXPECT_LT(fs::file_size(log), full);
+    WriteDiagnosticLine(L"next");
+    EXPECT_THAT(Log(), MatchesRegex("(.*\r\n)*:\r\n\\[[0-9:]{8}] first\r\n\\[[0-9:]{8}] next\r\n"));
+}
+
+TEST_F(SupportLog, AFullDiskDropsTheHeaderWithTheLineAndGivesItToTheNextLine) {
+    StartDiagnostics();
+    ASSERT_TRUE(SucceedsWithFilesUpTo(100, [] {
+        WriteDiagnosticLine(L"lost");
+        return true;
+    }));
+    EXPECT_EQ(fs::file_size(Native(GetLocation(LOCATION_FILE_LOG))), 0);
+    WriteDiagnosticLine(L"next");
+    EXPECT_THAT(Log(), MatchesRegex("Diagnostics started .*\r\n:\r\n\\[[0-9:]{8}] next\r\n"));
+}
+
+TEST_F(SupportLog, AFileThatIsNotThisUsersIsGivenUpAtOnce) {
+    StartDiagnostics();
+    const fs::path log = Native(GetLocation(LOCATION_FILE_LOG));
+    WriteFile(log, "theirs");
+    if (lchown(log.c_str(), kOtherUser, kOtherUser) != 0) {
+        fs::permissions(log, fs::perms::owner_read);
+    }
+    EXPECT_TRUE(TakesLessThan(kAtOnce, [] {
+        for (int i = 0; i < 10; ++i) {
+            WriteDiagnosticLine(L"dropped");
+        }
+    }));
+    EXPECT_EQ(ReadFile(log), "theirs");
 }
 
 TEST_F(SupportLog, AFailedAssertionIsShownAndLoggedWithItsStack) {

@@ -1,4 +1,7 @@
 #include <chrono>
+#include <functional>
+
+#include <pthread.h>
 
 #include "kvutil/environment/private/TidyUpSchedule.h"
 #include "tests/environment/EnvironmentSupport.h"
@@ -49,14 +52,109 @@ TEST(TidyUpConfiguration, KeepsOnlyValidEntries) {
     ASSERT_EQ(entries->size(), 1);
     EXPECT_EQ(entries->front().folder, L"/a/b");
     EXPECT_EQ(entries->front().pattern, L"c");
+}
 
-    std::string endless = "<TidyUpManagerEntries>";
-    for (const int depth : {4000, 200000}) {
-        for (int i = 0; i < depth; ++i) {
-            endless += "<a>";
-        }
-        EXPECT_FALSE(parseConfiguration(endless));
+/// The folder of the only entry of a configuration, in UTF-8, or "none".
+std::string FolderOfOnlyEntry(const std::string& xml) {
+    const auto entries = parseConfiguration(xml);
+    return entries && entries->size() == 1 ? Platform::ToUtf8(entries->front().folder) : "none";
+}
+
+TEST(TidyUpConfiguration, IsUtf8OrWhatItsDeclarationSays) {
+    const std::string entry = R"(<Entry path="/w%s/*" delay="1m"/>)";
+    const auto configuration = [&](const std::string& start, const std::string& name) {
+        std::string text = entry;
+        text.replace(text.find("%s"), 2, name);
+        return start + Configuration(text);
+    };
+    const std::string latin1 = R"(<?xml version="1.0" encoding="ISO-8859-1"?>)";
+    const std::string windows = R"(<?xml version='1.0' encoding='Windows-1252' ?>)";
+    const std::pair<std::string, std::string> cases[] = {
+        {configuration("", "&#233;"), "/w\u00E9"},
+        {configuration("", "&#xE9;"), "/w\u00E9"},
+        {configuration("", "\xC3\xA9"), "/w\u00E9"},
+        {configuration("\xEF\xBB\xBF", "\xC3\xA9"), "/w\u00E9"},
+        {configuration(R"(<?xml version="1.0" encoding="utf-8"?>)", "\xC3\xA9"), "/w\u00E9"},
+        {configuration("", "&#x1F600;&#8364;"), "/w\U0001F600\u20AC"},
+        {configuration(latin1, "\xE9&#233;"), "/w\u00E9\u00E9"},
+        {configuration(windows, "\x80\xE9"), "/w\u20AC\u00E9"},
+        {configuration(R"(<?xml version="1.0" encoding="US-ASCII"?>)", "&#233;"), "/w\u00E9"},
+        // Not what the text says it is, or not known.
+        {configuration("", "\xE9"), "none"},
+        {configuration("", "&#xD800;"), "none"},
+        {configuration(windows, "\x81"), "none"},
+        {configuration(R"(<?xml version="1.0" encoding="US-ASCII"?>)", "\xC3\xA9"), "none"},
+        {configuration(R"(<?xml version="1.0" encoding="EBCDIC"?>)", "e"), "none"},
+        {configuration(R"(<?xml version="1.0" encoding="UTF-16"?>)", "e"), "none"},
+    };
+    for (const auto& [xml, folder] : cases) {
+        EXPECT_EQ(FolderOfOnlyEntry(xml), folder) << xml;
     }
+
+    const std::u16string wide =
+        u"<TidyUpManagerEntries><Entry path='/w\u00E9\U0001F600/*' "
+        u"delay='1m'/></TidyUpManagerEntries>";
+    for (const bool littleEndian : {true, false}) {
+        std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+        for (const char16_t unit : wide) {
+            const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+            bytes += littleEndian ? std::string{low, high} : std::string{high, low};
+        }
+        EXPECT_EQ(FolderOfOnlyEntry(bytes), "/w\u00E9\U0001F600");
+        EXPECT_EQ(FolderOfOnlyEntry(bytes.substr(0, bytes.size() - 1)), "none");
+    }
+}
+
+/// Runs `work` on a thread with a stack of 256 KiB, as a host's worker thread may have.
+void OnASmallStack(std::function<void()> work) {
+    constexpr std::size_t kStackSize = 256 << 10;
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, kStackSize);
+    pthread_t thread;
+    const auto run = [](void* argument) -> void* {
+        (*static_cast<std::function<void()>*>(argument))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, run, &work), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
+std::string Repeated(const std::string& text, int count) {
+    std::string repeated;
+    for (int i = 0; i < count; ++i) {
+        repeated += text;
+    }
+    return repeated;
+}
+
+TEST(TidyUpConfiguration, DeepNestingIsRefusedBeforeItIsRead) {
+    const std::string entry = R"(<Entry path="/a/*" delay="1m"/>)";
+    const auto nested = [&](const std::string& open, const std::string& close, int depth) {
+        return "<TidyUpManagerEntries>" + entry + Repeated(open, depth) + Repeated(close, depth) +
+               "</TidyUpManagerEntries>";
+    };
+    OnASmallStack([&] {
+        EXPECT_EQ(FolderOfOnlyEntry(nested("<a>", "</a>", 31)), "/a");
+        EXPECT_EQ(FolderOfOnlyEntry(nested("<a x='/>'>", "</a >", 31)), "/a");
+        EXPECT_EQ(FolderOfOnlyEntry(nested("<a><a/><!-- <a> -->", "</a>", 30)), "/a");
+        for (const int depth : {32, 2000, 200000}) {
+            EXPECT_EQ(FolderOfOnlyEntry(nested("<a>", "</a>", depth)), "none") << depth;
+        }
+        // Nothing that ends an element in the eyes of a careless count does so to the reader.
+        for (const char* open : {"<a><!--</a>-->", "<a><![CDATA[</a>]]>", "<a x='</a>'>",
+                                 "<a x=\"/>\">", "<a><?pi </a>?>", "<a><!x </a>>", "<a/><a>"}) {
+            EXPECT_EQ(FolderOfOnlyEntry(nested(open, "</a>", 2000)), "none") << open;
+        }
+        EXPECT_EQ(
+            FolderOfOnlyEntry("<!DOCTYPE d [<!ENTITY e '</a>'>]>" + nested("<a>", "</a>", 2000)),
+            "none");
+    });
+
+    // Only elements count.
+    const std::string remarks = Repeated("<!-- remark -->", 5000) + entry + Repeated("<a/>", 5000);
+    EXPECT_EQ(FolderOfOnlyEntry(Configuration(remarks)), "/a");
 }
 
 class TidyUp : public testing::Test {
@@ -103,6 +201,20 @@ TEST_F(TidyUp, DeletesAtTheFlaggedEventsOrByAge) {
                 ElementsAre("b.start", "c.old", "locked.start", "sub", "sub/a.start"));
 }
 
+TEST_F(TidyUp, NamesBeyondAsciiNameTheRightFolder) {
+    Configure(
+        Configuration("<Entry path='%WORK%/w&#233;/*.a' delay='0' onStartup='true'/>"
+                      "<Entry path='%WORK%/w&#xE9;/*.b' delay='0' onStartup='true'/>"
+                      "<Entry path='%WORK%/w\u00E9/*.c' delay='0' onStartup='true'/>"));
+    for (const char* name : {"x.a", "x.b", "x.c"}) {
+        Make(std::string("w\u00E9/") + name);
+        Make(std::string("w\u00C3\u00A9/") + name);  // the same bytes, each read as a character
+    }
+    const cTidyUpManager manager(m_configuration.GetString());
+    EXPECT_THAT(Tree(m_work), ElementsAre("w\u00C3\u00A9", "w\u00C3\u00A9/x.a", "w\u00C3\u00A9/x.b",
+                                          "w\u00C3\u00A9/x.c", "w\u00E9"));
+}
+
 TEST_F(TidyUp, EmptiesFoldersBeforeItRemovesThem) {
     Configure(Configuration(R"(
         <Entry path="%WORK%/a/t*" delay="1m" recursive="true"/>
@@ -112,6 +224,18 @@ TEST_F(TidyUp, EmptiesFoldersBeforeItRemovesThem) {
     }
     const cTidyUpManager manager(m_configuration.GetString());
     EXPECT_THAT(Tree(m_work), ElementsAre("a", "a/t2", "a/t2/x", "a/x", "b", "b/t"));
+}
+
+TEST_F(TidyUp, DescendsFarOnASmallStack) {
+    Configure(
+        Configuration(R"(<Entry path="%WORK%/*" delay="0" onStartup="true" recursive="true"/>)"));
+    fs::path deep = m_work;
+    for (int depth = 0; depth < 500; ++depth) {
+        deep /= "d";
+    }
+    fs::create_directories(deep);
+    OnASmallStack([&] { const cTidyUpManager manager(m_configuration.GetString()); });
+    EXPECT_THAT(Tree(m_work), ElementsAre());
 }
 
 TEST_F(TidyUp, RemovesLinksButNotWhatTheyLeadTo) {

@@ -55,7 +55,7 @@ void cLogFile::write(std::string_view entry) {
     const auto guard = lock();
     if (m_file.IsOpen() && m_linesLeft-- < 0) openLogFile();
     if (!m_file.IsOpen()) return;
-    m_file.Write(Platform::ToUtf8(Now(L"%Y-%m-%d %H:%M:%S", L'.') + L'\t').append(entry));
+    m_file.Append(Platform::ToUtf8(Now(L"%Y-%m-%d %H:%M:%S", L'.') + L'\t').append(entry));
 }
 
 std::unique_lock<std::recursive_mutex> cLogFile::lock() {

@@ -21,7 +21,8 @@ public:
     /// Also tells the callback the current name.
     void setCallback(FilenameChangedCallback callback);
 
-    /// Writes the time, a tab and `entry`, in a new file if the current one is full.
+    /// Writes the time, a tab and `entry`, in a new file if the current one is full. An entry that
+    /// does not fit on the disk is dropped whole.
     void write(std::string_view entry);
 
 private:

@@ -5,25 +5,30 @@
 #include <cwchar>
 #include <limits>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
 
+#include "kvutil/environment/private/XmlText.h"
 #include "kvutil/environment/support/Registry.h"
+#include "kvutil/platform/Unicode.h"
 #include "kvutil/platform/private/System.h"
 
 namespace Korva::Util {
 namespace {
 
-using Tree = boost::property_tree::wptree;
+// Narrow, so that the reader puts a character reference in UTF-8, as the rest of the text is.
+using Tree = boost::property_tree::ptree;
 
 constexpr int kInvalidDelay = -1;
 constexpr int kMaxVariableLength = 32767;
 
-/// The XML reader recurses into elements, so their number is bounded to keep it within the stack.
-constexpr std::size_t kMaxElements = 4096;
+/// The XML reader recurses into elements, so their depth is bounded to keep it within a small
+/// stack. A configuration needs two levels.
+constexpr int kMaxDepth = 32;
 
 constexpr std::pair<std::wstring_view, int> kDelayUnits[] = {
     {L"m", 60}, {L"h", 3600}, {L"d", 86400}};
@@ -52,47 +57,51 @@ CString RegistryText(HKEY root, const CString& path) {
     return text;
 }
 
-std::wstring Attribute(const Tree& element, const std::wstring& name) {
-    const auto attribute = element.get_child_optional(L"<xmlattr>." + name);
-    return attribute ? attribute->data() : L"";
+/// Empty when it is missing; none when it is not UTF-8, as a reference to a surrogate gives.
+std::optional<std::wstring> Attribute(const Tree& element, const std::string& name) {
+    const auto attribute = element.get_child_optional("<xmlattr>." + name);
+    try {
+        return attribute ? Platform::FromUtf8(attribute->data(), Platform::OnMalformed::Throw)
+                         : L"";
+    } catch (const std::range_error&) {
+        return std::nullopt;
+    }
 }
 
-bool ReadFlag(const Tree& element, const wchar_t* name, bool& flag) {
-    const std::wstring text = Attribute(element, name);
+bool ReadFlag(const Tree& element, const char* name, bool& flag) {
+    const std::optional<std::wstring> text = Attribute(element, name);
     flag = text == L"true";
-    return flag || text == L"false" || text.empty();
+    return flag || text == L"false" || text == L"";
 }
 
 std::optional<TidyUpEntry> makeEntry(const Tree& element) {
     TidyUpEntry entry;
-    entry.delay = parseDelay(Attribute(element, L"delay"));
-    const bool flagsAreValid = ReadFlag(element, L"recursive", entry.recursive) &&
-                               ReadFlag(element, L"preserveDirs", entry.preserveFolders) &&
-                               ReadFlag(element, L"onStartup", entry.onStartup) &&
-                               ReadFlag(element, L"onExit", entry.onExit);
+    const std::optional<std::wstring> delay = Attribute(element, "delay");
+    const std::optional<std::wstring> path = Attribute(element, "path");
+    if (!delay || !path) return std::nullopt;
+    entry.delay = parseDelay(*delay);
+    const bool flagsAreValid = ReadFlag(element, "recursive", entry.recursive) &&
+                               ReadFlag(element, "preserveDirs", entry.preserveFolders) &&
+                               ReadFlag(element, "onStartup", entry.onStartup) &&
+                               ReadFlag(element, "onExit", entry.onExit);
     const bool canRun = entry.delay > 0 || (entry.delay == 0 && (entry.onStartup || entry.onExit));
     if (!flagsAreValid || !canRun) return std::nullopt;
 
-    const CString path = expandPath(Attribute(element, L"path")).TrimRight(L"\\/");
-    const int split = std::max(path.ReverseFind(L'\\'), path.ReverseFind(L'/'));
+    const CString expanded = expandPath(*path).TrimRight(L"\\/");
+    const int split = std::max(expanded.ReverseFind(L'\\'), expanded.ReverseFind(L'/'));
     // The system would end the path at a NUL, and so clean some other folder.
-    if (split < 1 || path.Find(L'\0') >= 0) return std::nullopt;
-    entry.folder = path.Left(split);
-    entry.pattern = path.Mid(split + 1);
+    if (split < 1 || expanded.Find(L'\0') >= 0) return std::nullopt;
+    entry.folder = expanded.Left(split);
+    entry.pattern = expanded.Mid(split + 1);
     return entry;
 }
 
-std::optional<Tree> ParseXml(std::string_view xml) {
-    std::wstring text;
-    std::size_t elements = 0;
-    for (std::size_t i = 0; i < xml.size(); ++i) {
-        text += static_cast<unsigned char>(xml[i]);
-        if (xml[i] == '<' && !xml.substr(i).starts_with("</")) ++elements;
-    }
-    if (elements > kMaxElements) return std::nullopt;
+std::optional<Tree> ParseXml(std::string_view bytes) {
+    const std::optional<std::string> text = XmlAsUtf8(bytes);
+    if (!text || !IsNestedWithin(*text, kMaxDepth)) return std::nullopt;
 
     try {
-        std::wistringstream stream(text);
+        std::istringstream stream(*text);
         Tree tree;
         boost::property_tree::read_xml(stream, tree);
         return tree;
@@ -148,12 +157,12 @@ CString expandPath(const CString& path) {
 std::optional<std::vector<TidyUpEntry>> parseConfiguration(std::string_view xml) {
     const std::optional<Tree> tree = ParseXml(xml);
     if (!tree) return std::nullopt;
-    const auto root = tree->get_child_optional(L"TidyUpManagerEntries");
+    const auto root = tree->get_child_optional("TidyUpManagerEntries");
     if (!root) return std::nullopt;
 
     std::vector<TidyUpEntry> entries;
     for (const auto& [name, element] : *root) {
-        if (name != L"Entry") continue;
+        if (name != "Entry") continue;
         if (auto entry = makeEntry(element)) entries.push_back(std::move(*entry));
     }
     return entries;

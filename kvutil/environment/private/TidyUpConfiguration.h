@@ -27,8 +27,9 @@ CString resolveVariable(const CString& name);
 /// The path with each "%name%" resolved; empty if any is empty or not closed.
 CString expandPath(const CString& path);
 
-/// The valid entries of a configuration, each byte of which is one character. None if it is not
-/// XML or lacks the root element.
+/// The valid entries of a configuration, in UTF-8 or the encoding that its declaration or
+/// byte-order mark names (`XmlAsUtf8`). None if it is not XML, is nested deeper than a few levels,
+/// or lacks the root element.
 std::optional<std::vector<TidyUpEntry>> parseConfiguration(std::string_view xml);
 
 }  // namespace Korva::Util

@@ -1,23 +1,26 @@
 #include "kvutil/environment/support/SupportLog.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
 #include "kvutil/environment/support/BaseUtil.h"
 #include "kvutil/environment/support/Locator.h"
 #include "kvutil/environment/support/SystemInfo.h"
-#include "kvutil/environment/support/TextFiles.h"
 #include "kvutil/environment/support/private/LogFolder.h"
+#include "kvutil/environment/support/private/TextFileBytes.h"
 #include "kvutil/platform/Assertion.h"
-#include "kvutil/platform/Characters.h"
 #include "kvutil/platform/Exception.h"
 #include "kvutil/platform/Path.h"
 #include "kvutil/platform/Time.h"
-#include "kvutil/platform/Wildcard.h"
 #include "kvutil/platform/private/Folder.h"
 #include "kvutil/platform/private/System.h"
 
@@ -35,6 +38,7 @@ std::map<CString, CString> g_finalLogs;
 
 // Recursive, because a check that fails while the header is made is logged too.
 std::recursive_mutex g_writeMutex;
+std::optional<std::vector<CString>> g_pendingHeader;
 
 CString Stamp(const CTime& time) {
     return time.FormatGmt(L"%Y%m%d%H%M%S");
@@ -45,22 +49,67 @@ CString CurrentLogPrefix(const CString& module) {
     return module + L"." + Stamp(GetSystemStartTime());
 }
 
-bool StartsWithNoCase(const CString& text, const CString& prefix) {
-    return Platform::EqualsNoCase(text.Left(prefix.GetLength()), prefix);
+bool IsDigits(std::wstring_view text) {
+    return !text.empty() &&
+           std::ranges::all_of(text, [](wchar_t c) { return c >= L'0' && c <= L'9'; });
 }
 
-bool TryAppendLogLine(const CString& path, const CString& line) {
-    const std::lock_guard lock(g_writeMutex);
-    try {
-        std::vector<CString> lines;
-        if (!FileExistsForWrite(path)) lines = WriteSystemInfoHeader();
-        lines.push_back(line);
-        AppendLines(path, lines);
-        return true;
-    } catch (CException* error) {
-        error->Delete();
+/// Whether `name` has the form of a working log of `module`: "<module>.<stamp>_<stamp>_<id>.log".
+/// Case counts, as it does in every name on disk, and no other program's log has that form.
+bool IsWorkingLogOf(std::wstring_view name, std::wstring_view module) {
+    constexpr std::size_t kStampLength = 14;
+    constexpr std::wstring_view kExtension = L".log";
+    if (!name.starts_with(module) || !name.substr(module.size()).starts_with(L'.') ||
+        !name.ends_with(kExtension)) {
         return false;
     }
+    std::wstring_view rest = name.substr(module.size() + 1);
+    rest.remove_suffix(kExtension.size());
+    for (int stamp = 0; stamp < 2; ++stamp) {
+        if (rest.size() <= kStampLength || !IsDigits(rest.substr(0, kStampLength)) ||
+            rest[kStampLength] != L'_') {
+            return false;
+        }
+        rest.remove_prefix(kStampLength + 1);
+    }
+    return IsDigits(rest);
+}
+
+/// Whether a write that failed for this reason may succeed a few milliseconds later: a lock or a
+/// lease that another program holds for a moment. A full disk, a missing right, another user's
+/// file or a process out of file descriptors stays so for longer than a caller can wait.
+bool CanClearSoon(int reason) {
+    constexpr std::errc kPassing[] = {
+        std::errc::interrupted,
+        std::errc::resource_unavailable_try_again,
+        std::errc::device_or_resource_busy,
+    };
+    return std::ranges::find(kPassing, std::errc(reason)) != std::end(kPassing);
+}
+
+/// The reason for a failure that was just seen: never 0, which would read as success.
+int FailureReason() {
+    return errno != 0 ? errno : EIO;
+}
+
+/// Gives 0, or the reason why the line was not written.
+int TryAppendLogLine(const CString& path, const CString& line) {
+    const std::lock_guard lock(g_writeMutex);
+    Platform::Descriptor file =
+        Platform::OpenOwnFile(Platform::ToNativePath(path), Platform::WriteMode::Append);
+    if (!file.IsOpen()) return FailureReason();
+
+    std::vector<CString> lines;
+    const bool isNew = file.IsEmpty();
+    if (isNew) {
+        // Made once, however often the file cannot take it.
+        if (!g_pendingHeader) g_pendingHeader = WriteSystemInfoHeader();
+        lines = *g_pendingHeader;
+    }
+    lines.push_back(line);
+    if (!file.Append(TextFileBytes(lines, isNew)) || !file.Close()) return FailureReason();
+    if (isNew) g_pendingHeader.reset();
+    return 0;
 }
 
 fs::path LogFile(ELocation log) {
@@ -97,18 +146,19 @@ CString FinalLogPath(const CString& moduleFileName) {
 
 void AppendLogLine(const CString& path, const CString& text) {
     const CString line = CString(text).TrimRight(L'\n');
-    for (int attempt = 0; attempt < kWriteAttempts && !TryAppendLogLine(path, line); ++attempt) {
+    for (int attempt = 1;; ++attempt) {
+        const int reason = TryAppendLogLine(path, line);
+        if (reason == 0 || !CanClearSoon(reason) || attempt == kWriteAttempts) return;
         std::this_thread::sleep_for(kPauseBetweenAttempts);
     }
 }
 
 void DeleteOldLogs() {
     const CString module = ModuleFileName();
-    const CString currentPrefix = CurrentLogPrefix(module);
+    const CString currentPrefix = CurrentLogPrefix(module) + L"_";
     const auto isOld = [&](const CString& name) {
-        return Platform::MatchesWildcard(name, L"*.log") && StartsWithNoCase(name, module + L".") &&
-               !StartsWithNoCase(name, currentPrefix) &&
-               !Platform::EqualsNoCase(name, module + L".log");
+        return IsWorkingLogOf(name.str(), module.str()) &&
+               !name.str().starts_with(currentPrefix.str());
     };
 
     const auto folder = Platform::Folder::Holding(Platform::ToNativePath(DiagnosticsFolder()));
@@ -122,6 +172,11 @@ void DeleteOldLogs() {
 }
 
 void DeleteWorkingLog() {
+    {
+        // The next file describes the system as it is then.
+        const std::lock_guard lock(g_writeMutex);
+        g_pendingHeader.reset();
+    }
     const fs::path log = LogFile(LOCATION_FILE_WORKINGLOG);
     const auto folder = Platform::Folder::Holding(log);
     if (const auto item = folder.Find(log.filename())) folder.Remove(*item);

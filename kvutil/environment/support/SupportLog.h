@@ -20,10 +20,15 @@ KVUTIL_API CString WorkingLogPath(const CString& moduleFileName);
 KVUTIL_API CString FinalLogPath(const CString& moduleFileName);
 
 /// Appends the text, less its trailing line feeds, as one line; a new file gets the system
-/// information first. If the file cannot be written for about a second, the line is dropped.
+/// information first. A line that cannot be written is dropped whole, so the next one starts a line
+/// of its own. It is dropped at once when the disk is full or the file or folder is not this
+/// user's to write; only a passing failure, such as a lock that another program holds for a
+/// moment, is tried again, for up to about a second.
 KVUTIL_API void AppendLogLine(const CString& path, const CString& text);
 
-/// Deletes the start-up module's working logs from before the machine was last started.
+/// Deletes the start-up module's working logs from before the machine was last started: files of
+/// this user named exactly "<module>.<stamp>_<stamp>_<id>.log", the module's name in the same case.
+/// No other log goes, such as "<module>.<other name>.log" of another program.
 KVUTIL_API void DeleteOldLogs();
 
 // These act on this process's working log, if there is one.

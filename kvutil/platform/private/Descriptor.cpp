@@ -1,6 +1,7 @@
 #include "kvutil/platform/private/Descriptor.h"
 
 #include <cerrno>
+#include <tuple>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +22,17 @@ bool Descriptor::Write(std::string_view bytes) const {
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;
+}
+
+bool Descriptor::Append(std::string_view bytes) const {
+    struct stat status {};
+    if (fstat(m_number, &status) != 0) return false;
+    if (Write(bytes)) return true;
+
+    const int reason = errno;
+    std::ignore = ftruncate(m_number, status.st_size);
+    errno = reason;
+    return false;
 }
 
 bool Descriptor::Close() {

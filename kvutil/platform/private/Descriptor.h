@@ -23,6 +23,11 @@ public:
 
     // These give false on failure, with the reason in `errno`.
     bool Write(std::string_view bytes) const;
+
+    /// Writes all the bytes at the end of the file or, when that fails (a full disk), cuts the
+    /// file back to its old end, so that no part of them stays to run into what comes next. For a
+    /// file that nobody else writes meanwhile.
+    bool Append(std::string_view bytes) const;
     bool Close();
 
     /// Whether the file holds no bytes.

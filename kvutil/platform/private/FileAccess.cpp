@@ -17,23 +17,26 @@ namespace Korva::Platform {
 namespace {
 
 // Less the process's umask.
-constexpr mode_t kNewFilePermissions = 0666;
 constexpr mode_t kNewFolderPermissions = 0777;
+
+mode_t Mode(fs::perms permissions) {
+    return static_cast<mode_t>(permissions & fs::perms::mask);
+}
 
 bool HasAccess(const fs::path& path, int rights) {
     return faccessat(AT_FDCWD, path.c_str(), rights, AT_EACCESS) == 0;
 }
 
 /// As far as the process is allowed to: only the superuser can give a file away.
-void CopyOwnership(const struct stat& from, const Descriptor& to) {
+void CopyOwnership(const struct stat& from, const Descriptor& to, mode_t allowed) {
     std::ignore = fchown(to.Number(), from.st_uid, from.st_gid);
-    fchmod(to.Number(), from.st_mode & ACCESSPERMS);
+    fchmod(to.Number(), from.st_mode & ACCESSPERMS & allowed);
 }
 
-void AddPermissions(const Descriptor& file, fs::perms permissions) {
+void AddPermissions(const Descriptor& file, fs::perms permissions, mode_t allowed) {
     struct stat status {};
     if (fstat(file.Number(), &status) != 0) return;
-    fchmod(file.Number(), (status.st_mode & ACCESSPERMS) | static_cast<mode_t>(permissions));
+    fchmod(file.Number(), ((status.st_mode & ACCESSPERMS) | Mode(permissions)) & allowed);
 }
 
 }  // namespace
@@ -80,17 +83,18 @@ std::optional<std::string> ReadWholeFile(const fs::path& path, std::size_t maxSi
 }
 
 bool ReplaceFile(const fs::path& path, std::string_view bytes, const fs::path& temporary,
-                 fs::perms granted) {
+                 fs::perms granted, fs::perms allowed) {
     struct stat old {};
     const bool exists = lstat(path.c_str(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode)) return false;
 
     unlink(temporary.c_str());
-    Descriptor file(
-        open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFilePermissions));
+    const mode_t allowedMode = Mode(allowed);
+    Descriptor file(open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                         Mode(kDefaultFilePermissions) & allowedMode));
     if (!file.IsOpen()) return false;
-    if (exists) CopyOwnership(old, file);
-    AddPermissions(file, granted);
+    if (exists) CopyOwnership(old, file, allowedMode);
+    AddPermissions(file, granted, allowedMode);
 
     const bool replaced = file.Write(bytes) && fsync(file.Number()) == 0 && file.Close() &&
                           std::rename(temporary.c_str(), path.c_str()) == 0;
@@ -98,12 +102,12 @@ bool ReplaceFile(const fs::path& path, std::string_view bytes, const fs::path& t
     return replaced;
 }
 
-FileLock::FileLock(const fs::path& path) {
+FileLock::FileLock(const fs::path& path, fs::perms permissions) {
     constexpr int kFlags = O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     // Network file systems lock only what is open for writing, but the file may be another user's.
-    m_file = Descriptor(open(path.c_str(), O_RDWR | kFlags, kNewFilePermissions));
+    m_file = Descriptor(open(path.c_str(), O_RDWR | kFlags, Mode(permissions)));
     if (!m_file.IsOpen()) {
-        m_file = Descriptor(open(path.c_str(), O_RDONLY | kFlags, kNewFilePermissions));
+        m_file = Descriptor(open(path.c_str(), O_RDONLY | kFlags, Mode(permissions)));
     }
     if (TEMP_FAILURE_RETRY(flock(m_file.Number(), LOCK_EX)) != 0) m_file.Close();
 }

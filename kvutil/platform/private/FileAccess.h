@@ -11,6 +11,9 @@
 /// Whole files and access rights. Nothing here throws or waits for the other end of a pipe.
 namespace Korva::Platform {
 
+/// What a new file may have, less the umask, where nothing else is asked for.
+inline constexpr std::filesystem::perms kDefaultFilePermissions{0666};
+
 bool IsFolder(const std::filesystem::path& path);
 
 // Whether the process has the right; to write to a folder is to make files in it.
@@ -28,17 +31,19 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std:
 
 /// Writes `temporary` and renames it to `path`, so that `path` holds its old bytes or the new ones
 /// whenever the process may be killed. A file that is replaced hands on its permissions, and those
-/// in `granted` are added whatever the umask. False if `path` is anything but a regular file, a
-/// link included.
+/// in `granted` are added whatever the umask; none outside `allowed` are ever given, not even for a
+/// moment. False if `path` is anything but a regular file, a link included.
 bool ReplaceFile(const std::filesystem::path& path, std::string_view bytes,
                  const std::filesystem::path& temporary,
-                 std::filesystem::perms granted = std::filesystem::perms::none);
+                 std::filesystem::perms granted = std::filesystem::perms::none,
+                 std::filesystem::perms allowed = std::filesystem::perms::all);
 
 /// The exclusive lock on a file, against other threads as well as other processes.
 class FileLock {
 public:
-    /// Creates the file if need be, and waits for the lock.
-    explicit FileLock(const std::filesystem::path& path);
+    /// Creates the file if need be, with `permissions` less the umask, and waits for the lock.
+    explicit FileLock(const std::filesystem::path& path,
+                      std::filesystem::perms permissions = kDefaultFilePermissions);
     ~FileLock();
 
     bool IsHeld() const { return m_file.IsOpen(); }

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "kvutil/environment/support/TextFiles.h"
+#include "kvutil/environment/support/private/TextFileBytes.h"
 #include "kvutil/platform/Exception.h"
 #include "kvutil/platform/Path.h"
 #include "kvutil/platform/Unicode.h"
@@ -9,18 +10,21 @@
 
 using namespace Korva::Platform;
 
-void WriteLines(const CString& path, const std::vector<CString>& lines, bool append) {
+std::string TextFileBytes(const std::vector<CString>& lines, bool isNewFile) {
+    constexpr wchar_t kByteOrderMark = 0xFEFF;
     CString text;
+    if (isNewFile) text += kByteOrderMark;
     for (const CString& line : lines) {
         text += line + L'\n';
     }
     text.Replace(L"\n", L"\r\n");
+    return ToUtf16Bytes(text);
+}
 
-    constexpr wchar_t kByteOrderMark = 0xFEFF;
+void WriteLines(const CString& path, const std::vector<CString>& lines, bool append) {
     Descriptor file =
         OpenOwnFile(ToNativePath(path), append ? WriteMode::Append : WriteMode::Overwrite);
-    if (!file.IsOpen() ||
-        !file.Write(ToUtf16Bytes(file.IsEmpty() ? kByteOrderMark + text : text)) || !file.Close()) {
+    if (!file.IsOpen() || !file.Append(TextFileBytes(lines, file.IsEmpty())) || !file.Close()) {
         const int reason = errno;
         throw new CFileException(reason, path);
     }

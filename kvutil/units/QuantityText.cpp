@@ -108,13 +108,17 @@ bool Value(const CString& text, Dimension dimension, double& value) {
     compact.Remove(L' ');
     wchar_t* numberEnd = nullptr;
     value = std::wcstod(compact.GetString(), &numberEnd);
+    if (numberEnd == compact.GetString() || !std::isfinite(value)) {
+        value = 0;
+        return false;
+    }
 
     const std::wstring_view label = numberEnd;
     if (label.empty()) return true;
-    if (dimension == Dimension::DEGREE) return label.starts_with(L'°');
+    if (dimension == Dimension::DEGREE) return label == L"°";
     if (dimension == Dimension::PERCENT) {
         value /= 100;
-        return label.starts_with(L'%');
+        return label == L"%";
     }
 
     const auto units = Data::CatalogueOf(dimension);

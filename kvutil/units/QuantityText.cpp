@@ -130,7 +130,7 @@ bool Value(const CString& text, Dimension dimension, double& value) {
 
 bool Value(const CString& text, Dimension dimension, float& value) {
     double number = 0;
-    const bool read = Value(text, dimension, number);
+    const bool read = Value(text, dimension, number) && std::isfinite(static_cast<float>(number));
     value = read ? static_cast<float>(number) : 0;
     return read;
 }

@@ -72,6 +72,10 @@ TEST(QuantityText, ReadsIntoSi) {
         EXPECT_EQ(wide, expected) << text;
         EXPECT_EQ(narrow, accepted ? expected : 0) << text;
     }
+
+    float narrow = -1;
+    EXPECT_FALSE(Value(L"1e36 MN", FORCE, narrow));
+    EXPECT_EQ(narrow, 0);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cwchar>
 #include <initializer_list>
+#include <iterator>
+#include <string>
 #include <string_view>
 
 #include "kvutil/units/private/Catalogue.h"
@@ -48,10 +50,11 @@ CString PercentText(T value, T zero) {
 CString StringFrom(double value, const CFormat& format) {
     if (std::isnan(value)) return kMissing;
 
-    const Korva::Data::CUnit& units = format.Units();
-    CString text =
-        Korva::Util::NumberToText(value * units.Conversion(format.Dim()), format.NumFormat());
-    if (format.IncludeUnit()) text += units.Label(format.Dim(), format.Bracket(), format.Html());
+    constexpr std::size_t kLongestNumber = std::size(L"-123.456E-308");
+    std::wstring text;
+    text.reserve(kLongestNumber + static_cast<std::size_t>(format.m_label.GetLength()));
+    Korva::Util::AppendNumberText(value * format.m_conversion, format.NumFormat(), text);
+    text += format.m_label;
     return text;
 }
 

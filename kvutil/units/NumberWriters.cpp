@@ -31,29 +31,37 @@ void AppendDecimalPoint(std::wstring& text) {
     text += Platform::CurrentDecimalPoint();
 }
 
+/// Appends narrow characters one by one, which makes no wide copy of them first.
+void AppendNarrow(const char* first, const char* last, std::wstring& text) {
+    for (; first != last; ++first) {
+        text.push_back(static_cast<unsigned char>(*first));
+    }
+}
+
 /// Appends "E+n" or "E-n".
 void AppendExponent(int exponent, std::wstring& text) {
     char digits[std::numeric_limits<int>::digits10 + 2];
     const char* const first = std::begin(digits);
     const char* const last = std::to_chars(std::begin(digits), std::end(digits), exponent).ptr;
     text += exponent > 0 ? L"E+" : L"E";
-    text.append(first, last);
+    AppendNarrow(first, last, text);
 }
 
 /// Appends the digits with `wholeDigits` of them before the point, which is never left out. Zeros
 /// fill any gap between the digits and the point, and an exponent makes up the size.
 void AppendWithPoint(const Digits& number, int wholeDigits, std::wstring& text) {
     const int count = static_cast<int>(number.digits.size());
-    const auto point = number.digits.begin() + std::clamp(wholeDigits, 0, count);
+    const char* const digits = number.digits.data();
+    const char* const point = digits + std::clamp(wholeDigits, 0, count);
     text.reserve(text.size() + number.digits.size() + std::size(L"-0.E+308"));
 
     if (number.negative) text += L'-';
-    text.append(number.digits.begin(), point);
+    AppendNarrow(digits, point, text);
     if (wholeDigits > count) text.append(wholeDigits - count, L'0');
     if (wholeDigits < 1) text += L'0';
     AppendDecimalPoint(text);
     if (wholeDigits < 0) text.append(-wholeDigits, L'0');
-    text.append(point, number.digits.end());
+    AppendNarrow(point, digits + count, text);
 
     if (const int exponent = number.pointPosition - wholeDigits; exponent != 0) {
         AppendExponent(exponent, text);

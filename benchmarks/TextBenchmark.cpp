@@ -88,6 +88,24 @@ void LineRecBufferTenfold(benchmark::State& state) {
 }
 BENCHMARK(LineRecBufferTenfold)->Iterations(15)->Unit(benchmark::kMillisecond);
 
+/// Mark-up with an entity every few characters; ten times as much should take ten times as long.
+void StripTagsTenfold(benchmark::State& state) {
+    constexpr int kEntities = 20'000;
+    const auto markUp = [](int count) {
+        CString text;
+        for (int i = 0; i < count; ++i) {
+            text += L"&nbsp;x<b>&alpha;</b>";
+        }
+        return text;
+    };
+    const CString large = markUp(10 * kEntities);
+    const CString small = markUp(kEntities);
+    ReportRatio(
+        state, [&] { benchmark::DoNotOptimize(Korva::StripTags(large)); },
+        TenTimes([&] { benchmark::DoNotOptimize(Korva::StripTags(small)); }));
+}
+BENCHMARK(StripTagsTenfold)->Iterations(10)->Unit(benchmark::kMillisecond);
+
 /// Reading whole records should take a fraction of one system call for each byte.
 void LineRecFileAgainstSystemCalls(benchmark::State& state) {
     DataFile file(Records(kRecords));

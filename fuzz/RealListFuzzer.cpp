@@ -24,10 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(list.Value(i - 1) <= list.Value(i));
     }
 
-    // What is written reads back.
+    // What is written reads back as the same values.
     if (list.NumValue() <= kLongestToWrite) {
         Korva::Data::CRealList again;
         Require(again.SetString(list.String()) && again.NumValue() == list.NumValue());
+        for (int i = 0; i < list.NumValue(); ++i) {
+            Require(again.Value(i) == list.Value(i));
+        }
     }
     return 0;
 }

@@ -262,7 +262,7 @@ constexpr CountryRow kCountries[] = {
     {237, L"UZ",     kAsia,           0, kNeither,  L"Uzbekistan"},
     {238, L"VU",     kOceania,        0, kNeither,  L"Vanuatu"},
     {239, L"VE",     kSouthAmerica,   0, kNeither,  L"Venezuela"},
-    {240, L"VN",     kAsia,         848, kNeither,  L"Viet Nam"},
+    {240, L"VN",     kAsia,          84, kNeither,  L"Viet Nam"},
     {241, L"VG",     kNorthAmerica,   0, kNeither,  L"Virgin Islands: British"},
     {242, L"VI",     kNorthAmerica,   0, kNeither,  L"Virgin Islands: U.S."},
     {243, L"WF",     kOceania,        0, kNeither,  L"Wallis and Futuna"},

@@ -52,10 +52,26 @@ std::string remove(const std::string& text, const std::string& chars, bool whole
     return to_string(remove(to_wstring(text), to_wstring(chars), whole));
 }
 
+namespace {
+
+/// Where the exponent of a number such as "1.5E+10" begins; the length when it has none.
+std::size_t ExponentStart(std::wstring_view number) {
+    const std::size_t e = number.find_last_of(L"eE");
+    if (e == std::wstring_view::npos || e == 0) return number.size();
+    std::wstring_view power = number.substr(e + 1);
+    if (power.starts_with(L'+') || power.starts_with(L'-')) power.remove_prefix(1);
+    const bool isPower = !power.empty() && power.find_first_not_of(L"0123456789") == power.npos;
+    return isPower ? e : number.size();
+}
+
+}  // namespace
+
 std::wstring removeTrailingZeros(const std::wstring& text, bool onlyWithPoint) {
-    CString number = trim(text);
-    if (!onlyWithPoint || number.Find(L'.') >= 0) number.TrimRight(L'0').TrimRight(L'.');
-    return number.str();
+    const std::wstring trimmed = trim(text);
+    const std::size_t exponent = ExponentStart(trimmed);
+    CString mantissa = trimmed.substr(0, exponent);
+    if (!onlyWithPoint || mantissa.Find(L'.') >= 0) mantissa.TrimRight(L'0').TrimRight(L'.');
+    return mantissa.str() + trimmed.substr(exponent);
 }
 
 std::string removeTrailingZeros(const std::string& text, bool onlyWithPoint) {

@@ -22,8 +22,8 @@ KVUTIL_API std::wstring remove(const std::wstring& text, const std::wstring& cha
 KVUTIL_API std::string remove(const std::string& text, const std::string& chars, bool whole);
 
 /// The trimmed text without its trailing zeros and then without trailing points: "2.000" gives "2".
-/// With `onlyWithPoint` a text without a '.' keeps its zeros; otherwise "100" gives "1". The zeros
-/// of an exponent go like any others.
+/// With `onlyWithPoint` a text without a '.' keeps its zeros; otherwise "100" gives "1". An
+/// exponent stays as it is: ("2.50E+10", true) gives "2.5E+10".
 KVUTIL_API std::wstring removeTrailingZeros(const std::wstring& text, bool onlyWithPoint);
 KVUTIL_API std::string removeTrailingZeros(const std::string& text, bool onlyWithPoint);
 

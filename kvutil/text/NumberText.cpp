@@ -1,10 +1,14 @@
 #include "kvutil/text/NumberText.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cwchar>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "kvutil/platform/Locale.h"
 
@@ -20,10 +24,25 @@ const wchar_t* OrEmpty(const wchar_t* text) {
 template <class Integer>
 bool ReadInteger(Integer (*read)(const wchar_t*, wchar_t**, int), const wchar_t* text,
                  Integer& value) {
+    text = OrEmpty(text);
     wchar_t* end = nullptr;
-    const Integer number = read(OrEmpty(text), &end, kDecimal);
-    if (*end != 0) return false;
+    errno = 0;
+    const Integer number = read(text, &end, kDecimal);
+    if (*end != 0 || errno == ERANGE) return false;
+    // The C library turns "-1" into the largest unsigned number.
+    if (std::is_unsigned_v<Integer> && number != 0 && std::wcschr(text, L'-') != nullptr) {
+        return false;
+    }
     value = number;
+    return true;
+}
+
+/// Reads a `long` and keeps it only if it fits in `Integer`.
+template <class Integer>
+bool ReadNarrowInteger(const wchar_t* text, Integer& value) {
+    long number = 0;
+    if (!StringTo(text, number) || !std::in_range<Integer>(number)) return false;
+    value = static_cast<Integer>(number);
     return true;
 }
 
@@ -65,17 +84,11 @@ CString StringFrom(double value) {
 }
 
 bool StringTo(const wchar_t* text, short& value) {
-    int number = 0;
-    if (!StringTo(text, number)) return false;
-    value = static_cast<short>(number);
-    return true;
+    return ReadNarrowInteger(text, value);
 }
 
 bool StringTo(const wchar_t* text, int& value) {
-    long number = 0;
-    if (!StringTo(text, number)) return false;
-    value = static_cast<int>(std::clamp<long>(number, INT_MIN, INT_MAX));
-    return true;
+    return ReadNarrowInteger(text, value);
 }
 
 bool StringTo(const wchar_t* text, long& value) {
@@ -83,12 +96,7 @@ bool StringTo(const wchar_t* text, long& value) {
 }
 
 bool StringTo(const wchar_t* text, unsigned int& value) {
-    long number = 0;
-    if (!StringTo(text, number)) return false;
-    constexpr long kLargest = UINT_MAX;
-    const bool fits = -kLargest <= number && number <= kLargest;
-    value = fits ? static_cast<unsigned int>(number) : UINT_MAX;
-    return true;
+    return ReadNarrowInteger(text, value);
 }
 
 bool StringTo(const wchar_t* text, unsigned long& value) {
@@ -99,14 +107,16 @@ bool StringTo(const wchar_t* text, float& value) {
     double number = 0;
     const bool whole = StringTo(text, number);
     value = static_cast<float>(number);
-    return whole;
+    return whole && (std::isfinite(value) || !std::isfinite(number));
 }
 
 bool StringTo(const wchar_t* text, double& value) {
     text = OrEmpty(text);
     wchar_t* end = nullptr;
+    errno = 0;
     value = std::wcstod(text, &end);
-    return end != text && *end == 0;
+    const bool overflows = errno == ERANGE && std::isinf(value);
+    return end != text && *end == 0 && !overflows;
 }
 
 bool StringTo(const wchar_t* text, CString& value) {

@@ -18,18 +18,17 @@ KVUTIL_API CString StringFrom(float value);
 KVUTIL_API CString StringFrom(double value);
 
 /// Reads a decimal integer. White space and a sign may come before it, but nothing after it; on
-/// failure `value` is left alone. Beware that these count as success:
-/// - the empty text, which is 0;
-/// - a number out of range, which is clamped (a `short` is the low 16 bits of the `int`);
-/// - a negative number for an unsigned target, which wraps round: "-1" is the largest value.
+/// failure `value` is left alone. A number that does not fit in the target fails, and so does a
+/// negative number for an unsigned target. Beware that the empty text counts as success, and is 0.
 KVUTIL_API bool StringTo(const wchar_t* text, short& value);
 KVUTIL_API bool StringTo(const wchar_t* text, int& value);
 KVUTIL_API bool StringTo(const wchar_t* text, long& value);
 KVUTIL_API bool StringTo(const wchar_t* text, unsigned int& value);
 KVUTIL_API bool StringTo(const wchar_t* text, unsigned long& value);
 
-/// Reads a real number; true when it is the whole text, but for leading white space. `value` is
-/// written even on failure: with the number that the text starts with, or 0.
+/// Reads a real number; true when it is the whole text, but for leading white space, and it is
+/// within the target's range ("inf" itself is read). `value` is written even on failure: with the
+/// number that the text starts with, or 0; beyond the range that is infinity.
 KVUTIL_API bool StringTo(const wchar_t* text, float& value);
 KVUTIL_API bool StringTo(const wchar_t* text, double& value);
 

@@ -8,12 +8,10 @@
 namespace Korva::Data {
 namespace {
 
-constexpr double kSmallestStep = 1e-10;
-
 bool AppendRange(std::vector<double>& values, const ValueList::Term& range) {
-    if (std::abs(range.step) < kSmallestStep) return false;
     if (range.step > 0) return ValueList::AppendSteps(values, range.number, range.to, range.step);
-    return std::isfinite(range.number) && std::isfinite(range.to) && std::isfinite(range.step);
+    return range.step < 0 && std::isfinite(range.number) && std::isfinite(range.to) &&
+           std::isfinite(range.step);
 }
 
 }  // namespace
@@ -35,7 +33,7 @@ bool CRealList::SetString(const CString& text) {
 }
 
 CString CRealList::String() const {
-    return ValueList::ListText(m_values);
+    return ValueList::ExactListText(m_values);
 }
 
 bool CRealList::AllValuesPositive() const {

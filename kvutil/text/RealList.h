@@ -13,16 +13,19 @@ class KVUTIL_API CRealList {
 public:
     /// Replaces the list with the text's values in ascending order; duplicates stay.
     ///
-    /// A range adds its step again and again, with no allowance for rounding, so "0 to 1 step 0.1"
-    /// ends just below 1 and "0 to 0.3 step 0.1" ends at 0.2. With a negative step it gives its
-    /// first number alone.
+    /// A range "a to b step c" gives a + c, a + 2c, ... each computed afresh, up to b: the end is
+    /// in the list when the steps reach it within a hundredth of a step, so "0 to 0.3 step 0.1"
+    /// ends at 0.3 and "0 to 1.5 step 0.1" has 16 values. A range that follows a range starts at
+    /// the end of that one: "1 to 5 step 1 to 10 step 2" gives 1, 2, 3, 4, 5, 7, 9. With a
+    /// negative step a range gives nothing but its first number.
     ///
     /// False, leaving the list empty, for an empty or malformed text. False, leaving the values so
-    /// far, for a range that is not finite, has a step below 1e-10 in size, does not advance, or
-    /// would take the list beyond ten million values.
+    /// far, for a range that is not finite, has a step of zero or one too small to change the
+    /// values, or would take the list beyond ten million values.
     bool SetString(const CString& text);
 
-    /// The values to seven significant digits, joined by ", ".
+    /// The values joined by ", ", each with seven significant digits or as many more as it takes
+    /// to read back as the same value, so that `SetString` of the text gives this list again.
     CString String() const;
 
     int NumValue() const { return static_cast<int>(m_values.size()); }

@@ -87,18 +87,38 @@ CString OutsideTags(const CString& text) {
     return plain;
 }
 
-/// Turns "&nbsp;" into "nbsp".
-void UnwrapEntityNames(CString& text) {
-    for (int at = text.Find(L'&'); at >= 0; at = text.Find(L'&', at + 1)) {
-        int end = at + 1;
-        while (Platform::IsLetter(text[end])) {
+/// The text that the named entity `name` (without its '&' and ';') stands for in plain text: a
+/// comparison sign or a Greek letter, or else the name itself.
+CString PlainEntity(std::wstring_view name) {
+    for (const Replacement& comparison : kComparisons) {
+        if (comparison.from.substr(1, comparison.from.size() - 2) == name)
+            return CString(comparison.to);
+    }
+    for (const Entity& letter : kGreekLetters) {
+        if (letter.name.substr(1, letter.name.size() - 2) == name) return CString(letter.character);
+    }
+    return CString(name);
+}
+
+/// Turns named entities into plain text in one pass: "&alpha;" into "α", "&nbsp;" into "nbsp".
+/// Numeric references, and an '&' that starts no name, stay as they are.
+CString PlainEntities(const CString& text) {
+    const std::wstring_view source = text;
+    CString plain;
+    std::size_t copied = 0;
+    for (std::size_t at = source.find(L'&'); at != source.npos; at = source.find(L'&', at + 1)) {
+        std::size_t end = at + 1;
+        while (end < source.size() && Platform::IsLetter(source[end])) {
             ++end;
         }
-        if (text[end] == L';') {
-            text.Delete(end);
-            text.Delete(at);
-        }
+        if (end == source.size() || source[end] != L';') continue;
+        plain += source.substr(copied, at - copied);
+        plain += PlainEntity(source.substr(at + 1, end - at - 1));
+        copied = end + 1;
+        at = end;
     }
+    plain += source.substr(copied);
+    return plain;
 }
 
 }  // namespace
@@ -110,13 +130,7 @@ CString TagString(CString tag, const CString& text) {
 
 CString StripTags(CString text) {
     ReplaceInTurn(text, kScripts);
-    text = OutsideTags(text);
-    ReplaceInTurn(text, kComparisons);
-    for (const Entity& letter : kGreekLetters) {
-        text.Replace(letter.name, CString(letter.character));
-    }
-    UnwrapEntityNames(text);
-    return text;
+    return PlainEntities(OutsideTags(text));
 }
 
 void SpecialToUnicode(CString& text) {

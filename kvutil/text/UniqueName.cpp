@@ -25,7 +25,7 @@ void MakeUniqueAmong(const std::vector<Entry>& entries, NameOf nameOf, CString& 
             highest = std::max<long long>(highest, number);
         }
     }
-    // The first try is free unless the list holds numbers too large to be read.
+    // The first try is free; a number too large for an int is part of its name.
     do {
         name = base + L" [" + Vesk::StringFrom(++highest) + L"]";
     } while (isTaken());

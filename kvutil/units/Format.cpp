@@ -17,7 +17,7 @@ CFormat::CFormat(int figures, double zero) : CFormat(EngineeringFormat(figures, 
 CFormat::CFormat(const CNumFormat& numFormat) : m_numFormat(numFormat) {}
 
 CFormat::CFormat(Dimension dimension) : CFormat() {
-    m_dimension = dimension;
+    SetDim(dimension);
 }
 
 CFormat::CFormat(const Data::CUnit& units, Dimension dimension, bool includeUnit)
@@ -28,7 +28,9 @@ CFormat::CFormat(int figures, const Data::CUnit& units, Dimension dimension, boo
 
 CFormat::CFormat(const CNumFormat& numFormat, const Data::CUnit& units, Dimension dimension,
                  bool includeUnit)
-    : m_numFormat(numFormat), m_units(units), m_dimension(dimension), m_includeUnit(includeUnit) {}
+    : m_numFormat(numFormat), m_units(units), m_dimension(dimension), m_includeUnit(includeUnit) {
+    Refresh();
+}
 
 void CFormat::SetSigFig(int figures) {
     m_numFormat.SetFormat(Util::NumFormat::Engineering);
@@ -38,12 +40,34 @@ void CFormat::SetSigFig(int figures) {
 void CFormat::SetUnits(const Data::CUnit& units, Dimension dimension) {
     m_units = units;
     m_dimension = dimension;
+    Refresh();
+}
+
+void CFormat::SetDim(Dimension dimension) {
+    m_dimension = dimension;
+    Refresh();
 }
 
 void CFormat::SetIncludeUnit(bool include, bool bracket, bool html) {
     m_includeUnit = include;
     m_bracket = bracket;
     m_html = html;
+    Refresh();
+}
+
+void CFormat::SetBracket(bool bracket) {
+    m_bracket = bracket;
+    Refresh();
+}
+
+void CFormat::SetHtml(bool html) {
+    m_html = html;
+    Refresh();
+}
+
+void CFormat::Refresh() {
+    m_conversion = m_units.Conversion(m_dimension);
+    m_label = m_includeUnit ? m_units.Label(m_dimension, m_bracket, m_html) : CString();
 }
 
 CFormat CFormat::WithDim(Dimension dimension) const {

@@ -6,6 +6,14 @@
 #include "kvutil/units/Unit.h"
 
 namespace Korva::Util {
+class CFormat;
+}
+
+namespace Vesk {
+KVUTIL_API CString StringFrom(double value, const Korva::Util::CFormat& format);
+}
+
+namespace Korva::Util {
 
 /// Everything that `Vesk::StringFrom` needs to write one quantity: a number format, the display
 /// units, the quantity's dimension, and whether and how its unit follows the number.
@@ -37,15 +45,15 @@ public:
     const Data::CUnit& Units() const { return m_units; }
     const Data::CUnit* UnitPtr() const { return &m_units; }
 
-    void SetDim(Dimension dimension) { m_dimension = dimension; }
+    void SetDim(Dimension dimension);
     Dimension Dim() const { return m_dimension; }
 
     /// `bracket` and `html` are passed to `CUnit::Label`.
     void SetIncludeUnit(bool include, bool bracket = false, bool html = false);
     bool IncludeUnit() const { return m_includeUnit; }
-    void SetBracket(bool bracket) { m_bracket = bracket; }
+    void SetBracket(bool bracket);
     bool Bracket() const { return m_bracket; }
-    void SetHtml(bool html) { m_html = html; }
+    void SetHtml(bool html);
     bool Html() const { return m_html; }
 
     /// A copy for another dimension.
@@ -56,8 +64,13 @@ public:
     [[nodiscard]] CFormat WithLabel(bool bracket = false, bool html = false) const;
 
 private:
+    friend CString Vesk::StringFrom(double value, const CFormat& format);
+
     static constexpr int kDefaultFigures = 6;
     static constexpr double kDefaultZero = 1e-30;
+
+    /// Works out again what every value is written with.
+    void Refresh();
 
     CNumFormat m_numFormat;
     Data::CUnit m_units;
@@ -65,6 +78,9 @@ private:
     bool m_includeUnit = false;
     bool m_bracket = false;
     bool m_html = false;
+
+    double m_conversion = 1;  ///< of the units for the dimension
+    CString m_label;          ///< what follows each number
 };
 
 }  // namespace Korva::Util

@@ -1,13 +1,19 @@
 #pragma once
 
-/// Conversions between imperial and SI units for design codes. Published results rely on these very
-/// factors, two of which are round figures, and on the inch being applied one power at a time.
+/// Conversions between imperial and SI units for design codes, from the exact definitions of the
+/// pound-force, the pound and the inch, which the unit catalogue uses too. The inch is applied one
+/// power at a time.
 namespace Korva::ImpConv {
 
-inline constexpr double kNewtonsPerKip = 4448.0;
-inline constexpr double kNewtonMetresPerKipInch = 113.0;
-inline constexpr double kPascalsPerKsi = 6894757.0;
+// The exact definitions.
+inline constexpr double kNewtonsPerPoundForce = 4.4482216152605;
+inline constexpr double kKilogramsPerPound = 0.45359237;
 inline constexpr double kMetresPerInch = 0.0254;
+inline constexpr double kMetresPerFoot = 0.3048;
+
+inline constexpr double kNewtonsPerKip = 1000 * kNewtonsPerPoundForce;
+inline constexpr double kNewtonMetresPerKipInch = kNewtonsPerKip * kMetresPerInch;
+inline constexpr double kPascalsPerKsi = kNewtonsPerKip / (kMetresPerInch * kMetresPerInch);
 
 // clang-format off
 constexpr double kip_to_N(double kip)        { return kip * kNewtonsPerKip; }

@@ -17,11 +17,13 @@ bool AppendValues(std::vector<double>& values, const Term& term) {
         return !std::isnan(term.number);  // a unit's factor can make one, and it would not sort
     }
     const double step = std::copysign(term.step, term.to - term.number);
-    return ValueList::AppendSteps(values, term.number, term.to + step / 100, step);
+    return ValueList::AppendSteps(values, term.number, term.to, step);
 }
 
 CString TermText(const Term& term, double conversion) {
-    const auto shown = [conversion](double si) { return ValueList::ValueText(si * conversion); };
+    const auto shown = [conversion](double si) {
+        return ValueList::ExactValueText(si, conversion);
+    };
     return term.isRange ? L"to " + shown(term.to) + L" step " + shown(term.step)
                         : shown(term.number);
 }

@@ -24,8 +24,11 @@ public:
     /// Replaces the list with the text's values in ascending order; duplicates stay. With
     /// `noneAllowed` the word "none" means 0.
     ///
-    /// A range runs towards its end whatever the sign of its step, and may pass the end by a
-    /// hundredth of a step, so that rounding does not lose the last value.
+    /// A range "a to b step c" runs towards its end whatever the sign of its step: a ± c, a ± 2c,
+    /// ... each computed afresh, and the last may pass the end by a hundredth of a step, so that
+    /// rounding does not lose it. A last value that differs from the end only by rounding is the
+    /// end itself. A range that follows a range starts at the end of that one: "1 to 5 step 1 to
+    /// 10 step 2" gives 1, 2, 3, 4, 5, 7, 9.
     ///
     /// False, leaving the list empty, for a malformed text, for a blank one unless `emptyAllowed`,
     /// and for a range that is not finite, does not advance, or would take the list beyond ten
@@ -38,7 +41,8 @@ public:
     CString String() const;
 
     /// The numbers and ranges as they were typed, in these units; what `AddValue` added is left
-    /// out. With `noneAllowed` a single 0 is "none".
+    /// out. With `noneAllowed` a single 0 is "none". Each number has seven significant digits,
+    /// or as many more as it takes to read back in these units as the same value.
     CString UserString(const CUnit& units, bool noneAllowed) const;
 
     int NumValue() const { return static_cast<int>(m_values.size()); }

@@ -1,7 +1,10 @@
 #include "kvutil/units/private/NumberWriters.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <iterator>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,42 +27,67 @@ CString ZeroText(int places) {
     return L'0' + Platform::CurrentDecimalPoint() + CString(L'0', places);
 }
 
-/// Writes the digits with `wholeDigits` of them before the point, which is never left out. Zeros
-/// fill any gap between the digits and the point, and an exponent makes up the size.
-CString PlaceThePoint(const Digits& number, int wholeDigits) {
-    const int count = static_cast<int>(number.digits.size());
-    const auto point = number.digits.begin() + std::clamp(wholeDigits, 0, count);
-
-    std::wstring text;
-    text.reserve(number.digits.size() + std::size(L"-0.E+308"));
-    const auto append = [&text](char c) { text.push_back(c); };
-
-    if (number.negative) append('-');
-    std::for_each(number.digits.begin(), point, append);
-    if (wholeDigits > count) text.append(wholeDigits - count, L'0');
-    if (wholeDigits < 1) append('0');
+void AppendDecimalPoint(std::wstring& text) {
     text += Platform::CurrentDecimalPoint();
+}
+
+/// Appends narrow characters one by one, which makes no wide copy of them first.
+void AppendNarrow(const char* first, const char* last, std::wstring& text) {
+    for (; first != last; ++first) {
+        text.push_back(static_cast<unsigned char>(*first));
+    }
+}
+
+/// Appends "E+n" or "E-n".
+void AppendExponent(int exponent, std::wstring& text) {
+    char digits[std::numeric_limits<int>::digits10 + 2];
+    const char* const first = std::begin(digits);
+    const char* const last = std::to_chars(std::begin(digits), std::end(digits), exponent).ptr;
+    text += exponent > 0 ? L"E+" : L"E";
+    AppendNarrow(first, last, text);
+}
+
+/// Appends the digits with `wholeDigits` of them before the point, which is never left out. Zeros
+/// fill any gap between the digits and the point, and an exponent makes up the size.
+void AppendWithPoint(const Digits& number, int wholeDigits, std::wstring& text) {
+    const int count = static_cast<int>(number.digits.size());
+    const char* const digits = number.digits.data();
+    const char* const point = digits + std::clamp(wholeDigits, 0, count);
+    text.reserve(text.size() + number.digits.size() + std::size(L"-0.E+308"));
+
+    if (number.negative) text += L'-';
+    AppendNarrow(digits, point, text);
+    if (wholeDigits > count) text.append(wholeDigits - count, L'0');
+    if (wholeDigits < 1) text += L'0';
+    AppendDecimalPoint(text);
     if (wholeDigits < 0) text.append(-wholeDigits, L'0');
-    std::for_each(point, number.digits.end(), append);
+    AppendNarrow(point, digits + count, text);
 
     if (const int exponent = number.pointPosition - wholeDigits; exponent != 0) {
-        text += exponent > 0 ? L"E+" : L"E";
-        text += Vesk::StringFrom(exponent);
+        AppendExponent(exponent, text);
     }
+}
+
+CString PlaceThePoint(const Digits& number, int wholeDigits) {
+    std::wstring text;
+    AppendWithPoint(number, wholeDigits, text);
     return text;
 }
 
-CString EngString(double value, int figures, double zero) {
+void AppendEngString(double value, int figures, double zero, std::wstring& text) {
     // From 0.001 to 999999 there is no exponent.
     constexpr int kLowestPlainPoint = -2;
     constexpr int kHighestPlainPoint = 6;
-    if (std::abs(value) < zero) return ZeroText(1);
+    if (std::abs(value) < zero) {
+        text += ZeroText(1);
+        return;
+    }
 
     const Digits number = Platform::SignificantDigits(value, figures);
     const int point = number.pointPosition;
-    if (point > kHighestPlainPoint) return PlaceThePoint(number, (point - 1) % 3 + 1);
-    if (point < kLowestPlainPoint) return PlaceThePoint(number, point % 3 + 3);
-    return PlaceThePoint(number, point);
+    if (point > kHighestPlainPoint) return AppendWithPoint(number, (point - 1) % 3 + 1, text);
+    if (point < kLowestPlainPoint) return AppendWithPoint(number, point % 3 + 3, text);
+    AppendWithPoint(number, point, text);
 }
 
 double FloorLog10(double x) {
@@ -112,6 +140,16 @@ CString DecString(double value, int width, int places, double zero) {
 
 }  // namespace
 
+void AppendNumberText(double value, const CNumFormat& format, std::wstring& text) {
+    if (format.Format() != NumFormat::Engineering || !std::isfinite(value)) {
+        text += NumberToText(value, format);
+        return;
+    }
+    const double zero = format.Zero();
+    if (std::abs(value) < zero) value = 0;
+    AppendEngString(value, std::clamp(format.EngSigFig(), 1, kMostDigits), zero, text);
+}
+
 CString NumberToText(double value, const CNumFormat& format) {
     if (std::isnan(value)) return L"NaN";
     if (std::isinf(value)) return value > 0 ? L"Infinity" : L"-Infinity";
@@ -120,8 +158,11 @@ CString NumberToText(double value, const CNumFormat& format) {
     if (std::abs(value) < zero) value = 0;
 
     switch (format.Format()) {
-        case NumFormat::Engineering:
-            return EngString(value, std::clamp(format.EngSigFig(), 1, kMostDigits), zero);
+        case NumFormat::Engineering: {
+            std::wstring text;
+            AppendEngString(value, std::clamp(format.EngSigFig(), 1, kMostDigits), zero, text);
+            return text;
+        }
         case NumFormat::Scientific:
             return SciString(value, std::clamp(format.SciSigFig(), 1, kMostDigits), zero);
         case NumFormat::Decimal: {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cwchar>
 #include <initializer_list>
+#include <iterator>
+#include <string>
 #include <string_view>
 
 #include "kvutil/units/private/Catalogue.h"
@@ -48,10 +50,11 @@ CString PercentText(T value, T zero) {
 CString StringFrom(double value, const CFormat& format) {
     if (std::isnan(value)) return kMissing;
 
-    const Korva::Data::CUnit& units = format.Units();
-    CString text =
-        Korva::Util::NumberToText(value * units.Conversion(format.Dim()), format.NumFormat());
-    if (format.IncludeUnit()) text += units.Label(format.Dim(), format.Bracket(), format.Html());
+    constexpr std::size_t kLongestNumber = std::size(L"-123.456E-308");
+    std::wstring text;
+    text.reserve(kLongestNumber + static_cast<std::size_t>(format.m_label.GetLength()));
+    Korva::Util::AppendNumberText(value * format.m_conversion, format.NumFormat(), text);
+    text += format.m_label;
     return text;
 }
 
@@ -108,13 +111,17 @@ bool Value(const CString& text, Dimension dimension, double& value) {
     compact.Remove(L' ');
     wchar_t* numberEnd = nullptr;
     value = std::wcstod(compact.GetString(), &numberEnd);
+    if (numberEnd == compact.GetString() || !std::isfinite(value)) {
+        value = 0;
+        return false;
+    }
 
     const std::wstring_view label = numberEnd;
     if (label.empty()) return true;
-    if (dimension == Dimension::DEGREE) return label.starts_with(L'°');
+    if (dimension == Dimension::DEGREE) return label == L"°";
     if (dimension == Dimension::PERCENT) {
         value /= 100;
-        return label.starts_with(L'%');
+        return label == L"%";
     }
 
     const auto units = Data::CatalogueOf(dimension);
@@ -126,7 +133,7 @@ bool Value(const CString& text, Dimension dimension, double& value) {
 
 bool Value(const CString& text, Dimension dimension, float& value) {
     double number = 0;
-    const bool read = Value(text, dimension, number);
+    const bool read = Value(text, dimension, number) && std::isfinite(static_cast<float>(number));
     value = read ? static_cast<float>(number) : 0;
     return read;
 }

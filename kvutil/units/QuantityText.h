@@ -57,10 +57,12 @@ using Vesk::StringFrom;
 
 /// Reads a number and an optional unit, such as "12 kN", into SI units. Blanks are ignored.
 ///
-/// A number alone is taken to be in SI units, and a missing number is 0. The unit must be a
-/// catalogue label of the dimension, in the right case, or "°" for `DEGREE` or "%" for `PERCENT`;
-/// other derived dimensions take none. On failure a `double` holds the number as it was typed
-/// (over 100 for `PERCENT`), and a `float` 0.
+/// A number alone is taken to be in SI units. The unit must be a catalogue label of the dimension,
+/// in the right case, or "°" for `DEGREE` or "%" for `PERCENT`, with nothing after it; other
+/// derived dimensions take none. A text without a number, such as "" or "kN", fails, and so does
+/// a number too large for a double, "inf" or "nan": the value is then 0. On any other failure a
+/// `double` holds the number as it was typed (over 100 for `PERCENT`), and a `float` 0; the
+/// `float` form also fails for a quantity too large for a float.
 KVUTIL_API bool Value(const CString& text, Dimension dimension, double& value);
 KVUTIL_API bool Value(const CString& text, Dimension dimension, float& value);
 

@@ -64,8 +64,9 @@ public:
 
     /// The unit of a dimension, such as "kN/m²" or "kip-ft"; terms are joined by "-" when force is
     /// in kip or lbf. `bracket` puts it in square brackets, unless it is empty, and `html` writes
-    /// powers as `<sup>` elements. A "/" divides by the next unit only: `IMPULSE_PER_LENGTH` is
-    /// "kN/ms", which is kN·s per metre.
+    /// powers as `<sup>` elements. What divides comes last: `DAMPING` and `IMPULSE_PER_LENGTH` are
+    /// "kNs/m". Metric terms stand side by side, as in "kNm", but a term after a metre is set
+    /// apart by "-", so that `ANG_DAMPING` is "kNm-s/rad", which cannot be read as kN·ms.
     CString Label(Dimension dimension, bool bracket = false, bool html = false) const;
 
     /// The named unit systems. Each sets every base dimension but `ANGLE`.

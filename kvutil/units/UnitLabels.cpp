@@ -57,9 +57,9 @@ private:
             case FORCE_PER_LENGTH:
                 return Unit(FORCE) + Term(LENGTH, -1);
             case MOMENT_PER_LENGTH:
-                return Unit(FORCE) + Times(LENGTH) + Term(LENGTH, -1);
+                return Unit(FORCE) + Then(Unit(FORCE), LENGTH) + Term(LENGTH, -1);
             case MOMENT_PER_ROTATION:
-                return Unit(FORCE) + Times(LENGTH) + L"/rad";
+                return Unit(FORCE) + Then(Unit(FORCE), LENGTH) + L"/rad";
             case CURV:
             case CURV_IO:
             case ROTATION:
@@ -75,11 +75,14 @@ private:
             case TEMPERATURE_GRAD:
                 return Unit(TEMPERATURE) + Term(LENGTH, -1);
             case DAMPING:
-                return Unit(FORCE) + Times(TIME) + Term(LENGTH, -1);
+            case IMPULSE_PER_LENGTH:
+                return Unit(FORCE) + Then(Unit(FORCE), TIME) + Term(LENGTH, -1);
             case IMPULSE_PER_AREA:
-                return Unit(FORCE) + Times(TIME) + Term(LENGTH, -2);
-            case ANG_DAMPING:
-                return Unit(FORCE) + Times(LENGTH) + Times(TIME) + L"/rad";
+                return Unit(FORCE) + Then(Unit(FORCE), TIME) + Term(LENGTH, -2);
+            case ANG_DAMPING: {
+                const CString moment = Unit(FORCE) + Then(Unit(FORCE), LENGTH);
+                return moment + Then(moment, TIME) + L"/rad";
+            }
             case COMPLIANCE:
                 return Term(LENGTH, 2) + Term(FORCE, -1);
             case I_PER_LENGTH:
@@ -116,7 +119,12 @@ private:
     }
 
     const CString& Unit(Dimension base) const { return m_baseLabels[static_cast<int>(base) - 1]; }
-    CString Times(Dimension base) const { return m_separator + Unit(base); }
+    /// The unit of `base` as a factor after `left`. Metric units stand side by side ("kNm"), but
+    /// not after a metre, which would make a new unit of the two: "kNm-s", not "kNms".
+    CString Then(const CString& left, Dimension base) const {
+        const bool fuses = m_separator.IsEmpty() && left.str().ends_with(L'm');
+        return (fuses ? CString(L"-") : m_separator) + Unit(base);
+    }
     CString Term(Dimension base, int power) const {
         return UnitPowerLabel(power, Unit(base), m_separator, m_html);
     }

@@ -76,6 +76,10 @@ TEST(UserLocale, GivesTheCountryAndTheCurrency) {
     EXPECT_THAT(answers(), testing::FieldsAre(L"UNDEF", -1, L"$"));
     const Testing::GermanUser german;
     EXPECT_THAT(answers(), testing::FieldsAre(L"DE", 978, L"€"));
+    {
+        const Testing::ScopedVariable vietnamese("LC_ALL", "vi_VN.UTF-8");
+        EXPECT_EQ(CCountry::Abbrev(CCountry::LocaleCountry()), L"VN");
+    }
     const Testing::ScopedVariable canadian("LC_ALL", "en_CA.UTF-8");
     EXPECT_THAT(answers(), testing::FieldsAre(L"CA", 124, L"$"));
 }

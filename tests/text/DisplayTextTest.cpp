@@ -63,10 +63,23 @@ TEST(Tags, StripsToPlainText) {
         {L"&nbsp;&#169;& b;&amp", L"nbsp&#169;& b;&amp"},
         {L"a > b <i>c", L"a  b c"},
         {L"a<x<y>z>b", L"ab"},
+        {L"&&lt;&amp;lt;&;&Alpha &omega;;", L"&<amplt;&Alpha ω;"},
     };
     for (const auto& [markUp, plain] : cases) {
         EXPECT_EQ(StripTags(markUp), plain);
     }
+}
+
+TEST(Tags, StripsALongTextOfEntities) {
+    // Each entity once cost a pass over the rest of the text: minutes for this one.
+    constexpr int kCopies = 400'000;
+    CString markUp;
+    CString plain;
+    for (int i = 0; i < kCopies; ++i) {
+        markUp += L"&nbsp;x&beta;";
+        plain += L"nbspxβ";
+    }
+    EXPECT_EQ(StripTags(markUp), plain);
 }
 
 TEST(Tags, WritesTagsAndNumericReferences) {

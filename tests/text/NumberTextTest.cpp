@@ -1,4 +1,5 @@
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 
 #include "kvutil/text/NumberText.h"
@@ -33,12 +34,23 @@ TEST(NumberText, ReadsIntegers) {
     for (const wchar_t* text : {L"42 ", L" ", L"-", L"1.0", L"0x10"}) {
         EXPECT_THAT(Read<int>(text), Pair(false, 7)) << text;
     }
-    EXPECT_THAT(Read<int>(L"99999999999"), Pair(true, INT_MAX));
-    EXPECT_THAT(Read<int>(L"-99999999999999999999999"), Pair(true, INT_MIN));
-    EXPECT_THAT(Read<short>(L"70000"), Pair(true, 4464));
-    EXPECT_THAT(Read<unsigned>(L"-1"), Pair(true, UINT_MAX));
-    EXPECT_THAT(Read<unsigned>(L"4294967296"), Pair(true, UINT_MAX));
     EXPECT_THAT(Read<long>(L"99999999999"), Pair(true, 99999999999));
+    EXPECT_THAT(Read<int>(L"-2147483648"), Pair(true, INT_MIN));
+    EXPECT_THAT(Read<unsigned>(L"4294967295"), Pair(true, UINT_MAX));
+    EXPECT_THAT(Read<unsigned long>(L" -0"), Pair(true, 0));
+    EXPECT_THAT(Read<short>(L"-32768"), Pair(true, -32768));
+}
+
+TEST(NumberText, AnIntegerThatDoesNotFitIsRefused) {
+    EXPECT_THAT(Read<int>(L"99999999999"), Pair(false, 7));
+    EXPECT_THAT(Read<int>(L"2147483648"), Pair(false, 7));
+    EXPECT_THAT(Read<int>(L"-99999999999999999999999"), Pair(false, 7));
+    EXPECT_THAT(Read<long>(L"9223372036854775808"), Pair(false, 7));
+    EXPECT_THAT(Read<short>(L"70000"), Pair(false, 7));
+    EXPECT_THAT(Read<unsigned>(L"-1"), Pair(false, 7U));
+    EXPECT_THAT(Read<unsigned>(L"4294967296"), Pair(false, 7U));
+    EXPECT_THAT(Read<unsigned long>(L"-1"), Pair(false, 7UL));
+    EXPECT_THAT(Read<unsigned long>(L"18446744073709551616"), Pair(false, 7UL));
 }
 
 TEST(NumberText, WritesTheRealTargetEvenOnFailure) {
@@ -47,6 +59,14 @@ TEST(NumberText, WritesTheRealTargetEvenOnFailure) {
     EXPECT_THAT(Read<double>(L""), Pair(false, 0));
     EXPECT_THAT(Read<float>(L"abc"), Pair(false, 0));
     EXPECT_THAT(Read<float>(L"0.1"), Pair(true, 0.1F));
+
+    const double huge = HUGE_VAL;
+    EXPECT_THAT(Read<double>(L"1e999"), Pair(false, huge));
+    EXPECT_THAT(Read<double>(L"-1e999"), Pair(false, -huge));
+    EXPECT_THAT(Read<float>(L"1e39"), Pair(false, HUGE_VALF));
+    EXPECT_THAT(Read<double>(L"inf"), Pair(true, huge));
+    EXPECT_THAT(Read<float>(L"-inf"), Pair(true, -HUGE_VALF));
+    EXPECT_THAT(Read<double>(L"1e-320"), Pair(true, 1e-320));
 }
 
 TEST(NumberText, RealsFollowTheProcessLocaleNotTheUsers) {

@@ -1,3 +1,6 @@
+#include <algorithm>
+
+#include "kvutil/text/NumberText.h"
 #include "kvutil/text/RealList.h"
 #include "kvutil/text/ValueList.h"
 #include "tests/support/TestSupport.h"
@@ -9,17 +12,57 @@ TEST(RealList, ExpandsRangesAndSorts) {
     const std::pair<const wchar_t*, const wchar_t*> cases[] = {
         {L" 3   1,  2 , 1 ", L"1, 1, 2, 3"},
         {L"20 0 TO 10 Step 5 -1", L"-1, 0, 5, 10, 20"},
-        {L"0 to 0.3 step 0.1", L"0, 0.1, 0.2"},
+        {L"0 to 0.3 step 0.1", L"0, 0.1, 0.2, 0.3"},
         {L"10 to 0 step -2", L"10"},
         {L"10 to 0 step 2", L"10"},
-        {L"0 to 4 step 2 to 9 step 5", L"0, 2, 4, 7"},
-        {L"1.23456789 1e7", L"1.234568, 1e+07"},
+        {L"0 to 1.995 step 1", L"0, 1, 2"},
+        {L"0 to 1.98 step 1", L"0, 1"},
+        {L"0 to 4 step 2 to 9 step 5", L"0, 2, 4, 9"},
+        {L"1 to 5 step 1 to 10 step 2", L"1, 2, 3, 4, 5, 7, 9"},
+        {L"0 to 1e-9 step 5e-10", L"0, 5e-10, 1e-09"},
+        {L"1.23456789 1e7", L"1.23456789, 1e+07"},
     };
     for (const auto& [text, values] : cases) {
         CRealList list;
         EXPECT_TRUE(list.SetString(text)) << text;
         EXPECT_EQ(list.String(), values);
     }
+}
+
+TEST(RealList, ARangeKeepsItsEndWhateverTheRounding) {
+    // With a step of 0.1 a running sum loses the end of most of these ranges.
+    for (int tenths = 1; tenths <= 40; ++tenths) {
+        const CString end = FormatString(L"%d.%d", tenths / 10, tenths % 10);
+        CRealList list;
+        ASSERT_TRUE(list.SetString(L"0 to " + end + L" step 0.1")) << tenths;
+        ASSERT_EQ(list.NumValue(), tenths + 1) << tenths;
+        EXPECT_EQ(list.Value(tenths), tenths / 10.0) << tenths;
+        for (int i = 0; i <= tenths; ++i) {
+            EXPECT_NEAR(list.Value(i), i / 10.0, 1e-15) << tenths;
+        }
+    }
+}
+
+TEST(RealList, ItsTextReadsBackAsTheSameList) {
+    CRealList list;
+    for (const double value : {1.0 / 3, 0.1 + 0.2, 1234567.5, -0.000123456789, 6.02214076e23}) {
+        list.AddValue(value);
+    }
+    CRealList readBack;
+    ASSERT_TRUE(readBack.SetString(list.String())) << testing::PrintToString(list.String());
+    ASSERT_EQ(readBack.NumValue(), list.NumValue());
+    std::vector<double> sorted;
+    for (int i = 0; i < list.NumValue(); ++i) {
+        sorted.push_back(list.Value(i));
+    }
+    std::ranges::sort(sorted);
+    for (int i = 0; i < list.NumValue(); ++i) {
+        EXPECT_EQ(readBack.Value(i), sorted[static_cast<std::size_t>(i)])
+            << testing::PrintToString(list.String());
+    }
+    EXPECT_EQ(readBack.String(),
+              L"-0.000123456789, 0.30000000000000004, 0.3333333333333333, 1234567.5, "
+              L"6.02214076e+23");
 }
 
 TEST(RealList, MalformedTextLeavesItEmpty) {
@@ -34,8 +77,9 @@ TEST(RealList, MalformedTextLeavesItEmpty) {
 
 TEST(RealList, ARangeThatCannotEndIsRefused) {
     for (const wchar_t* range :
-         {L"0 to 1 step 0", L"0 to 1 step -1e-11", L"0 to inf step 1", L"-inf to 0 step 1",
-          L"0 to 1 step inf", L"0 to -inf step -1", L"1e20 to 2e20 step 1", L"0 to 1e7 step 1"}) {
+         {L"0 to 1 step 0", L"0 to 1 step -0", L"0 to inf step 1", L"-inf to 0 step 1",
+          L"0 to 1 step inf", L"0 to -inf step -1", L"1e20 to 2e20 step 1", L"0 to 1e7 step 1",
+          L"1e16 to 1.00000000000001e16 step 0.5"}) {
         CRealList list;
         EXPECT_FALSE(list.SetString(CString(L"7 ") + range)) << range;
         ASSERT_EQ(list.NumValue(), 2) << range;

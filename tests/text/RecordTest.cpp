@@ -57,7 +57,7 @@ TEST(UniqueName, NumbersOneAboveTheHighestOfItsKind) {
         {{L"A [1]", L"A [5]"}, L"A", 0, L"A"},
         {{L"A", L"A [5]", L"A [1]", L"B [9]"}, L"A [1]", 0, L"A [6]"},
         {{L"A", L"A [5]"}, L"A", 2, L"A [1]"},
-        {{L"A", L"A [2147483648]"}, L"A", 0, L"A [2147483649]"},
+        {{L"A", L"A [2147483648]"}, L"A", 0, L"A [1]"},  // too large to be a number
     };
     for (auto c : cases) {
         SetUniqueString(c.names, c.name, c.position);

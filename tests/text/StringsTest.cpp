@@ -94,8 +94,10 @@ TEST(Editing, TrimsAndRemoves) {
     EXPECT_EQ(remove("𝜎𝜏"s, "𝜎", false), "𝜏");  // the two share their first surrogate
 
     const std::tuple<std::string, bool, std::string> zeros[] = {
-        {" 1.500 ", true, "1.5"}, {"20.00", true, "20"}, {"100 ", true, "100"},
-        {"100", false, "1"},      {"0.0", false, "0"},   {"000", false, ""},
+        {" 1.500 ", true, "1.5"},     {"20.00", true, "20"},        {"100 ", true, "100"},
+        {"100", false, "1"},          {"0.0", false, "0"},          {"000", false, ""},
+        {"1.5E+10", true, "1.5E+10"}, {"2.0e-100", true, "2e-100"}, {"2.50E+00 ", true, "2.5E+00"},
+        {"1.0e", true, "1.0e"},
     };
     for (const auto& [text, onlyWithPoint, expected] : zeros) {
         EXPECT_EQ(removeTrailingZeros(text, onlyWithPoint), expected);

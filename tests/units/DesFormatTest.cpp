@@ -62,10 +62,20 @@ TEST(DimDouble, BehavesAsItsDouble) {
     EXPECT_TRUE(nan != 0 && CDimDouble() < 1);
 }
 
-TEST(ImpConv, KeepsItsRoundFactorsAndItsOrderOfWorking) {
-    EXPECT_EQ(ImpConv::kip_to_N(2), 8896);
-    EXPECT_EQ(ImpConv::Nm_to_kip_in(226), 2);
-    EXPECT_EQ(ImpConv::ksi_to_Pa(1), 6894757);
+TEST(ImpConv, AgreesWithTheExactDefinitionsAndKeepsItsOrderOfWorking) {
+    // From 1 lbf = 4.4482216152605 N and 1 in = 0.0254 m, worked in exact fractions.
+    EXPECT_DOUBLE_EQ(ImpConv::kip_to_N(2), 8896.443230521);
+    EXPECT_DOUBLE_EQ(ImpConv::Nm_to_kip_in(112.9848290276167), 1);
+    EXPECT_DOUBLE_EQ(ImpConv::ksi_to_Pa(1), 6894757.293168361);
+    EXPECT_DOUBLE_EQ(ImpConv::Pa_to_ksi(1e6), 0.14503773773020921);
+
+    // The unit catalogue's kip is the same.
+    Data::CUnit kips;
+    kips.SetUnitKipin();
+    EXPECT_DOUBLE_EQ(ImpConv::N_to_kip(1e4), 1e4 * kips.Conversion(Dimension::FORCE));
+    EXPECT_DOUBLE_EQ(ImpConv::Nm_to_kip_in(1e4), 1e4 * kips.Conversion(Dimension::MOMENT));
+    EXPECT_DOUBLE_EQ(ImpConv::Pa_to_ksi(1e6), 1e6 * kips.Conversion(Dimension::STRESS));
+
     constexpr double kInch = 0.0254;
     EXPECT_EQ(ImpConv::in4_to_m4(3), 3 * kInch * kInch * kInch * kInch);
     EXPECT_EQ(ImpConv::m6_to_in6(3), 3 / kInch / kInch / kInch / kInch / kInch / kInch);

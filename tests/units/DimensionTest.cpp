@@ -96,29 +96,50 @@ TEST(BaseUnits, EveryLabelIsKnownWithItsFactor) {
 }
 
 TEST(BaseUnits, FactorsAgreeWithTheDefinitionsOfTheUnits) {
-    constexpr double kInch = 0.0254, kFoot = 12 * kInch, kPound = 0.45359237, kG = 9.80665;
-    constexpr double kLbf = kPound * kG;
-    const std::tuple<Dimension, const wchar_t*, double> sizesInSi[] = {
-        {FORCE, L"kip", 1000 * kLbf},
-        {FORCE, L"tf", 1000 * kG},
-        {DISP, L"ft", kFoot},
-        {MASS, L"ton", 2240 * kPound},
-        {MASS, L"kip", 1000 * kPound},
-        {MASS, L"lbf.s2/ft", kLbf / kFoot},
-        {STRESS, L"psi", kLbf / kInch / kInch},
-        {STRESS, L"psf", kLbf / kFoot / kFoot},
-        {ACCEL, L"%g", kG / 100},
-        {ENERGY, L"in.lbf", kInch * kLbf},
-        {ENERGY, L"kWh", 3.6e6},
-        {VEL, L"mph", 5280 * kFoot / 3600},
-        {TIME_LONG, L"y", 365.25 * 86400},
-        {TEMPERATURE, L"degF", 5.0 / 9},
-        {STRAIN, L"micro", 1e-6},
-        {STRAIN, L"", 1}};
-    for (const auto& [base, label, size] : sizesInSi) {
-        EXPECT_NEAR(CBaseUnits().Factor(base, label) * size, 1, 2e-6) << label;
+    // Display units per SI unit, from 1 lbf = 4.4482216152605 N, 1 ft = 0.3048 m, 1 in = 0.0254 m,
+    // 1 lb = 0.45359237 kg and g = 9.80665 m/s², worked in exact fractions.
+    const std::tuple<Dimension, const wchar_t*, double> factors[] = {
+        {FORCE, L"lbf", 0.22480894309971047},
+        {FORCE, L"kip", 0.00022480894309971047},
+        {FORCE, L"tf", 0.00010197162129779283},
+        {LENGTH, L"ft", 3.2808398950131235},
+        {PROP_LEN, L"in", 39.37007874015748},
+        {MASS, L"lb", 2.2046226218487757},
+        {MASS, L"ton", 0.0009842065276110606},
+        {MASS, L"slug", 0.06852176585679176},
+        {MASS, L"kip.s²/in", 5.7101471547326466e-06},
+        {MASS, L"kip.s2/ft", 6.852176585679175e-05},
+        {MASS, L"lbf.s²/in", 0.0057101471547326465},
+        {MASS, L"lbf.s²/ft", 0.06852176585679176},
+        {MASS, L"kip", 0.002204622621848776},
+        {STRESS, L"kip/in²", 1.4503773773020921e-07},
+        {STRESS, L"ksi", 1.4503773773020921e-07},
+        {STRESS, L"psi", 0.0001450377377302092},
+        {STRESS, L"psf", 0.020885434233150126},
+        {ACCEL, L"ft/s²", 3.2808398950131235},
+        {ACCEL, L"in/s2", 39.37007874015748},
+        {ACCEL, L"%g", 10.197162129779283},
+        {ENERGY, L"in.lbf", 8.850745791327185},
+        {ENERGY, L"ft.lbf", 0.7375621492772654},
+        {ENERGY, L"Btu", 0.0009478171203133172},
+        {ENERGY, L"kWh", 2.7777777777777776e-07},
+        {ENERGY, L"cal", 0.23884589662749595},
+        {VEL, L"ft/s", 3.2808398950131235},
+        {VEL, L"in/s", 39.37007874015748},
+        {VEL, L"mph", 2.2369362920544025},
+        {ANGLE, L"deg", 57.29577951308232},
+        {ANGLE, L"gon", 63.66197723675813},
+        {TIME_LONG, L"y", 3.168808781402895e-08},
+        {TEMPERATURE, L"degF", 1.8},
+        {STRAIN, L"micro", 1e6},
+        {STRAIN, L"", 1},
+    };
+    constexpr double kAgreement = 1e-11;
+    for (const auto& [base, label, exact] : factors) {
+        EXPECT_NEAR(CBaseUnits().Factor(base, label) / exact, 1, kAgreement)
+            << testing::PrintToString(CString(label));
     }
-    EXPECT_EQ(CBaseUnits().Factor(MASS, L"slug"), 0.068540095);
+    EXPECT_EQ(CBaseUnits().Factor(MASS, L"slug"), CBaseUnits().Factor(MASS, L"lbf.s²/ft"));
     EXPECT_EQ(CBaseUnits().Factor(FORCE, L"kn"), 0);
 }
 

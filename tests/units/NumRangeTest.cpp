@@ -1,3 +1,4 @@
+#include "kvutil/text/NumberText.h"
 #include "kvutil/units/NumRange.h"
 #include "tests/support/TestSupport.h"
 
@@ -13,6 +14,8 @@ TEST(NumRange, ExpandsRangesTowardsTheirEnds) {
         {L"0 to 1.995 step 1", L"0, 1, 2", L"0 to 1.995 step 1"},
         {L"0 to 1.98 step 1", L"0, 1", L"0 to 1.98 step 1"},
         {L"3 to 3 step -1", L"3", L"3 to 3 step -1"},
+        {L"1 to 5 step 1 to 10 step 2", L"1, 2, 3, 4, 5, 7, 9", L"1 to 5 step 1 to 10 step 2"},
+        {L"5 to 1 step 2 to 9 step 2", L"1, 3, 3, 5, 5, 7, 9", L"5 to 1 step 2 to 9 step 2"},
     };
     for (const auto& [typed, values, writtenBack] : cases) {
         CNumRange range;
@@ -20,6 +23,40 @@ TEST(NumRange, ExpandsRangesTowardsTheirEnds) {
         EXPECT_EQ(range.String(), values);
         EXPECT_EQ(range.UserString(CUnit(), false), writtenBack);
     }
+}
+
+TEST(NumRange, ARangeKeepsItsEndWhateverTheRounding) {
+    for (int tenths = 1; tenths <= 40; ++tenths) {
+        const CString end = FormatString(L"%d.%d", tenths / 10, tenths % 10);
+        CNumRange range;
+        ASSERT_TRUE(range.SetString(L"0 to " + end + L" step 0.1", false, false)) << tenths;
+        ASSERT_EQ(range.NumValue(), tenths + 1) << tenths;
+        EXPECT_EQ(range.Value(tenths), tenths / 10.0) << tenths;
+        for (int i = 0; i <= tenths; ++i) {
+            EXPECT_NEAR(range.Value(i), i / 10.0, 1e-15) << tenths;
+        }
+    }
+}
+
+TEST(NumRange, WritesBackWhatReadsAsTheSameValues) {
+    CUnit units;
+    units.SetUnitkNm();
+    CNumRange range(Dimension::DISP);
+    const CString typed = L"1234567.5 to 1234570 step 0.5 0.1 1e-7";
+    ASSERT_TRUE(range.SetString(units, typed, false, false));
+    EXPECT_EQ(range.NumValue(), 8);
+    EXPECT_EQ(range.UserString(units, false), L"1234567.5 to 1234570 step 0.5 0.1 1e-07");
+
+    CNumRange readBack(Dimension::DISP);
+    ASSERT_TRUE(readBack.SetString(units, range.UserString(units, false), false, false));
+    ASSERT_EQ(readBack.NumValue(), range.NumValue());
+    for (int i = 0; i < range.NumValue(); ++i) {
+        EXPECT_EQ(readBack.Value(i), range.Value(i)) << i;
+    }
+
+    // Written in other units, each number takes the digits that it needs there.
+    EXPECT_EQ(range.UserString(CUnit(), false),
+              L"1234.5675 to 1234.57 step 0.0005 0.0001 9.999999999999999e-11");
 }
 
 TEST(NumRange, HoldsSiAndShowsDisplayUnits) {

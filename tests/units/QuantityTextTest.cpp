@@ -52,12 +52,17 @@ TEST(QuantityText, QuotesATextWithBlanks) {
 
 TEST(QuantityText, ReadsIntoSi) {
     const std::tuple<const wchar_t*, Dimension, bool, double> cases[] = {
-        {L"1 2 kN", FORCE, true, 12000}, {L"12kn", FORCE, false, 12},
-        {L"7", MOMENT, true, 7},         {L"7kNm", MOMENT, false, 7},
-        {L"7m", NONE, false, 7},         {L"2 tonne", MASS, false, 2},
-        {L"45°", DEGREE, true, 45},      {L"45rad", DEGREE, false, 45},
-        {L"50%", PERCENT, true, 0.5},    {L"50", PERCENT, true, 50},
-        {L"50pc", PERCENT, false, 0.5},
+        {L"1 2 kN", FORCE, true, 12000},  {L"12kn", FORCE, false, 12},
+        {L"7", MOMENT, true, 7},          {L"7kNm", MOMENT, false, 7},
+        {L"7m", NONE, false, 7},          {L"2 tonne", MASS, false, 2},
+        {L"45°", DEGREE, true, 45},       {L"45rad", DEGREE, false, 45},
+        {L"50%", PERCENT, true, 0.5},     {L"50", PERCENT, true, 50},
+        {L"50pc", PERCENT, false, 0.5},   {L"", FORCE, false, 0},
+        {L"  ", NONE, false, 0},          {L"kN", FORCE, false, 0},
+        {L"%", PERCENT, false, 0},        {L"°", DEGREE, false, 0},
+        {L"50%abc", PERCENT, false, 0.5}, {L"45°C", DEGREE, false, 45},
+        {L"12 kN x", FORCE, false, 12},   {L"nan", NONE, false, 0},
+        {L"1e999", NONE, false, 0},       {L"-inf kN", FORCE, false, 0},
     };
     for (const auto& [text, dimension, accepted, expected] : cases) {
         double wide = -1;
@@ -67,6 +72,10 @@ TEST(QuantityText, ReadsIntoSi) {
         EXPECT_EQ(wide, expected) << text;
         EXPECT_EQ(narrow, accepted ? expected : 0) << text;
     }
+
+    float narrow = -1;
+    EXPECT_FALSE(Value(L"1e36 MN", FORCE, narrow));
+    EXPECT_EQ(narrow, 0);
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <array>
+
 #include "kvutil/units/UnitText.h"
 #include "tests/support/TestSupport.h"
 
@@ -33,14 +35,14 @@ TEST(UnitLabel, MetricAndImperial) {
         {FREQUENCY,           L"Hz",      L"Hz"},
         {THERMAL_EXP,         L"/°C",     L"/°F"},
         {DAMPING,             L"kNs/m",   L"kip-s/ft"},
-        {ANG_DAMPING,         L"kNms/rad",L"kip-ft-s/rad"},
+        {ANG_DAMPING,         L"kNm-s/rad", L"kip-ft-s/rad"},
         {COMPLIANCE,          L"m²/kN",   L"ft²/kip"},
         {ENERGY_DENSITY,      L"MJ/m³",   L"ft.lbf/ft³"},
         {I_PER_LENGTH,        L"cm⁴/m",   L"in⁴/ft"},
         {PER_LENGTH,          L"/m",      L"/ft"},
         {TEMPERATURE_GRAD,    L"°C/m",    L"°F/ft"},
         {IMPULSE_PER_AREA,    L"kNs/m²",  L"kip-s/ft²"},
-        {IMPULSE_PER_LENGTH,  L"kN/ms",   L"kip/ft-s"},
+        {IMPULSE_PER_LENGTH,  L"kNs/m",   L"kip-s/ft"},
         {VOLUME_PER_AREA,     L"cm³/m²",  L"in³/ft²"},
         {VOLUME_PER_LENGTH,   L"cm³/m",   L"in³/ft"},
         {ROTATION,            L"rad",     L"rad"},
@@ -57,6 +59,36 @@ TEST(UnitLabel, MetricAndImperial) {
         EXPECT_EQ(kipFoot.Label(dimension, false, false), imperial);
         EXPECT_EQ(kipFoot.Label(dimension, true, false),
                   imperial.IsEmpty() ? L"" : L'[' + imperial + L']');
+    }
+}
+
+TEST(UnitLabel, ForceTimesTimeInEveryUnitSystem) {
+    using Preset = void (CUnit::*)();
+    // clang-format off
+    const std::tuple<Preset, std::array<const wchar_t*, 7>> systems[] = {
+        // IMPULSE   DAMPING      IMPULSE_PER_AREA IMPULSE_PER_LENGTH ANG_DAMPING   MOMENTUM   ANG_MOMENTUM
+        {&CUnit::SetUnitSi,
+         {L"Ns",     L"Ns/m",     L"Ns/m²",     L"Ns/m",      L"Nm-s/rad",     L"kgm/s",   L"kgm²/s"}},
+        {&CUnit::SetUnitkNm,
+         {L"kNs",    L"kNs/m",    L"kNs/m²",    L"kNs/m",     L"kNm-s/rad",    L"tm/s",    L"tm²/s"}},
+        {&CUnit::SetUnitkNm_ms,
+         {L"kNms",   L"kNms/m",   L"kNms/m²",   L"kNms/m",    L"kNm-ms/rad",   L"kgm/ms",  L"kgm²/ms"}},
+        {&CUnit::SetUnitKipft,
+         {L"kip-s",  L"kip-s/ft", L"kip-s/ft²", L"kip-s/ft",  L"kip-ft-s/rad", L"lb-ft/s", L"lb-ft²/s"}},
+        {&CUnit::SetUnitKipin,
+         {L"kip-s",  L"kip-s/in", L"kip-s/in²", L"kip-s/in",  L"kip-in-s/rad", L"lb-in/s", L"lb-in²/s"}},
+    };
+    // clang-format on
+    constexpr Dimension kDimensions[] = {
+        IMPULSE,     DAMPING,  IMPULSE_PER_AREA, IMPULSE_PER_LENGTH,
+        ANG_DAMPING, MOMENTUM, ANG_MOMENTUM};
+    for (const auto& [preset, labels] : systems) {
+        CUnit units;
+        (units.*preset)();
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            EXPECT_EQ(units.Label(kDimensions[i]), labels[i])
+                << testing::PrintToString(units.BuildUnitString());
+        }
     }
 }
 

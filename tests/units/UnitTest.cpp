@@ -1,5 +1,6 @@
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 #include "kvutil/units/Unit.h"
 #include "tests/support/TestSupport.h"
@@ -63,7 +64,7 @@ TEST(Unit, OnlyACatalogueLabelBringsItsFactor) {
     EXPECT_TRUE(units.SetUnitString(ANGLE, L"°"));
     EXPECT_TRUE(units.SetUnitString(ANGLE, L"turn"));
     EXPECT_EQ(units.String(ANGLE, -1), L"turn");
-    EXPECT_EQ(units.Factor(ANGLE, -1), 57.2957795);
+    EXPECT_DOUBLE_EQ(units.Factor(ANGLE, -1), 180 / std::numbers::pi);
     EXPECT_EQ(units.Factor(ANGLE, 0), 1);
     EXPECT_EQ(units.GetCurSel(ANGLE), -1);
 

@@ -74,7 +74,15 @@ double Program::RunFrom(const Step* first, CEvaluate::ErrorCode& error) {
     return m_cells[m_result];
 }
 
-Program::Program(const std::vector<CSymbol>& symbols) : m_symbolCount(symbols.size()) {
+void Program::Reset(const std::vector<CSymbol>& symbols, std::size_t tokens) {
+    m_symbolCount = symbols.size();
+    m_cells.clear();
+    m_isConstant.clear();
+    m_steps.clear();
+    m_result = 0;
+    m_cells.reserve(symbols.size() + tokens);
+    m_isConstant.reserve(symbols.size() + tokens);
+    m_steps.reserve(tokens);
     for (const CSymbol& symbol : symbols) {
         AddCell(symbol.value, false);
     }

@@ -34,7 +34,9 @@ class Program {
 public:
     using Cell = std::uint32_t;
 
-    explicit Program(const std::vector<CSymbol>& symbols);
+    /// Starts again with only the symbols, keeping the memory, and makes room for `tokens`
+    /// constants and steps.
+    void Reset(const std::vector<CSymbol>& symbols, std::size_t tokens);
 
     Cell AddConstant(double value);
 
@@ -94,9 +96,9 @@ private:
 
     Cell AddCell(double value, bool constant);
 
-    std::size_t m_symbolCount;
+    std::size_t m_symbolCount = 0;
     std::vector<double> m_cells;
-    std::vector<bool> m_isConstant;
+    std::vector<std::uint8_t> m_isConstant;  // not `bool`, whose vector is slow to grow
     std::vector<Step> m_steps;
     Cell m_result = 0;
 };

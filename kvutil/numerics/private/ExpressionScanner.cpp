@@ -1,9 +1,13 @@
 #include "kvutil/numerics/private/ExpressionScanner.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
 #include <numbers>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "kvutil/platform/Characters.h"
 #include "kvutil/platform/Locale.h"
@@ -55,13 +59,11 @@ std::wstring_view WithoutSign(std::wstring_view operand) {
 }
 
 /// A minus that starts the text or a group is a sign, not a subtraction.
-std::wstring MarkLeadingSigns(std::wstring_view text) {
-    std::wstring marked(text);
-    for (std::size_t i = 0; i < marked.size(); ++i) {
-        const bool leads = i == 0 ? marked.size() > 1 : marked[i - 1] == L'(';
-        if (marked[i] == L'-' && leads) marked[i] = kSignMark;
+void MarkLeadingSigns(std::wstring& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool leads = i == 0 ? text.size() > 1 : text[i - 1] == L'(';
+        if (text[i] == L'-' && leads) text[i] = kSignMark;
     }
-    return marked;
 }
 
 /// Whether a '+' or '-' after `operand` is the sign of its exponent, as in 1e-5.
@@ -69,9 +71,28 @@ bool AwaitsExponent(std::wstring_view operand) {
     return operand.ends_with(L'e') && StartsWithNumber(WithoutSign(operand));
 }
 
+/// Whether some keyword starts with the character.
+constexpr bool MayStartKeyword(wchar_t c) {
+    for (const Keyword& keyword : kKeywords) {
+        if (keyword.text.front() == c) return true;
+    }
+    return false;
+}
+
 /// The keyword that `rest` starts with, unless its first character belongs to `operand`.
 const Keyword* FindKeyword(std::wstring_view operand, std::wstring_view rest) {
-    if ((rest.front() == L'+' || rest.front() == L'-') && AwaitsExponent(operand)) return nullptr;
+    static constexpr auto kStarts = [] {
+        std::array<bool, 128> starts{};
+        for (std::size_t c = 0; c < starts.size(); ++c) {
+            starts[c] = MayStartKeyword(static_cast<wchar_t>(c));
+        }
+        return starts;
+    }();
+    const wchar_t first = rest.front();
+    if (first < 0 || static_cast<std::size_t>(first) >= kStarts.size() || !kStarts[first]) {
+        return nullptr;
+    }
+    if ((first == L'+' || first == L'-') && AwaitsExponent(operand)) return nullptr;
     const Keyword* found = std::ranges::find_if(
         kKeywords, [rest](const Keyword& keyword) { return rest.starts_with(keyword.text); });
     return found != std::end(kKeywords) ? found : nullptr;
@@ -212,33 +233,98 @@ wchar_t ListSeparator() {
     return separator;
 }
 
-/// The text with one group for each argument, and with its signs marked and grouped.
-std::wstring Process(CString text) {
-    text.Remove(L' ');
-    text.MakeLower();
-    text.Replace(L")(", L")*(");
-    text.Replace(L"log+", L"logadd");
-    text.Replace(L"log-", L"logsub");
-    text.Replace(L"+-", L"-");
-    text.Replace(L"--", L"+");
-    for (const wchar_t operation : {L'*', L'/', L'^'}) {
-        text.Replace(std::wstring{operation, L'-'}, std::wstring{operation, kSignMark});
+/// A set of characters below 128.
+class CharacterSet {
+public:
+    void Add(wchar_t c) { m_bits[c / kWord] |= std::uint64_t{1} << (c % kWord); }
+    bool Has(wchar_t c) const { return (m_bits[c / kWord] >> (c % kWord) & 1) != 0; }
+
+    /// Those that `text` holds.
+    static CharacterSet Of(std::wstring_view text) {
+        CharacterSet held;
+        for (const wchar_t c : text) {
+            if (c >= 0 && c < kSize) held.Add(c);
+        }
+        return held;
     }
-    // Only now, so that the groups of two arguments do not multiply.
-    text.Replace(CString(ListSeparator()), L")(");
-    return GroupSigns(MarkLeadingSigns(text));
+
+private:
+    static constexpr wchar_t kWord = 64;
+    static constexpr wchar_t kSize = 2 * kWord;
+    std::uint64_t m_bits[2] = {};
+};
+
+void ReplaceFound(std::wstring& text, std::wstring_view from, std::wstring_view to) {
+    std::size_t at = text.find(from);
+    if (at == std::wstring::npos) return;
+    std::wstring replaced(text, 0, at);
+    for (std::size_t next; at != std::wstring::npos; at = next) {
+        replaced += to;
+        next = text.find(from, at + from.size());
+        replaced.append(text, at + from.size(),
+                        (next == std::wstring::npos ? text.size() : next) - at - from.size());
+    }
+    text = std::move(replaced);
 }
 
-std::optional<double> ReadNumber(std::wstring_view operand) {
-    CString text(operand);
-    text.Replace(kSignMark, L'-');
-    text.TrimLeft();
-    // The C library would also take 0x1 as hexadecimal, and stop short at a zero character.
-    if (text.str().find_first_not_of(L"0123456789.e+-") != std::wstring::npos) return std::nullopt;
+/// Replaces every `from` from left to right, as `CString::Replace` does, but copies nothing when
+/// there is none. `held` tells which characters the text may hold; `from` starts with one below
+/// 128.
+inline void ReplaceAll(std::wstring& text, std::wstring_view from, std::wstring_view to,
+                       const CharacterSet& held) {
+    if (held.Has(from.front())) ReplaceFound(text, from, to);
+}
 
-    const Platform::ScopedClassicLocale decimalPoint;
+/// The text with one group for each argument, and with its signs marked and grouped.
+std::wstring Process(CString input) {
+    input.Remove(L' ');
+    std::wstring text = std::move(input.MakeLower()).str();
+    // A replacement only ever adds characters that the text held already, and '*', '(', ')' and
+    // the sign mark, which begin none of the later patterns but "(" and ")".
+    CharacterSet held = CharacterSet::Of(text);
+    using namespace std::string_view_literals;
+    ReplaceAll(text, L")("sv, L")*("sv, held);
+    ReplaceAll(text, L"log+"sv, L"logadd"sv, held);
+    ReplaceAll(text, L"log-"sv, L"logsub"sv, held);
+    ReplaceAll(text, L"+-"sv, L"-"sv, held);
+    ReplaceAll(text, L"--"sv, L"+"sv, held);
+    held.Add(L'+');
+    held.Add(L'*');
+    for (const wchar_t operation : {L'*', L'/', L'^'}) {
+        const wchar_t from[] = {operation, L'-'};
+        const wchar_t to[] = {operation, kSignMark};
+        ReplaceAll(text, {from, 2}, {to, 2}, held);
+    }
+    // Only now, so that the groups of two arguments do not multiply.
+    const wchar_t separator = ListSeparator();
+    ReplaceAll(text, {&separator, 1}, L")("sv, held);
+    MarkLeadingSigns(text);
+    return text.find(kSignMark) == std::wstring::npos ? text : GroupSigns(text);
+}
+
+/// Reads the whole operand as a decimal number. Only these characters may appear: the C library
+/// would also take 0x1 as hexadecimal, and stop short at a zero character.
+std::optional<double> ReadNumber(std::wstring_view operand) {
+    const auto isNumberCharacter = [](wchar_t c) {
+        return Platform::IsDigit(c) || c == L'.' || c == L'e' || c == L'+' || c == L'-';
+    };
+    std::string narrow;
+    for (const wchar_t c : operand) {
+        const wchar_t plain = c == kSignMark ? L'-' : c;
+        if (!isNumberCharacter(plain)) return std::nullopt;
+        narrow += static_cast<char>(plain);
+    }
     double number = 0;
-    return StringTo(text, number) ? std::optional(number) : std::nullopt;
+    const char* end = narrow.data() + narrow.size();
+    const auto [stop, fault] = std::from_chars(narrow.data(), end, number);
+    if (fault == std::errc() && stop == end) return number;
+    if (fault != std::errc::result_out_of_range) return std::nullopt;
+
+    // Beyond the range of a double: as the C library rounds it, to infinity or to zero.
+    const Platform::ScopedClassicLocale decimalPoint;
+    return StringTo(CString(std::wstring(narrow.begin(), narrow.end())), number)
+               ? std::optional(number)
+               : std::nullopt;
 }
 
 Token NameToken(std::wstring_view name, std::vector<CSymbol>& symbols) {
@@ -290,10 +376,11 @@ std::size_t FindOrAddSymbol(std::vector<CSymbol>& symbols, std::wstring_view nam
 }
 
 bool CreateStack(CString& text, std::vector<CSymbol>& symbols, std::vector<Token>& tokens) {
-    const std::wstring marked = Process(text);
-    text = marked;
-    text.Replace(kSignMark, L'-');
-    return !marked.empty() && Scan(marked, symbols, tokens);
+    std::wstring marked = Process(std::move(text));
+    const bool scanned = !marked.empty() && Scan(marked, symbols, tokens);
+    std::ranges::replace(marked, kSignMark, L'-');
+    text = std::move(marked);
+    return scanned;
 }
 
 }  // namespace Korva::Util::Expression

@@ -179,6 +179,30 @@ TEST(Evaluate, CubesAndFourthPowersAreExactlyThoseOfPow) {
     }
 }
 
+// However the steps are combined, each operation is rounded as it would be on its own.
+TEST(Evaluate, EachOperationIsRoundedOnItsOwn) {
+    const std::pair<const wchar_t*, double (*)(double, double)> cases[] = {
+        {L"2*x+y", [](double x, double y) { return 2 * x + y; }},
+        {L"y-x*3", [](double x, double y) { return y - x * 3; }},
+        {L"(x+y)/3", [](double x, double y) { return (x + y) / 3; }},
+        {L"x*x-y/7", [](double x, double y) { return x * x - y / 7; }},
+        {L"x^2*y+1", [](double x, double y) { return x * x * y + 1; }},
+        {L"sqrt(x)*y", [](double x, double y) { return std::sqrt(x) * y; }},
+    };
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> any(0.001, 1000);
+    for (const auto& [text, expected] : cases) {
+        CEvaluate evaluator = Parsed(text);
+        for (int i = 0; i < 2000; ++i) {
+            const double x = any(random);
+            const double y = any(random);
+            evaluator.AddSymbol(L"x", x);
+            evaluator.AddSymbol(L"y", y);
+            ASSERT_EQ(evaluator.Value(), expected(x, y)) << Platform::ToUtf8(text);
+        }
+    }
+}
+
 TEST(Evaluate, SymbolsOutliveParsesAndCopiesAreIndependent) {
     CEvaluate evaluator;
     CString text = L"b*A+c+b";

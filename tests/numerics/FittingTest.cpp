@@ -43,6 +43,19 @@ TEST(LsqPlane, FlattensAWarpedPanelEvenAtSurveyCoordinates) {
     EXPECT_THAT(plane.Coor(3) - site, IsAt(2, 1, 0.3, 1e-9));
 }
 
+// A panel a few tenths of a millimetre across, in metres, is as much a plane as one in millimetres.
+TEST(LsqPlane, FitsInAnyUnit) {
+    for (const double scale : {1e-4, 1.0, 1e4}) {
+        SCOPED_TRACE(scale);
+        CLsqPlane plane;
+        for (const Vec3<double>& node : {Vec3<double>{0, 0, 1}, {1, 0, 3}, {0, 2, 7}, {1, 2, 9}}) {
+            plane.AddNode(plane.NumNode(), node * scale);
+        }
+        ASSERT_TRUE(plane.FitToPlane(Direction::Z));
+        EXPECT_THAT(plane.Coefficient(), IsAt(scale, 2, 3, 1e-9));
+    }
+}
+
 TEST(LsqPlane, EqualSpreadsStillFit) {
     CLsqPlane sloping = WithNodes({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
     ASSERT_TRUE(sloping.FitToPlane());

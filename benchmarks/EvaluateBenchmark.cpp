@@ -1,5 +1,7 @@
 // CEvaluate::Value against muParser on the same expressions. The ratio should stay below 2,
-// and the allocations at 0.
+// and the allocations at 0. Then CEvaluate::Parse of a short text against one Value of it: a text
+// is parsed once and evaluated often, but parsing must still be cheap enough for a table of
+// expressions to be parsed as the user types; the ratio should stay below 50.
 
 #include <cmath>
 #include <cstdlib>
@@ -53,6 +55,31 @@ void Value(benchmark::State& state, const char* expression) {
                             repeated([&] { return baseline.Eval(); }));
 }
 
+void ParseOverValue(benchmark::State& state, const char* expression) {
+    constexpr int kParses = 20000;
+    const CString text = Platform::FromUtf8(expression);
+    Util::CEvaluate parsed;
+    CString copy = text;
+    parsed.Parse(copy);
+    parsed.AddSymbol(L"x", 0.83);
+
+    Util::CEvaluate parser;
+    Benchmarks::ReportRatio(
+        state,
+        [&] {
+            for (int i = 0; i < kParses; ++i) {
+                CString input = text;
+                benchmark::DoNotOptimize(parser.Parse(input));
+            }
+        },
+        [&] {
+            for (int i = 0; i < kParses; ++i) {
+                benchmark::DoNotOptimize(parsed.Value());
+            }
+        });
+}
+
+BENCHMARK_CAPTURE(ParseOverValue, increment, "x+1");
 BENCHMARK_CAPTURE(Value, linear, "2*x+1");
 // A bare cube or fourth power is just above 2: unlike the baseline's, ours is correctly rounded.
 BENCHMARK_CAPTURE(Value, bare_cube, "x^3");

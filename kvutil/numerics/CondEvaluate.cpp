@@ -15,10 +15,11 @@ namespace {
 using View = std::wstring_view;
 
 constexpr View kIf = L"if(";
+/// Of the larger magnitude, so that a comparison means the same in any unit.
 constexpr double kEqualityTolerance = 1e-10;
 
 bool AreEqual(double a, double b) {
-    return std::abs(a - b) < kEqualityTolerance;
+    return a == b || std::abs(a - b) < kEqualityTolerance * std::max(std::abs(a), std::abs(b));
 }
 
 struct Relation {

@@ -17,16 +17,18 @@ namespace Korva::Util {
 struct CEvaluate::State {
     std::vector<Expression::Token> tokens;
     std::vector<CSymbol> symbols;
-    std::optional<Expression::Program> program;  ///< Only after a successful parse.
+    Expression::Compiler compiler;
+    Expression::Program program;
+    bool compiled = false;  ///< whether `program` is that of a successful parse
     ErrorCode error = kNoError;
 
     ErrorCode Parse(CString& text) {
         tokens.clear();
-        program.reset();
+        compiled = false;
         if (!Expression::CreateStack(text, symbols, tokens)) return kSyntaxError;
         if (const ErrorCode fault = Expression::CheckStack(tokens)) return fault;
-        program = Expression::Compile(tokens, symbols);
-        return program ? kNoError : kSyntaxError;
+        compiled = compiler.Compile(tokens, symbols, program);
+        return compiled ? kNoError : kSyntaxError;
     }
 };
 
@@ -48,12 +50,12 @@ int CEvaluate::Parse(CString& text) {
 
 double CEvaluate::Value() {
     State& state = *m_state;
-    if (!state.program) {
+    if (!state.compiled) {
         if (state.error == kNoError) state.error = kEmptyExpression;
         return 0;
     }
     state.error = kNoError;
-    return state.program->Run(state.error);
+    return state.program.Run(state.error);
 }
 
 bool CEvaluate::Value(double& value) {
@@ -68,7 +70,7 @@ int CEvaluate::Error() const {
 void CEvaluate::AddSymbol(const CString& name, double value) {
     const std::size_t index = Expression::FindOrAddSymbol(m_state->symbols, name);
     m_state->symbols[index].value = value;
-    if (m_state->program) m_state->program->SetSymbol(index, value);
+    if (m_state->compiled) m_state->program.SetSymbol(index, value);
 }
 
 int CEvaluate::SetSymbolValues(CString definitions) {

@@ -22,17 +22,20 @@ struct CSymbol {
 ///     moment.Value();  // 45
 ///
 /// Blanks and case do not matter. Numbers are decimal, with '.' in every locale; arguments are
-/// separated by the user's list separator. `pi` and `g` (9.80665) are constants, and `HelpString`
-/// lists the functions. From tightest to loosest the operators are `^`, then `*` and `/`, then `+`
-/// and `-`, then `log+` and `log-`, which add and subtract decibels. A bracket or a function
-/// multiplies what stands next to it: 2(x), x(2), (2)x and 2sin(x), but 2x is an error.
+/// separated by the user's list separator, as the locale had it when the process first parsed an
+/// expression (it is read once, as the decimal point is). `pi` and `g` (9.80665) are constants, and
+/// `HelpString` lists the functions. From tightest to loosest the operators are `^`, then `*` and
+/// `/`, then `+` and `-`, then `log+` and `log-`, which add and subtract decibels. A bracket or a
+/// function multiplies what stands next to it: 2(x), x(2), (2)x and 2sin(x), but 2x is an error.
 ///
 /// Stored expressions rely on these rules, which may surprise:
 /// - Powers group from the left: 2^3^2 is 64.
-/// - A minus that starts the text, a bracket or an argument belongs to a number after it, and
-///   otherwise stands for "-1*": -2^2 is 4, but with x = 2, -x^2 is -4.
-/// - A minus after `*`, `/` or `^` belongs to the number or name after it: 1*-x^2 is 4.
-///   Before a bracket or a function it is an error: write 2*(-sin(x)), not 2*-sin(x).
+/// - A sign binds less tightly than `^`, wherever it stands: with x = 3, -x^2, (-x^2) and
+///   max(-20,-x^2) are -9, 2*-x^2 is -18, x/-x^2 is -1/3, exp(-x^2) is e⁻⁹, -2^2 is -4, and
+///   2^-x^2 is 2^(-(x^2)).
+///   `Parse` shows it in the text: a sign that starts the text or a bracket becomes "-1*" (-x^2
+///   reads -1*x^2), one after an operator is bracketed with its term (2*-x^2 reads 2*(-1*x^2),
+///   2^-x reads 2^(-1*x)), and one before a plain number stays with it (2^-3, max(2)(-3)).
 /// - Function names are found inside other names: cost is cos(t), log10(x) is log(10)*x, and xmax
 ///   is an error.
 /// - Empty brackets are 0.

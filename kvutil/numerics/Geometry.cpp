@@ -42,12 +42,13 @@ double Angle(const Vec3<double>& a, const Vec3<double>& b, const Vec3<double>& n
 
 bool Intersect(const Vec2<double>& p0, const Vec2<double>& p1, const Vec2<double>& q0,
                const Vec2<double>& q1, Vec2<double>& t) {
+    // The sine of the angle between them, so that the test means the same in any unit.
     constexpr double kParallel = 1e-10;
     const Vec2<double> alongP = p1 - p0;
     const Vec2<double> alongQ = q1 - q0;
     const Vec2<double> between = q1 - p0;
     const double determinant = Cross(alongP, alongQ);
-    if (std::abs(determinant) < kParallel) {
+    if (!(std::abs(determinant) >= kParallel * Norm(alongP) * Norm(alongQ)) || determinant == 0) {
         t = {};
         return false;
     }

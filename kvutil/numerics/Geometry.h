@@ -21,7 +21,8 @@ KVUTIL_API double Angle(const Vec3<double>& a, const Vec3<double>& b, const Vec3
                         bool degrees);
 
 /// Where two unbounded lines cross: at p0 + t.x·(p1 - p0), which is q1 + t.y·(q0 - q1). Note that
-/// t.y runs from q1 to q0. False, with `t` zero, when |(p1 - p0) × (q1 - q0)| is below 1e-10.
+/// t.y runs from q1 to q0. False, with `t` zero, when the lines are parallel: when the sine of the
+/// angle between them is below 1e-10 (whatever the unit of length), or either has no length.
 KVUTIL_API bool Intersect(const Vec2<double>& p0, const Vec2<double>& p1, const Vec2<double>& q0,
                           const Vec2<double>& q1, Vec2<double>& t);
 

@@ -89,23 +89,27 @@ Real Bounded(double value) {
 
 enum class Zero { Kept, NotKept };
 
-/// The multiple of `step` at or above `value`; with zero kept, never below zero. Counting in single
-/// steps, not dividing, fixes the side on which a value next to a tick falls.
+/// The multiple of `step` at or above `value`; with zero kept, never below zero. A value within a
+/// few units in the last place of a multiple is on it, whatever the unit, so that data which end
+/// on a tick, as 1 does with steps of 0.1, end there.
 double UpperEnd(double value, double step, Zero zero) {
     constexpr double kMostSteps = 1e4;  // far more than any finite data need
     if (!(step > 0 && std::abs(value) / step < kMostSteps)) return value;
+    if (value <= 0 && zero == Zero::Kept) return 0;
 
-    int steps = 0;
-    if (value > 0) {
-        for (; value > 0; value -= step) {
+    constexpr double kOnTick = 16 * std::numeric_limits<double>::epsilon();
+    const double nearest = std::round(value / step);
+    double steps = std::ceil(value / step);
+    if (std::abs(nearest * step - value) <= kOnTick * std::abs(value))
+        steps = nearest;
+    else {
+        while (steps * step < value)
             ++steps;
-        }
-    } else if (zero == Zero::NotKept) {
-        for (value += step; value <= 0; value += step) {
+        while ((steps - 1) * step >= value)
             --steps;
-        }
     }
-    return steps * step;
+    if (value > 0) steps = std::max(steps, 1.0);
+    return steps == 0 ? 0 : steps * step;
 }
 
 double LowerEnd(double value, double step, Zero zero) {
@@ -124,8 +128,9 @@ void ExtendToTop(double& min, double& max, const Ticks& ticks) {
     max = maxIsOuter ? ticks.top : UpperEnd(max, ticks.major, Zero::Kept);
 }
 
+/// Only data that are all zero have no scale: any other magnitude, however small, is its own.
 bool HasNoScale(double min, double max) {
-    return !std::isfinite(min) || !std::isfinite(max) || Magnitude(min, max) < kNegligible;
+    return !std::isfinite(min) || !std::isfinite(max) || Magnitude(min, max) == 0;
 }
 
 bool IsAwayFromZero(double min, double max) {
@@ -204,7 +209,7 @@ void KvRange::ChartRangeInclZero(double& min, double& max, double& major, double
     minor = ticks.minor;
     if (snap) {
         SnapEnds(min, max, ticks.major, Zero::Kept);
-    } else if (std::abs(std::abs(max) - std::abs(min)) < kNegligible) {
+    } else if (std::abs(std::abs(max) - std::abs(min)) < kNegligible * Magnitude(min, max)) {
         min = -ticks.top;
         max = ticks.top;
     } else {

@@ -6,7 +6,9 @@
 ///
 /// `min` and `max` hold the extremes on entry and the ends of the axis on return. The axis takes in
 /// zero if `includeZero` is set or the data span more than two thirds of their largest magnitude.
-/// Data that are all zero (below 1e-10), infinite or NaN are taken to run from 0 to 1.
+/// Data that are all zero, infinite or NaN are taken to run from 0 to 1; any other data, however
+/// small their unit, have an axis of their own. An end that lies on a round value (within a few
+/// units in the last place) stays there.
 class KVUTIL_API KvRange {
 public:
     /// An axis for a chart, with the steps of its `major` and `minor` ticks. `fine` allows more
@@ -17,8 +19,7 @@ public:
     static void ChartRange(float& min, float& max, float& major, float& minor, bool fine, bool snap,
                            bool includeZero);
 
-    /// A range for a contour plot, with the `interval` for roughly `count` contours. Rounding can
-    /// carry an end that is already round one step further: data from 0 to 1 may give 0 to 1.1.
+    /// A range for a contour plot, with the `interval` for roughly `count` contours.
     static void ContourRange(double& min, double& max, double& interval, int count,
                              bool includeZero);
 

@@ -25,12 +25,11 @@ int Min(const Vector& v) {
     return Max(-v);
 }
 
+/// Relative to the diagonal, so that the test means the same in any unit of length.
 bool IsSolvable(const Eigen::Matrix3d& normalEquations) {
-    constexpr double kLeastDeterminant = 1e-12;
     constexpr double kRounding = 1e-13;
     const double determinant = std::abs(normalEquations.determinant());
-    return determinant >= kLeastDeterminant &&
-           determinant > kRounding * normalEquations.diagonal().prod();
+    return determinant > kRounding * normalEquations.diagonal().prod();
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ public:
     /// direction leaves the choice to `FitToPlane()`.
     ///
     /// False, with nothing changed, for fewer than three nodes, or when they lie on one line as
-    /// seen along w: the determinant of the normal equations is below 1e-12 or mere rounding.
+    /// seen along w: the determinant of the normal equations is mere rounding, below 1e-13 of the
+    /// product of its diagonal, whatever the unit of length.
     bool FitToPlane(Direction dependent);
 
     /// Fits with the coordinate in which the nodes spread most as u, and least as w. Three equal

@@ -1,5 +1,6 @@
 #include "kvutil/numerics/ParabolaFit.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "kvutil/algebra/Gauss.h"
@@ -10,6 +11,14 @@ namespace {
 bool AreClose(double a, double b) {
     constexpr double kTolerance = 1e-6;
     return std::abs(a - b) < kTolerance;
+}
+
+/// Slopes are compared relative to their size, so that points in line are found in any unit and
+/// a slight curve in small units is not taken for a line.
+bool AreParallel(double slope, double other) {
+    constexpr double kRelativeTolerance = 1e-9;
+    return std::abs(slope - other) <=
+           kRelativeTolerance * std::max(std::abs(slope), std::abs(other));
 }
 
 double Slope(Vec2<double> p, Vec2<double> q) {
@@ -24,7 +33,7 @@ CParabolaFit::CParabolaFit(Vec2<double> p1, Vec2<double> p2, Vec2<double> p3) {
     } else if (AreClose(p1.x, p2.x)) {
         SetLine(p2, p3);
     } else if (AreClose(p2.x, p3.x) || AreClose(p1.x, p3.x) ||
-               AreClose(Slope(p1, p2), Slope(p2, p3))) {
+               AreParallel(Slope(p1, p2), Slope(p2, p3))) {
         SetLine(p1, p2);
     } else {
         SetParabola(p1, p2, p3);
@@ -47,8 +56,7 @@ void CParabolaFit::SetParabola(Vec2<double> p1, Vec2<double> p2, Vec2<double> p3
 }
 
 bool CParabolaFit::IsStraight() const {
-    constexpr double kLeastCurvature = 1e-10;
-    return std::abs(m_a) < kLeastCurvature;
+    return m_a == 0;
 }
 
 double CParabolaFit::Y(double x) const {
@@ -69,11 +77,20 @@ bool CParabolaFit::X(double y, double* x1, double* x2) const {
         *x1 = *x2 = 0;
         return false;
     }
-    if (IsStraight() && m_b != 0) {
+    if (IsStraight()) {
         *x1 = *x2 = (y - m_c) / m_b;
+        return true;
+    }
+    // Each root from the sum that does not cancel, so that a slight curve keeps its near root.
+    const double root = std::sqrt(discriminant);
+    if (m_b >= 0) {
+        const double q = -(m_b + root) / 2;  // -b - √D over 2
+        *x1 = q / m_a;
+        *x2 = (m_c - y) / q;
     } else {
-        *x1 = (-m_b - std::sqrt(discriminant)) / (2 * m_a);
-        *x2 = (-m_b + std::sqrt(discriminant)) / (2 * m_a);
+        const double q = (root - m_b) / 2;  // -b + √D over 2
+        *x1 = (m_c - y) / q;
+        *x2 = q / m_a;
     }
     return true;
 }

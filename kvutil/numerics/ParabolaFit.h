@@ -8,10 +8,11 @@ namespace Korva::Util {
 /// The parabola y = a·x² + b·x + c through three points.
 class KVUTIL_API CParabolaFit {
 public:
-    /// Abscissae, and slopes, count as equal within 1e-6. When `p1` and `p2` share an abscissa, the
+    /// Abscissae count as equal within 1e-6, and slopes within 1e-9 of the larger, so that a
+    /// slight curve in small units is still a curve. When `p1` and `p2` share an abscissa, the
     /// fit is the line through `p2` and `p3`, or the constant `p1.y` if `p3` shares it too. When
     /// `p3` shares one with either, or the points are in line, it is the line through the first
-    /// two.
+    /// two. Only a line has a = 0.
     CParabolaFit(Vec2<double> p1, Vec2<double> p2, Vec2<double> p3);
     CParabolaFit(const CParabolaFit&) = default;
     CParabolaFit& operator=(const CParabolaFit&) = default;

@@ -11,6 +11,27 @@ namespace {
 constexpr double kHalfCycle = 0.5;
 constexpr double kFullCycle = 1;
 
+/// The indices of the turning points of `history`: its ends and each peak and valley. Of a run of
+/// equal points the first stands for the run, and a point on the way from a valley up to a peak
+/// (or down) is dropped. A NaN is kept, with the points on either side of it.
+std::vector<std::size_t> TurningPoints(const std::vector<double>& history) {
+    std::vector<std::size_t> turns;
+    const auto direction = [&](std::size_t from, std::size_t to) {
+        return (history[to] > history[from]) - (history[to] < history[from]);
+    };
+    for (std::size_t i = 0; i < history.size(); ++i) {
+        if (!turns.empty() && history[i] == history[turns.back()]) continue;
+        const std::size_t n = turns.size();
+        if (n >= 2 && direction(turns[n - 2], turns[n - 1]) != 0 &&
+            direction(turns[n - 2], turns[n - 1]) == direction(turns[n - 1], i)) {
+            turns.back() = i;
+        } else {
+            turns.push_back(i);
+        }
+    }
+    return turns;
+}
+
 /// Calls `record(cycle, from, to)` for each cycle, with the indices of the ends of its range.
 template <class Record>
 void CountCycles(const std::vector<double>& history, const Record& record) {
@@ -24,7 +45,7 @@ void CountCycles(const std::vector<double>& history, const Record& record) {
     };
 
     std::vector<std::size_t> open;  // the points before `latest` that are in no cycle yet
-    for (std::size_t latest = 0; latest < history.size(); ++latest) {
+    for (const std::size_t latest : TurningPoints(history)) {
         while (open.size() >= 2) {
             const std::size_t from = open[open.size() - 2];
             const std::size_t to = open.back();

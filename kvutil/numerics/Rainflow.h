@@ -26,11 +26,14 @@ struct CCycle5 {
 /// the order in which they close, then the half cycles left over. Those of no amplitude are left
 /// out. A NaN in the history gives cycles of NaN amplitude.
 ///
-/// The points are counted as given, so reduce a sampled signal to its peaks and valleys first:
-/// 0, 2, 0 is two half cycles of amplitude 1, but 0, 1, 2, 0 is three, of 0.5, 0.5 and 1.
+/// The history is first reduced to its turning points, as ASTM E1049 does, so that a sampled
+/// signal keeps its cycles: a run of equal points counts once, and a point between a rise and a
+/// rise (or a fall and a fall) is dropped. So 0, 1, 2, 0 and 0, 2, 2, 0 are both two half cycles
+/// of amplitude 1, as 0, 2, 0 is. A history of turning points is counted as it stands.
 KVUTIL_API void Rainflow3(const std::vector<double>& history, std::vector<CCycle3>& cycles);
 
-/// The same count. Throws `std::invalid_argument` unless the two series have one length.
+/// The same count. A turning point keeps its place in `times`: of a run of equal points, that of
+/// the first. Throws `std::invalid_argument` unless the two series have one length.
 KVUTIL_API void Rainflow5(const std::vector<double>& history, const std::vector<double>& times,
                           std::vector<CCycle5>& cycles);
 

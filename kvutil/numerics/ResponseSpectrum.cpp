@@ -114,30 +114,28 @@ double SubStepCount(double timeStep, double period) {
     return std::trunc(timeStep / (kLongestStep * period)) + 1;
 }
 
-/// Keeps a motion that dies away in a quiet stretch from dwindling into denormal numbers.
-double Flushed(double value) {
-    constexpr double kAtRest = 1e-10;
-    return std::abs(value) < kAtRest ? 0 : value;
-}
-
 Peaks PeakResponse(std::span<const double> record, double timeStep, int subSteps, double omega,
                    double damping) {
     const ExactStep step(omega, damping, timeStep / subSteps);
     Peaks peaks;
     Motion motion;
-    double ground = record.front();
+    // Nothing is rounded to zero, however small: the response is linear in the record, so a record
+    // scaled by any factor gives peaks scaled by the same factor.
+    double previous = record.front();
     for (const double sample : record.subspan(1)) {
-        const double increment = (sample - ground) / subSteps;
-        const bool quiet = sample == 0;
-        for (int i = 0; i < subSteps; ++i) {
-            const double next = quiet ? Flushed(ground + increment) : ground + increment;
+        double ground = previous;
+        for (int i = 1; i <= subSteps; ++i) {
+            // Each sub-step's end from the sample, not from a running sum, so the last is the
+            // sample.
+            const double next =
+                i == subSteps ? sample : previous + (sample - previous) * i / subSteps;
             motion = step.Advance(motion, ground, next);
             ground = next;
             const double acceleration =
                 2 * damping * omega * motion.velocity + omega * omega * motion.displacement;
             peaks.Include({motion.displacement, motion.velocity, acceleration});
-            if (quiet) motion = {Flushed(motion.displacement), Flushed(motion.velocity)};
         }
+        previous = sample;
     }
 
     Peaks afterwards;

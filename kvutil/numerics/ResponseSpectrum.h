@@ -25,7 +25,8 @@ KVUTIL_API bool SpecID(const CString& text, SpecOutput& output, const SpecOutput
 /// The peak response to a ground-acceleration `record` of a damped oscillator that starts at rest,
 /// for each of the `periods`, in the units of the input. The record runs straight between its
 /// samples, and the free vibration after it counts too. Peaks during the record are read at least
-/// ten times a period, so one that falls between two readings comes out up to 5% low.
+/// ten times a period, so one that falls between two readings comes out up to 5% low. The response
+/// is linear in the record: s times the record gives s times every output, for any scale s.
 ///
 /// Each output is null or takes `numPeriods` values. `displacement` (D) and `velocity` are relative
 /// to the ground and `acceleration` is absolute; the pseudo values are D·ω and D·ω².

@@ -1,32 +1,58 @@
 #include "kvutil/steel/BeamMoment.h"
 
+#include <cmath>
 #include <stdexcept>
-
-#include <Eigen/LU>
 
 namespace Korva {
 namespace {
 
-void FitCubic(CSubSpan& span, double beamLength) {
-    const double a = beamLength * span.start;
-    const double b = beamLength * span.end;
-    // clang-format off
-    const Eigen::Matrix4d conditions{
-        {1, a, a * a, a * a * a},
-        {0, 1, 2 * a, 3 * a * a},
-        {1, b, b * b, b * b * b},
-        {0, 1, 2 * b, 3 * b * b},
-    };
-    // clang-format on
-    const Eigen::FullPivLU<Eigen::Matrix4d> lu(conditions);
-    if (!lu.isInvertible()) throw std::runtime_error("error in calculation of coefficients");
+/// The cubic of a sub-span in t = (x - a) / h, where the sub-span runs from a to a + h: it has the
+/// end moments at t = 0 and 1 and the end shears times h as its slopes there. In these coordinates
+/// the conditions are the same for every sub-span, however short or far along the beam, so the
+/// fit loses nothing to rounding.
+struct LocalCubic {
+    double d0, d1, d2, d3;
 
-    const Eigen::Vector4d c =
-        lu.solve(Eigen::Vector4d(span.startMoment, span.startShear, span.endMoment, span.endShear));
-    span.c0 = c[0];
-    span.c1 = c[1];
-    span.c2 = c[2];
-    span.c3 = c[3];
+    /// The Hermite cubic, which is the exact solution of those four conditions.
+    static LocalCubic Fit(const CSubSpan& span, double h) {
+        const double m0 = span.startMoment;
+        const double m1 = span.endMoment;
+        const double s0 = h * span.startShear;
+        const double s1 = h * span.endShear;
+        return {m0, s0, 3 * (m1 - m0) - 2 * s0 - s1, 2 * (m0 - m1) + s0 + s1};
+    }
+
+    double Value(double t) const { return d0 + t * (d1 + t * (d2 + t * d3)); }
+    double Slope(double t) const { return d1 + t * (2 * d2 + t * 3 * d3); }
+};
+
+double Start(const CSubSpan& span, double beamLength) {
+    return beamLength * span.start;
+}
+
+double Length(const CSubSpan& span, double beamLength) {
+    return beamLength * span.end - beamLength * span.start;
+}
+
+/// The same cubic in the distance x from the start of the beam, for a caller that reads the
+/// coefficients: with t = (x - a)/h, expands each power of (x - a).
+void StoreBeamCoefficients(CSubSpan& span, const LocalCubic& local, double a, double h) {
+    const double e1 = local.d1 / h;
+    const double e2 = local.d2 / (h * h);
+    const double e3 = local.d3 / (h * h * h);
+    span.c0 = local.d0 - a * e1 + a * a * e2 - a * a * a * e3;
+    span.c1 = e1 - 2 * a * e2 + 3 * a * a * e3;
+    span.c2 = e2 - 3 * a * e3;
+    span.c3 = e3;
+}
+
+void FitCubic(CSubSpan& span, double beamLength) {
+    const double a = Start(span, beamLength);
+    const double h = Length(span, beamLength);
+    if (!(h != 0 && std::isfinite(h) && std::isfinite(a))) {
+        throw std::runtime_error("error in calculation of coefficients");
+    }
+    StoreBeamCoefficients(span, LocalCubic::Fit(span, h), a, h);
 }
 
 }  // namespace
@@ -60,13 +86,15 @@ void CBeamMoment::SetMoment(int i, double startMoment, double startShear, double
 double CBeamMoment::Moment(double x) const {
     const CSubSpan* span = FittedSpanAt(x);
     if (span == nullptr) return 0;
-    return span->c0 + x * (span->c1 + x * (span->c2 + x * span->c3));
+    const double h = Length(*span, m_length);
+    return LocalCubic::Fit(*span, h).Value((x - Start(*span, m_length)) / h);
 }
 
 double CBeamMoment::Shear(double x) const {
     const CSubSpan* span = FittedSpanAt(x);
     if (span == nullptr) return 0;
-    return span->c1 + x * (2 * span->c2 + x * 3 * span->c3);
+    const double h = Length(*span, m_length);
+    return LocalCubic::Fit(*span, h).Slope((x - Start(*span, m_length)) / h) / h;
 }
 
 void CBeamMoment::FitCurve() const {

@@ -18,7 +18,9 @@ struct CSubSpan {
     double endShear = 0;
 
     /// The moment is c0 + c1 x + c2 x² + c3 x³ at the distance x from the start of the *beam*.
-    /// These are up to date only after the beam has been asked for a moment or a shear.
+    /// These are up to date only after the beam has been asked for a moment or a shear. For a short
+    /// sub-span far along the beam they lose figures to cancellation, so `CBeamMoment` itself
+    /// works in the sub-span's own coordinates and does not use them.
     double c0 = 0;
     double c1 = 0;
     double c2 = 0;
@@ -53,9 +55,11 @@ public:
     const CSubSpan& SubSpan(int i) const { return m_subSpans.at(i); }
 
     /// The moment, and its slope, at the distance `x` along the beam. Where two sub-spans meet the
-    /// earlier one answers; outside them all the answer is 0. Both throw `std::runtime_error` when
-    /// a sub-span is too short for its distance from the start, such as 3 mm at 30 m. Work in
-    /// metres: in millimetres even a tenth of an ordinary beam is too short.
+    /// earlier one answers; outside them all the answer is 0. Each sub-span's cubic is fitted in
+    /// coordinates scaled to the sub-span, so any sub-span of non-zero length fits, however short
+    /// and in whatever unit of length: a point load drawn 1 mm wide on a 100 m beam is exact. Both
+    /// throw `std::runtime_error` "error in calculation of coefficients" when a sub-span has no
+    /// length (or the beam none).
     double Moment(double x) const;
     double Shear(double x) const;
 

@@ -1,5 +1,8 @@
 #include "kvutil/steel/private/CsvFields.h"
 
+#include <climits>
+#include <optional>
+
 #include "kvutil/platform/Locale.h"
 #include "kvutil/text/NumberText.h"
 #include "kvutil/text/Splitting.h"
@@ -9,17 +12,27 @@ namespace {
 
 using Data::CRestraint;
 
+/// Six figures where they read back exactly, as most values do; else as many as it takes.
 CString RealText(double value) {
+    constexpr int kShortest = 6;
+    constexpr int kExact = 17;  // enough for any double
     const Platform::ScopedClassicLocale classic;
-    return FormatString(L"%G", value);
+    CString text;
+    for (int digits = kShortest; digits <= kExact; ++digits) {
+        text = FormatString(L"%.*G", digits, value);
+        if (double read = 0; StringTo(text, read) && read == value) break;
+    }
+    return text;
 }
 
-/// A description names only the strongest torsional restraint. `TP` does not imply `TF`, so a line
-/// has to name both or lose one.
-CString LosslessCode(const CRestraint& restraint) {
-    CString code = L' ' + restraint.Description(true);
-    if (restraint.IsRestrained(CRestraint::TF, false)) code.Replace(L" TP", L" TP TF");
-    return code.TrimLeft();
+/// Nothing for a field that is no integer. False for one that does not fit in 32 bits, which must
+/// not pass for the nearest that does: "99999999999" as restraint bits would be "Fixed".
+bool ReadInteger(const CString& field, std::optional<int>& value) {
+    long wide = 0;
+    if (!StringTo(field, wide)) return true;
+    if (wide < INT_MIN || wide > INT_MAX) return false;
+    value = static_cast<int>(wide);
+    return true;
 }
 
 }  // namespace
@@ -33,11 +46,14 @@ CString RealField(double value) {
 }
 
 CString RestraintFields(const CRestraint& restraint) {
-    return LosslessCode(restraint) + L',' + RealText(restraint.LoadHeight()) + L'\n';
+    return restraint.Description(true) + L',' + RealText(restraint.LoadHeight()) + L'\n';
 }
 
-void ReadNumber(CString& line, int& number) {
-    StringTo(Util::GetSubString(line), number);
+bool ReadNumber(CString& line, int& number) {
+    std::optional<int> read;
+    if (!ReadInteger(Util::GetSubString(line), read)) return false;
+    number = read.value_or(number);
+    return true;
 }
 
 double ReadReal(CString& line) {
@@ -45,13 +61,16 @@ double ReadReal(CString& line) {
     return Util::GetValueDouble(line);
 }
 
-void ReadRestraint(CString& line, CRestraint& restraint) {
+bool ReadRestraint(CString& line, CRestraint& restraint) {
     const CString code = Util::GetSubString(line);
     if (!restraint.SetDescription(code)) {
         // Older files hold the bits as an integer.
-        if (int flags = 0; StringTo(code, flags)) restraint.SetRestFlag(flags);
+        std::optional<int> flags;
+        if (!ReadInteger(code, flags)) return false;
+        if (flags) restraint.SetRestFlag(*flags);
     }
-    restraint.SetLoadHeight(static_cast<float>(ReadReal(line)));
+    restraint.SetLoadHeight(ReadReal(line));
+    return true;
 }
 
 }  // namespace Korva::Steel::Csv

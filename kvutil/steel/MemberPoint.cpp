@@ -15,10 +15,16 @@ CString CMemberPoint::CSVLineOut() const {
            Csv::RestraintFields(m_restraint);
 }
 
-void CMemberPoint::CSVLineIn(CString& line) {
-    Csv::ReadNumber(line, m_number);
-    m_position = Csv::ReadReal(line);
-    Csv::ReadRestraint(line, m_restraint);
+bool CMemberPoint::CSVLineIn(CString& line) {
+    CMemberPoint read = *this;
+    CString rest = line;
+    bool fits = Csv::ReadNumber(rest, read.m_number);
+    read.m_position = Csv::ReadReal(rest);
+    fits = Csv::ReadRestraint(rest, read.m_restraint) && fits;
+    if (!fits) return false;
+    *this = read;
+    line = rest;
+    return true;
 }
 
 CString CMemberPoint::GetString(const Util::CDesFormat& format) const {

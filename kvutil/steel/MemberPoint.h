@@ -33,15 +33,17 @@ public:
     static CString CSVTitleLine();
 
     /// A line such as "2,1.5,Pinned,0\n": the number, the position, the restraint code and the load
-    /// height, in SI units to six figures and with '.' in every locale. The restraint's load
-    /// position and forces are not written.
+    /// height, in SI units with '.' in every locale. A real has six figures where they give it
+    /// exactly, else as many as it takes (up to 17), so that the line reads back to the same
+    /// numbers. The restraint's load position and forces are not written.
     CString CSVLineOut() const;
 
-    /// Takes the four fields off the front of `line`, and reports no error. An empty or missing
-    /// field is 0, or a free restraint; a real is the number that its field starts with; an
-    /// unreadable integer or restraint stays as it was. The restraint may also be given as the
-    /// integer of its bits. The load height is read in single precision.
-    void CSVLineIn(CString& line);
+    /// Takes the four fields off the front of `line`. An empty or missing field is 0, or a free
+    /// restraint; a real is the number that its field starts with; an unreadable integer or
+    /// restraint stays as it was. The restraint may also be given as the integer of its bits.
+    /// False, with the point and `line` as they were, when an integer field does not fit in 32
+    /// bits.
+    bool CSVLineIn(CString& line);
 
     /// The point in report mark-up.
     CString GetString(const Util::CDesFormat& format) const;

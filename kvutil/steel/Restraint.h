@@ -125,8 +125,9 @@ public:
     static std::vector<CString> PresetStrings();
 
     /// The restraint code: the name of a preset, or groups of letters such as "F12LW TR MAJV". It
-    /// ends in " *" under a destabilising load. "Fixed" does not show `CA` and `CB`, and only the
-    /// strongest of `TR`, `TP` and `TF` is shown.
+    /// ends in " *" under a destabilising load. `SetDescription` reads it back to the same bits in
+    /// their consistent form, so "Fixed" is written only without `CA` and `CB`, and `TP` and `TF`
+    /// are both named ("TP TF") where both are held without `TR`.
     CString Description(bool consistent) const;
     /// The code to show to a user, which is the same text.
     CString UserDescription(bool consistent) const { return Description(consistent); }

@@ -99,9 +99,15 @@ CString AxisGroup(int flags, const Axis& axis) {
                                 FirstOf(flags, {{axis.shear, L"V"}}));
 }
 
+/// Torsion in part does not imply torsion by friction, so a code names both where both are held.
+CString TorsionGroups(int flags) {
+    if (HasAll(flags, TR)) return L"TR ";
+    return Group(L"T", FirstOf(flags, {{TP, L"P"}})) + Group(L"T", FirstOf(flags, {{TF, L"F"}}));
+}
+
 CString Groups(int flags) {
     CString code = FlangeGroups(flags);
-    code += Group(L"T", FirstOf(flags, {{TR, L"R"}, {TP, L"P"}, {TF, L"F"}}));
+    code += TorsionGroups(flags);
     code += AxisGroup(flags, kMajorAxis);
     code += AxisGroup(flags, kMinorAxis);
     code += Group(L"C", FirstOf(flags, {{CA | CB, L"AB"}, {CA, L"A"}, {CB, L"B"}}));
@@ -109,7 +115,8 @@ CString Groups(int flags) {
 }
 
 CString Code(const CRestraint& restraint) {
-    if (restraint.IsEnc(true)) return L"Fixed";
+    // "Fixed" cannot carry the connections, so a fixed restraint with them is written in groups.
+    if (restraint.IsEnc(true) && restraint.IsFree(CA | CB, false)) return L"Fixed";
     if (restraint.IsFree(ALL_RESTRAINTS, false)) return L"Free";
     for (const BitsText& preset : kPresets) {
         if (restraint.IsPreset(preset.bits)) return CString(preset.text);

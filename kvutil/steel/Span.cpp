@@ -84,7 +84,7 @@ CRestraint CSpan::ContinuousRestraint() const {
     }
 
     CRestraint along(First().GetRestraint().RestFlag() & Last().GetRestraint().RestFlag(),
-                     highest.RefLoadHeight(), static_cast<float>(highest.LoadHeight()));
+                     highest.RefLoadHeight(), highest.LoadHeight());
     along.SetForcesAndMoments(forces / NumSubSpans(), moments / NumSubSpans(),
                               !MajorMomentReverses());
     return along;

@@ -71,7 +71,7 @@ public:
 
     /// The restraint along the span: the bits that its first and last sub-spans share. **The
     /// sub-spans between those two are not consulted.** It carries the mean forces and moments, and
-    /// the load height of greatest magnitude, in single precision. Where My changes sign, its sign
+    /// the load height of greatest magnitude, as it is. Where My changes sign, its sign
     /// does not name the compression flange.
     Data::CRestraint ContinuousRestraint() const;
 

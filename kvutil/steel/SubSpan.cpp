@@ -70,14 +70,18 @@ CString CSubSpan::CSVLineOut() const {
     return line + Csv::RestraintFields(m_restraint);
 }
 
-void CSubSpan::CSVLineIn(CString line) {
-    Csv::ReadNumber(line, m_number);
-    for (Vec3<double>* v : {&m_forcesLeft, &m_forcesRight, &m_momentsLeft, &m_momentsRight}) {
+bool CSubSpan::CSVLineIn(CString line) {
+    CSubSpan read = *this;
+    bool fits = Csv::ReadNumber(line, read.m_number);
+    for (Vec3<double>* v :
+         {&read.m_forcesLeft, &read.m_forcesRight, &read.m_momentsLeft, &read.m_momentsRight}) {
         v->x = Csv::ReadReal(line);
         v->y = Csv::ReadReal(line);
         v->z = Csv::ReadReal(line);
     }
-    Csv::ReadRestraint(line, m_restraint);
+    fits = Csv::ReadRestraint(line, read.m_restraint) && fits;
+    if (fits) *this = read;
+    return fits;
 }
 
 CString CSubSpan::GetString(const Util::CDesFormat& format) const {

@@ -52,9 +52,11 @@ public:
     static CSubSpan Min(const CSubSpan& a, const CSubSpan& b);
 
     /// CSV lines as those of `CMemberPoint`, with twelve components in place of the position.
+    /// Reading gives false, with the sub-span as it was, when an integer field does not fit in 32
+    /// bits.
     static CString CSVTitleLine();
     CString CSVLineOut() const;
-    void CSVLineIn(CString line);
+    bool CSVLineIn(CString line);
 
     /// The sub-span in report mark-up.
     CString GetString(const Util::CDesFormat& format) const;

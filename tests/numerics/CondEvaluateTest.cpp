@@ -37,6 +37,17 @@ TEST(CondEvaluate, ComparesAndChooses) {
                    {L"if(min(a,b)>1,unknown,max(a,b))", 0, 2}});
 }
 
+// Equality is relative, so that a comparison does not depend on the unit of its values.
+TEST(CondEvaluate, EqualityIsTheSameInAnyUnit) {
+    Expect(false, {{L"if(1e-12==2e-12,1,2)", 0, 2},
+                   {L"if(a*1e-12=1e-12+1e-23,1,2)", 0, 1},
+                   {L"if(1e6==1e6+1e-5,1,2)", 0, 1},
+                   {L"if(1e6!=1e6+1e-3,1,2)", 0, 1},
+                   {L"if(0.1+0.2==0.3,1,2)", 0, 1},
+                   {L"if(1e-300==0,1,2)", 0, 2},
+                   {L"if(1/0==1/0,1,2)", 0, 1}});
+}
+
 TEST(CondEvaluate, JoinsFromTheLeft) {
     Expect(false, {{L"if(a<b&&b<a,1,2)", 0, 2},
                    {L"if(b<a||a<b,1,2)", 0, 1},

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <random>
 #include <stdexcept>
@@ -49,12 +50,43 @@ TEST(Evaluate, OperatorsBindByRankAndFromTheLeft) {
     });
 }
 
+// A sign binds less tightly than '^' wherever it stands.
 TEST(Evaluate, Signs) {
     ExpectValues({
-        {L"-2^2", 4},    {L"-x^2", -9},   {L"1*-x^2", 9},  {L"4^-y", 0.5},   {L"6/-x", -2},
-        {L"-(x)^2", -9}, {L"-abs(x)", -3},{L"+x", 3},      {L"--x", 3},      {L"1+-x", -2},
-        {L"1--x", 4},    {L"-.5", -0.5},  {L"2*-pi", -2 * pi},  {L"exp(-x^2)", std::exp(-9)},
+        {L"-x^2", -9},   {L"-2^2", -4},   {L"2*-x^2", -18}, {L"x/-x^2", -1.0 / 3}, {L"1*-x^2", -9},
+        {L"4^-y", 0.5},  {L"6/-x", -2},   {L"2^-x^2", 1.0 / 512},   {L"2^-2^-1", std::pow(2, -0.5)},
+        {L"-(x)^2", -9}, {L"(-x)^2", 9},  {L"-abs(x)", -3}, {L"2*-abs(x)^2", -18}, {L"+x", 3},
+        {L"--x", 3},     {L"1+-x", -2},   {L"1--x", 4},     {L"-.5", -0.5},   {L"2*-3", -6},
+        {L"2*-(3)", -6}, {L"2*-pi", -2 * pi},  {L"exp(-x^2)", std::exp(-9)},  {L"-x*-x", 9},
+        {L"2*-1e-1^2", -0.02},  {L"-sinx^2", -std::pow(std::sin(3), 2)},
     });
+}
+
+TEST(Evaluate, ShowsHowASignWasRead) {
+    const std::pair<CString, CString> cases[] = {
+        {L"-x^2", L"-1*x^2"},       {L"-2^2", L"-1*2^2"},        {L"-2", L"-2"},
+        {L"2*-x^2", L"2*(-1*x^2)"}, {L"x/-x^2", L"x/(-1*x^2)"},  {L"2^-x", L"2^(-1*x)"},
+        {L"2^-3", L"2^-3"},         {L"max(-20,-x^2)", L"max(-20)(-1*x^2)"},
+        {L"2*-x(4)", L"2*(-1*x)*(4)"}, {L"2^-x^-y", L"2^(-1*x^(-1*y))"},
+    };
+    for (auto [text, read] : cases) {
+        CEvaluate evaluator;
+        EXPECT_EQ(evaluator.Parse(text), 0);
+        EXPECT_EQ(text, read);
+    }
+
+    // However deep the signs nest, in linear time.
+    constexpr int kDepth = 50000;
+    CString powers = L"1";
+    for (int i = 0; i < kDepth; ++i) {
+        powers += L"^-1";
+    }
+    EXPECT_EQ(Parsed(powers).Value(), 1);
+    CString negations;
+    for (int i = 0; i < kDepth; ++i) {
+        negations += L"-(";
+    }
+    EXPECT_EQ(Parsed(negations + L'x' + CString(L')', kDepth)).Value(), 3);
 }
 
 TEST(Evaluate, NumbersAndNames) {
@@ -94,7 +126,7 @@ TEST(Evaluate, AFailedParseHasNoValue) {
         {-4, {L"max(1)", L"max(1", L"sin(1,2)", L"atan(1,2,3)", L"sin", L"2+sin", L"sin-x",
               L"sincos(x)", L"(sin)", L"max((1,2))"}},
         {-7, {L"", L"  ", L"2x", L"_x", L"0x10", L"1e", L"-", L"+", L"*2", L"2*", L"(2+)3", L"(+)",
-              L"(1,2)", L"2(1,2)", L"2*-(3)", CString(L"1\0+2", 4)}},
+              L"(1,2)", L"2(1,2)", CString(L"1\0+2", 4)}},
     };
     // clang-format on
     for (const auto& [error, texts] : faults) {
@@ -147,6 +179,30 @@ TEST(Evaluate, CubesAndFourthPowersAreExactlyThoseOfPow) {
     }
 }
 
+// However the steps are combined, each operation is rounded as it would be on its own.
+TEST(Evaluate, EachOperationIsRoundedOnItsOwn) {
+    const std::pair<const wchar_t*, double (*)(double, double)> cases[] = {
+        {L"2*x+y", [](double x, double y) { return 2 * x + y; }},
+        {L"y-x*3", [](double x, double y) { return y - x * 3; }},
+        {L"(x+y)/3", [](double x, double y) { return (x + y) / 3; }},
+        {L"x*x-y/7", [](double x, double y) { return x * x - y / 7; }},
+        {L"x^2*y+1", [](double x, double y) { return x * x * y + 1; }},
+        {L"sqrt(x)*y", [](double x, double y) { return std::sqrt(x) * y; }},
+    };
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> any(0.001, 1000);
+    for (const auto& [text, expected] : cases) {
+        CEvaluate evaluator = Parsed(text);
+        for (int i = 0; i < 2000; ++i) {
+            const double x = any(random);
+            const double y = any(random);
+            evaluator.AddSymbol(L"x", x);
+            evaluator.AddSymbol(L"y", y);
+            ASSERT_EQ(evaluator.Value(), expected(x, y)) << Platform::ToUtf8(text);
+        }
+    }
+}
+
 TEST(Evaluate, SymbolsOutliveParsesAndCopiesAreIndependent) {
     CEvaluate evaluator;
     CString text = L"b*A+c+b";
@@ -174,7 +230,7 @@ TEST(Evaluate, ShowsTheTextAndTokensAsRead) {
     CString text = L"2 Max(3/-y, -4)";
     ASSERT_EQ(evaluator.Parse(text), 0);
     evaluator.Value();
-    EXPECT_EQ(text, L"2max(3/-y)(-4)");
+    EXPECT_EQ(text, L"2max(3/(-1*y))(-4)");
 
     std::vector<int> codes;
     std::vector<double> values;
@@ -188,10 +244,20 @@ TEST(Evaluate, ShowsTheTextAndTokensAsRead) {
     EXPECT_THROW(evaluator.StackOption(-1), std::out_of_range);
 }
 
-TEST(Evaluate, TakesTheListSeparatorButNotTheDecimalPointFromTheLocale) {
-    const Testing::GermanProcess german;
-    EXPECT_EQ(Parsed(L"max(1.5;y)+y").Value(), 2);
-    EXPECT_EQ(Parsed(L"1,5").Error(), -7);
+// The separator is read once in a process, so these run in children that have not read it yet.
+TEST(EvaluateDeathTest, TakesTheListSeparatorButNotTheDecimalPointFromTheLocale) {
+    const auto german = [] {
+        const Testing::GermanProcess process;
+        return Parsed(L"max(1.5;y)+y").Value() == 2 && Parsed(L"1,5").Error() == -7;
+    };
+    EXPECT_EXIT(std::_Exit(german() ? 0 : 1), testing::ExitedWithCode(0), "");
+
+    const auto readOnce = [] {
+        Parsed(L"1");
+        const Testing::GermanProcess process;
+        return Parsed(L"max(1,y)").Value() == 1;
+    };
+    EXPECT_EXIT(std::_Exit(readOnce() ? 0 : 1), testing::ExitedWithCode(0), "");
 }
 
 TEST(Evaluate, NestsToAnyDepth) {

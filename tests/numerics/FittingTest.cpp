@@ -43,6 +43,19 @@ TEST(LsqPlane, FlattensAWarpedPanelEvenAtSurveyCoordinates) {
     EXPECT_THAT(plane.Coor(3) - site, IsAt(2, 1, 0.3, 1e-9));
 }
 
+// A panel a few tenths of a millimetre across, in metres, is as much a plane as one in millimetres.
+TEST(LsqPlane, FitsInAnyUnit) {
+    for (const double scale : {1e-4, 1.0, 1e4}) {
+        SCOPED_TRACE(scale);
+        CLsqPlane plane;
+        for (const Vec3<double>& node : {Vec3<double>{0, 0, 1}, {1, 0, 3}, {0, 2, 7}, {1, 2, 9}}) {
+            plane.AddNode(plane.NumNode(), node * scale);
+        }
+        ASSERT_TRUE(plane.FitToPlane(Direction::Z));
+        EXPECT_THAT(plane.Coefficient(), IsAt(scale, 2, 3, 1e-9));
+    }
+}
+
 TEST(LsqPlane, EqualSpreadsStillFit) {
     CLsqPlane sloping = WithNodes({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
     ASSERT_TRUE(sloping.FitToPlane());
@@ -87,11 +100,33 @@ TEST(MapTrilinear, EndValuesReplaceTheRamps) {
 }
 
 TEST(ParabolaFit, FallsBackToALineOrAConstant) {
-    EXPECT_THAT(CParabolaFit({0, 1}, {1, 3}, {2, 5 + 1e-7}).Coefficient(), IsAt(0, 2, 1));
+    EXPECT_THAT(CParabolaFit({0, 1}, {1, 3}, {2, 5 + 1e-15}).Coefficient(), IsAt(0, 2, 1));
     EXPECT_THAT(CParabolaFit({1, 9}, {1, 3}, {2, 5}).Coefficient(), IsAt(0, 2, 1));
     EXPECT_THAT(CParabolaFit({0, 1}, {1, 3}, {1, 9}).Coefficient(), IsAt(0, 2, 1));
     EXPECT_THAT(CParabolaFit({0, 1}, {1, 3}, {0, 9}).Coefficient(), IsAt(0, 2, 1));
     EXPECT_THAT(CParabolaFit({1, 2}, {1, 3}, {1, 4}).Coefficient(), IsAt(0, 0, 2));
+}
+
+// A curve is a curve in any unit: y = 1e-7 x² is no line, and crosses its levels where it should.
+TEST(ParabolaFit, ASlightCurveInSmallUnits) {
+    for (const double scale : {1.0, 1e-7, 1e-12}) {
+        SCOPED_TRACE(scale);
+        const CParabolaFit curve({0, 0}, {1, scale}, {2, 4 * scale});
+        EXPECT_NEAR(curve.Coefficient().x, scale, 1e-12 * scale);
+        EXPECT_NEAR(curve.Y(3), 9 * scale, 1e-12 * scale);
+        Vec2<double> x;
+        ASSERT_TRUE(curve.X(4 * scale, &x.x, &x.y));
+        EXPECT_NEAR(x.x, -2, 1e-9);
+        EXPECT_NEAR(x.y, 2, 1e-9);
+        EXPECT_TRUE(curve.MaxY(-1, 1, &x.x, &x.y));
+        EXPECT_EQ(x, (Vec2{0., 0.}));
+    }
+    // A gentle curve keeps its near crossing, and the far one is where it is.
+    const CParabolaFit gentle({0, 0}, {1, 1 + 1e-8}, {2, 2 + 4e-8});  // 1e-8 x² + x
+    Vec2<double> x;
+    ASSERT_TRUE(gentle.X(1, &x.x, &x.y));
+    EXPECT_NEAR(x.y, 1 - 1e-8, 1e-12);
+    EXPECT_NEAR(x.x, -1e8, 1e2);  // as well as the data give a
 }
 
 TEST(ParabolaFit, SlopeAreaAndExtreme) {

@@ -78,6 +78,16 @@ TEST(Geometry, LinesCross) {
     EXPECT_TRUE(Intersect({1, 0, 1}, {3, 4, 1}, {2, 7, 0}, {2, 9, 4}, {0, 3, 0}, t));
     EXPECT_EQ(t, (Vec2{0.5, 0.75}));
     EXPECT_FALSE(Intersect({1, 0, 1}, {3, 4, 1}, {2, 7, 0}, {2, 9, 4}, {}, t));
+
+    // Parallel or not whatever the unit: the same lines in metres, micrometres and kilometres.
+    for (const double scale : {1.0, 1e-6, 1e3}) {
+        SCOPED_TRACE(scale);
+        EXPECT_TRUE(
+            Intersect({0, 0}, {2 * scale, 0}, {5 * scale, -scale}, {5 * scale, 3 * scale}, t));
+        EXPECT_NEAR(t.x, 2.5, 1e-12);
+        EXPECT_NEAR(t.y, 0.75, 1e-12);
+        EXPECT_FALSE(Intersect({0, 0}, {scale, 0}, {0, scale}, {scale, scale * (1 + 1e-12)}, t));
+    }
 }
 
 TEST(Geometry, RayMeetsTriangle) {

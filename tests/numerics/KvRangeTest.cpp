@@ -64,7 +64,7 @@ TEST(KvRange, ContourIntervals) {
         {0,   100, 7,   0,     {0, 100, 20}},
         {0,   100, 8,   0,     {0, 100, 10}},
         {-12, 19,  100, 0,     {-12.5, 20, 0.5}},
-        {0,   0,   10,  0,     {0, 1.1, 0.1}},  // ten steps of 0.1 fall just short of 1
+        {0,   0,   10,  0,     {0, 1, 0.1}},  // ten steps of 0.1 reach 1
         {110, 160, 5,   0,     {100, 175, 5}},
         {5,   5,   10,  0,     {4, 6, 0.025}},
         {5,   5,   10,  kZero, {0, 5, 0.05}},
@@ -74,6 +74,37 @@ TEST(KvRange, ContourIntervals) {
         EXPECT_THAT(Contours(c.min, c.max, c.count, c.options), Pointwise(DoubleEq(), c.range))
             << c.min << " to " << c.max << ", count " << c.count;
     }
+}
+
+// An axis is the same in any unit: the data times a power of ten give the axis times it.
+TEST(KvRange, AxesScaleWithTheirData) {
+    const struct {
+        double min, max;
+        int options;
+    } cases[] = {
+        {0, 7.3, 0},  {0, 7.3, kFine},           {-3, 7.3, kSnap},
+        {-5, 5, 0},   {100, 120, kSnap},         {100, 120, 0},
+        {0, 0.37, 0}, {0.3, 0.7, kSnap | kFine}, {5, 5.3, kSnap},
+    };
+    for (const auto& c : cases) {
+        const std::array<double, 4> axis = Chart(c.min, c.max, c.options);
+        const std::array<double, 3> range = Contours(c.min, c.max, 10, c.options);
+        for (const double scale : {1e-15, 1e-9, 1e-3, 1e6}) {
+            SCOPED_TRACE(testing::Message() << c.min << " to " << c.max << " times " << scale);
+            const std::array<double, 4> scaled = Chart(c.min * scale, c.max * scale, c.options);
+            const std::array<double, 3> scaledRange =
+                Contours(c.min * scale, c.max * scale, 10, c.options);
+            for (std::size_t i = 0; i < axis.size(); ++i) {
+                EXPECT_NEAR(scaled[i], axis[i] * scale, 1e-12 * std::abs(axis[i] * scale)) << i;
+            }
+            for (std::size_t i = 0; i < range.size(); ++i) {
+                EXPECT_NEAR(scaledRange[i], range[i] * scale, 1e-12 * std::abs(range[i] * scale));
+            }
+        }
+    }
+    // Data that end on a tick end there, not a step beyond.
+    EXPECT_THAT(Chart(0, 0.3, kSnap | kFine),
+                Pointwise(DoubleEq(), std::array{0.0, 0.3, 0.05, 0.01}));
 }
 
 TEST(KvRange, AlwaysCoversTheData) {

@@ -153,6 +153,43 @@ TEST(Spectrum, AgreesWithIntegration) {
     }
 }
 
+TEST(Spectrum, ScalesWithItsRecord) {
+    constexpr double kTimeStep = 0.01;
+    constexpr double kZeta = 0.05;
+    // A pulse with quiet stretches of exact zeros in it and after it.
+    std::vector<double> record(400, 0.0);
+    for (int i = 0; i < 150; ++i) {
+        record[i < 50 ? i : i + 100] = std::sin(0.3 * i) * std::exp(-0.02 * i);
+    }
+    const std::vector<double> periods = {0.02, 0.1, 0.5, 2, 8};
+    const auto spectrum = [&](double scale) {
+        std::vector<double> scaled;
+        for (const double sample : record) {
+            scaled.push_back(scale * sample);
+        }
+        std::vector<double> d(periods.size()), v(d), pv(d), a(d), pa(d);
+        SpectralValues(scaled.data(), kTimeStep, static_cast<int>(scaled.size()), periods.data(),
+                       static_cast<int>(periods.size()), kZeta, d.data(), v.data(), pv.data(),
+                       a.data(), pa.data());
+        std::vector<double> all;
+        for (const auto* output : {&d, &v, &pv, &a, &pa}) {
+            for (const double value : *output) {
+                all.push_back(value / scale);
+            }
+        }
+        return all;
+    };
+
+    const std::vector<double> unscaled = spectrum(1);
+    for (const double scale : {1e-12, 3e-8, 3e-5, 7e-3, 3e4, 1e12}) {
+        SCOPED_TRACE(scale);
+        const std::vector<double> scaled = spectrum(scale);
+        for (std::size_t i = 0; i < unscaled.size(); ++i) {
+            EXPECT_NEAR(scaled[i], unscaled[i], 1e-9 * unscaled[i]) << i;
+        }
+    }
+}
+
 TEST(Spectrum, NeverPassesBadInputOffAsAResult) {
     const double record[] = {1, 2, NaNQuiet(), 1};
     std::array<double, 2> out = {-1, -1};
@@ -187,24 +224,68 @@ TEST(ModalCorrelation, KnownValuesAndLimits) {
     }
 }
 
-TEST(Rainflow, CountsTheWorkedExampleOfAstmE1049) {
+std::map<double, double> CountByRange(const std::vector<double>& history) {
     std::vector<Util::CCycle3> cycles;
-    Util::Rainflow3({-2, 1, -3, 5, -1, 3, -4, 4, -2}, cycles);
+    Util::Rainflow3(history, cycles);
     std::map<double, double> countByRange;
     for (const Util::CCycle3& cycle : cycles) {
         countByRange[2 * cycle.amplitude] += cycle.count;
     }
-    EXPECT_EQ(countByRange,
-              (std::map<double, double>{{3, 0.5}, {4, 1.5}, {6, 0.5}, {8, 1}, {9, 0.5}}));
+    return countByRange;
 }
 
-TEST(Rainflow, TakesThePointsAsGivenAndListsOnlyRealCycles) {
+/// The history with `between` points on each straight stretch and every turning point repeated,
+/// as a sampled signal has them.
+std::vector<double> Sampled(const std::vector<double>& turningPoints, int between) {
+    std::vector<double> samples;
+    for (std::size_t i = 0; i + 1 < turningPoints.size(); ++i) {
+        const double from = turningPoints[i];
+        const double to = turningPoints[i + 1];
+        samples.insert(samples.end(), {from, from});
+        for (int k = 1; k <= between; ++k) {
+            samples.push_back(from + (to - from) * k / (between + 1));
+        }
+    }
+    samples.push_back(turningPoints.back());
+    return samples;
+}
+
+// The hand count of the worked example of ASTM E1049, sampled or not.
+TEST(Rainflow, CountsTheWorkedExampleOfAstmE1049) {
+    const std::vector<double> history = {-2, 1, -3, 5, -1, 3, -4, 4, -2};
+    const std::map<double, double> byHand = {{3, 0.5}, {4, 1.5}, {6, 0.5}, {8, 1}, {9, 0.5}};
+    EXPECT_EQ(CountByRange(history), byHand);
+    EXPECT_EQ(CountByRange(Sampled(history, 3)), byHand);
+}
+
+TEST(Rainflow, CountsTheTurningPointsOfASampledHistory) {
     std::vector<Util::CCycle3> cycles;
     Util::Rainflow3({0, 0, 1, 2, 0}, cycles);
-    EXPECT_THAT(cycles, ElementsAre(FieldsAre(0.5, 0.5, 0.5), FieldsAre(0.5, 1.5, 0.5),
-                                    FieldsAre(1, 1, 0.5)));
-    Util::Rainflow3({4}, cycles);
+    EXPECT_THAT(cycles, ElementsAre(FieldsAre(1, 1, 0.5), FieldsAre(1, 1, 0.5)));
+    Util::Rainflow3({0, 2, 2, 0}, cycles);
+    EXPECT_THAT(cycles, ElementsAre(FieldsAre(1, 1, 0.5), FieldsAre(1, 1, 0.5)));
+    Util::Rainflow3({0, 10, 10, 2, 8, 8, 0}, cycles);
+    EXPECT_THAT(cycles,
+                ElementsAre(FieldsAre(3, 5, 1), FieldsAre(5, 5, 0.5), FieldsAre(5, 5, 0.5)));
+    Util::Rainflow3({4, 4}, cycles);
     EXPECT_TRUE(cycles.empty());
+
+    // Ten periods of a sine of amplitude 5, twenty samples a period: the turning points are 0, 5,
+    // -5, ... 5, -5, 0, which count as 19 half cycles of amplitude 5 and two of 2.5.
+    std::vector<double> sine;
+    for (int k = 0; k <= 200; ++k) {
+        sine.push_back(5 * std::sin(pi * k / 10));
+    }
+    Util::Rainflow3(sine, cycles);
+    double atFive = 0;
+    double atHalf = 0;
+    for (const Util::CCycle3& cycle : cycles) {
+        if (std::abs(cycle.amplitude - 5) < 1e-9) atFive += cycle.count;
+        if (std::abs(cycle.amplitude - 2.5) < 1e-9) atHalf += cycle.count;
+    }
+    EXPECT_EQ(atFive, 9.5);
+    EXPECT_EQ(atHalf, 1);
+    EXPECT_EQ(cycles.size(), 21U);
 }
 
 TEST(Rainflow, NeverHidesAGapInTheHistory) {
@@ -220,6 +301,10 @@ TEST(Rainflow, CarriesTheTimesAlong) {
     EXPECT_THAT(cycles, ElementsAre(FieldsAre(0.5, 1.5, 1, 11, 4), FieldsAre(1.5, 1.5, 0.5, 10, 12),
                                     FieldsAre(1.5, 1.5, 0.5, 16, 8)));
     EXPECT_THROW(Util::Rainflow5({0, 1}, {0}, cycles), std::invalid_argument);
+
+    // A turning point keeps its own time; of a run of equal points, that of the first.
+    Util::Rainflow5({0, 1, 2, 2, 0, 0}, {0, 1, 2, 3, 4, 5}, cycles);
+    EXPECT_THAT(cycles, ElementsAre(FieldsAre(1, 1, 0.5, 0, 4), FieldsAre(1, 1, 0.5, 2, 4)));
 }
 
 }  // namespace

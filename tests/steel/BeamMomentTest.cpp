@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <limits>
+#include <vector>
+
 #include "kvutil/steel/BeamMoment.h"
 #include "tests/support/TestSupport.h"
 
@@ -23,6 +27,66 @@ TEST(BeamMoment, IsExactForATriangularLoad) {
     for (double x = 0; x <= 6; x += 0.25) {
         EXPECT_NEAR(beam.Moment(x), moment(x), 1e-6) << x;
         EXPECT_NEAR(beam.Shear(x), shear(x), 1e-6) << x;
+    }
+}
+
+/// A simply supported beam under a load P spread evenly over the width w about the point c, which
+/// is how a point load is drawn. Statics give the moment and shear in closed form.
+struct SpreadLoad {
+    double length, load, centre, width;
+
+    double Left() const { return centre - width / 2; }
+    double Right() const { return centre + width / 2; }
+    double Reaction() const { return load * (length - centre) / length; }
+
+    double Moment(double x) const {
+        const double loaded = std::clamp(x - Left(), 0.0, width);
+        return Reaction() * x - load / width * loaded * (x - Left() - loaded / 2);
+    }
+    double Shear(double x) const {
+        return Reaction() - load / width * std::clamp(x - Left(), 0.0, width);
+    }
+
+    CBeamMoment Beam() const {
+        CBeamMoment beam(length);
+        const std::vector<double> ends = {0, Left(), Right(), length};
+        std::vector<double> fractions;
+        for (const double x : ends) {
+            fractions.push_back(x / length);
+        }
+        beam.SetSubSpans(fractions);
+        for (int i = 0; i < 3; ++i) {
+            // The ends as the beam has them, so that the conditions are those of its sub-spans.
+            const double a = length * fractions[i];
+            const double b = length * fractions[i + 1];
+            beam.SetMoment(i, Moment(a), Shear(a), Moment(b), Shear(b));
+        }
+        return beam;
+    }
+};
+
+TEST(BeamMoment, AgreesWithStaticsForAnySubSpan) {
+    const SpreadLoad cases[] = {
+        {20, 1e5, 10, 5e-4},    {10, 1e5, 5, 1.2e-3}, {30, 5e4, 12, 1e-3},   {100, 1e5, 50, 1e-3},
+        {100, 1e5, 99.9, 1e-6}, {20, 1e5, 7, 2.1e-8}, {20e3, 1e5, 1e4, 0.5}, {6, 1, 3, 4},
+    };
+    for (const SpreadLoad& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.length << " m, " << c.width << " wide at " << c.centre);
+        const CBeamMoment beam = c.Beam();
+        const double largest = c.Moment(c.centre);
+        // Within the sub-span the shear is a difference of end moments over its width, so it
+        // carries their rounding divided by the width.
+        const double shearTolerance =
+            1e-9 * c.load + 16 * std::numeric_limits<double>::epsilon() * largest / c.width;
+        std::vector<double> xs = {c.Left(), c.centre, c.Right(), c.Left() + c.width / 3};
+        for (int i = 1; i <= 40; ++i) {
+            xs.push_back(c.length * i / 40);
+        }
+        for (const double x : xs) {
+            EXPECT_NEAR(beam.Moment(x), c.Moment(x), 1e-9 * largest) << x;
+            EXPECT_NEAR(beam.Shear(x), c.Shear(x), shearTolerance) << x;
+        }
     }
 }
 

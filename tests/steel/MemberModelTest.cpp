@@ -36,7 +36,7 @@ TEST(MemberCsv, LinesHaveADecimalPointInEveryLocale) {
     CMemberPoint readPoint;
     readPoint.CSVLineIn(line);
     EXPECT_EQ(readPoint, point);
-    EXPECT_EQ(readPoint.GetRestraint().LoadHeight(), 0.1F);
+    EXPECT_EQ(readPoint.GetRestraint().LoadHeight(), 0.1);
     EXPECT_EQ(line, L"");
 
     line = LoadedSubSpan().CSVLineOut();
@@ -66,10 +66,51 @@ TEST(MemberCsv, AnyRestraintReadsBackWithTheSameConsistentBits) {
 
         read.MakeConsistent();
         restraint.MakeConsistent();
-        if (restraint.IsEnc(false)) restraint.Remove(CA | CB);
         ASSERT_EQ(read.RestFlag(), restraint.RestFlag());
         ASSERT_EQ(read.LoadHeight(), restraint.LoadHeight());
     }
+}
+
+TEST(MemberCsv, NumbersReadBackExactly) {
+    for (const double value : {12.3456789, 0.1, 1.0 / 3, -8e6, 1234567.5, 6.02214076e23, 5e-324}) {
+        SCOPED_TRACE(value);
+        const CMemberPoint point = Point(2, value, {F1L, Data::SHR_CENTRE, value});
+        CString line = point.CSVLineOut();
+        CMemberPoint read;
+        ASSERT_TRUE(read.CSVLineIn(line));
+        EXPECT_EQ(read.GetPos(), value);
+        EXPECT_EQ(read.GetRestraint().LoadHeight(), value);
+
+        CSubSpan subSpan;
+        subSpan.SetMomentsAll({value, -value, 0}, {0, 0, value});
+        CSubSpan readSubSpan;
+        ASSERT_TRUE(readSubSpan.CSVLineIn(subSpan.CSVLineOut()));
+        EXPECT_EQ(readSubSpan, subSpan);
+    }
+    EXPECT_EQ(Point(1, 12.3456789, {}).CSVLineOut(), L"1,12.3456789,Free,0\n");
+}
+
+TEST(MemberCsv, AnIntegerBeyond32BitsIsRefused) {
+    const CMemberPoint before = Point(9, 9, {F2W, Data::TOP_FLANGE, 9});
+    for (const wchar_t* text : {L"2,1.5,99999999999,0", L"2,1.5,-2147483649,0",
+                                L"4294967298,1.5,Pinned,0", L"99999999999999999999999,0,Free,0"}) {
+        SCOPED_TRACE(Platform::ToUtf8(text));
+        CString line = text;
+        CMemberPoint point = before;
+        EXPECT_FALSE(point.CSVLineIn(line));
+        EXPECT_EQ(point, before);
+        EXPECT_EQ(line, text);
+
+        CSubSpan subSpan = LoadedSubSpan();
+        CString subSpanLine = text;
+        subSpanLine.Replace(L",1.5,", L",1,2,3,4,5,6,7,8,9,10,11,12,");
+        EXPECT_FALSE(subSpan.CSVLineIn(subSpanLine));
+        EXPECT_EQ(subSpan, LoadedSubSpan());
+    }
+    CMemberPoint point;
+    CString line = L"2,1.5,2147483647,0";
+    EXPECT_TRUE(point.CSVLineIn(line));
+    EXPECT_EQ(point.GetRestraint().RestFlag(), 2147483647);
 }
 
 TEST(MemberCsv, OlderAndDamagedLines) {
@@ -83,7 +124,7 @@ TEST(MemberCsv, OlderAndDamagedLines) {
     for (auto [line, expected] : cases) {
         SCOPED_TRACE(Platform::ToUtf8(line));
         CMemberPoint point = Point(9, 9, {F2W, Data::TOP_FLANGE, 9});
-        point.CSVLineIn(line);
+        EXPECT_TRUE(point.CSVLineIn(line));
         EXPECT_EQ(point, expected);
     }
 }

@@ -1,3 +1,7 @@
+#include <random>
+#include <unordered_set>
+#include <vector>
+
 #include "kvutil/steel/Restraint.h"
 #include "tests/support/TestSupport.h"
 
@@ -92,7 +96,9 @@ TEST(Restraint, MirroringKeepsTheCompressionFlangeHeld) {
 TEST(Restraint, WritesCodes) {
     const std::pair<CRestraint, CString> cases[] = {
         {Of(0, 0.5), L"Free *"},
-        {Of(ENCASTRE | CA, 0.5), L"Fixed *"},
+        {Of(ENCASTRE, 0.5), L"Fixed *"},
+        {Of(ENCASTRE | CA), L"F1LW F2LW TR MAJRV MINRV CA"},
+        {Of(TP | TF), L"TP TF"},
         {Of(F1L | F2L | MAJV), L"Pinned"},
         {Of(FULL_ROTATIONAL), L"Full rotational"},
         {Of(F2L), L"Bottom flange lateral"},
@@ -102,16 +108,58 @@ TEST(Restraint, WritesCodes) {
         {Of(F1L | FTL), L"F1L FTL"},
         {Of(F1W | F1P | F2W | FCW | FTW), L"F12W"},
         {Of(F2L | F2P | FCW | TP | TF | MAJP | MINR | MINP | CA | CB),
-         L"F2LP FCW TP MAJP MINR CAB"},
+         L"F2LP FCW TP TF MAJP MINR CAB"},
         {Of(TF | CB), L"TF CB"},
     };
     for (const auto& [restraint, code] : cases) {
         EXPECT_EQ(restraint.Description(false), code);
     }
     EXPECT_EQ(Of(F1L | F2L | TR, 1).Description(true), L"F12L TR MINV *");
+    EXPECT_EQ(Of(ENCASTRE | CB).Description(true), L"F12LW TR MAJRV MINRV CB");
     EXPECT_THAT(CRestraint::PresetStrings(),
                 testing::ElementsAre(L"Free", L"Pinned", L"Fixed", L"Full rotational",
                                      L"Partial rotational", L"Top flange lateral"));
+}
+
+/// The consistent form of every combination of the restraint bits.
+std::vector<int> EveryConsistentForm() {
+    std::unordered_set<int> forms;
+    for (int flags = ALL_RESTRAINTS;; flags = (flags - 1) & ALL_RESTRAINTS) {
+        CRestraint restraint = Of(flags);
+        restraint.MakeConsistent();
+        forms.insert(restraint.RestFlag());
+        if (flags == 0) break;
+    }
+    return {forms.begin(), forms.end()};
+}
+
+int ReadBack(const CString& code) {
+    CRestraint read = Bent(F2W, -1);
+    if (!read.SetDescription(code)) return -1;
+    read.MakeConsistent();
+    return read.RestFlag();
+}
+
+TEST(Restraint, EveryCodeReadsBackToItsConsistentBits) {
+    const std::vector<int> forms = EveryConsistentForm();
+    for (const int form : forms) {
+        for (const double height : {0.0, 0.5}) {
+            // Forces keep a restraint from being named as a preset.
+            for (const CRestraint& restraint : {Of(form, height), Bent(form, 0)}) {
+                const CString code = restraint.Description(true);
+                ASSERT_EQ(ReadBack(code), form) << Platform::ToUtf8(code);
+            }
+        }
+    }
+
+    std::mt19937 random(7);
+    for (int i = 0; i < 20000; ++i) {
+        const CRestraint restraint = Of(static_cast<int>(random()) & ALL_RESTRAINTS, i % 2);
+        CRestraint consistent = restraint;
+        consistent.MakeConsistent();
+        const CString code = restraint.Description(false);
+        ASSERT_EQ(ReadBack(code), consistent.RestFlag()) << Platform::ToUtf8(code);
+    }
 }
 
 TEST(Restraint, ReadsCodes) {

@@ -207,6 +207,7 @@ TEST(Span, Restraints) {
     CRestraint along(F1L, Data::TOP_FLANGE, -0.1);
     along.SetForcesAndMoments({0, 0, 30}, {0, 31600, 0}, true);
     EXPECT_EQ(span.ContinuousRestraint(), along);
+    EXPECT_EQ(span.ContinuousRestraint().LoadHeight(), -0.1);  // not cut to single precision
     member.subSpans[3].SetMomentsRight({0, -1000, 0});
     along.SetForcesAndMoments({0, 0, 30}, {0, 31500, 0}, false);
     EXPECT_EQ(span.ContinuousRestraint(), along);

@@ -1,5 +1,6 @@
 #include "kvutil/numerics/private/ExpressionChecks.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -13,7 +14,11 @@ bool ImpliesProduct(Code left, Code right) {
 }
 
 void InsertProducts(std::vector<Token>& tokens) {
+    const auto implied = std::ranges::adjacent_find(
+        tokens, [](const Token& a, const Token& b) { return ImpliesProduct(a.code, b.code); });
+    if (implied == tokens.end()) return;
     std::vector<Token> written;
+    written.reserve(2 * tokens.size());
     for (const Token& token : tokens) {
         if (!written.empty() && ImpliesProduct(written.back().code, token.code)) {
             written.push_back({Code::Multiply});
@@ -50,7 +55,10 @@ CEvaluate::ErrorCode CheckStack(std::vector<Token>& tokens) {
     if (tokens.empty()) return CEvaluate::kEmptyExpression;
     InsertProducts(tokens);
 
-    const std::vector<int> groups = CountGroups(tokens);
+    // Only the arguments of a function are counted.
+    const bool hasFunction =
+        std::ranges::any_of(tokens, [](const Token& t) { return IsFunction(t.code); });
+    const std::vector<int> groups = hasFunction ? CountGroups(tokens) : std::vector<int>();
     int depth = 0;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         const Code code = tokens[i].code;

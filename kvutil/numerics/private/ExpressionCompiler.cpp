@@ -14,10 +14,19 @@ int Precedence(Code operation) {
     return kLoosest;
 }
 
+using Waiting = Compiler::Waiting;
+
 /// Dijkstra's shunting yard. The whole expression counts as one outermost group.
-class Compiler {
+class ShuntingYard {
 public:
-    explicit Compiler(const std::vector<CSymbol>& symbols) : m_program(symbols) {}
+    ShuntingYard(const std::vector<CSymbol>& symbols, std::size_t tokens, Program& program,
+                 std::vector<Waiting>& waiting, std::vector<Program::Cell>& operands)
+        : m_program(program), m_waiting(waiting), m_operands(operands) {
+        m_program.Reset(symbols, tokens);
+        m_waiting.clear();
+        m_operands.clear();
+        m_waiting.push_back({Code::Open});
+    }
 
     /// False when the token cannot stand here.
     bool Take(const Token& token) {
@@ -38,20 +47,14 @@ public:
         return true;
     }
 
-    std::optional<Program> Finish() {
-        if (m_needsOperand) return std::nullopt;
+    bool Finish() {
+        if (m_needsOperand) return false;
         ApplyOperators(kLoosest);
         m_program.SetResult(PopOperand());
-        return std::move(m_program);
+        return true;
     }
 
 private:
-    /// An operator, a function or an opening bracket.
-    struct Waiting {
-        Code code;
-        int missingArguments = 0;
-    };
-
     bool TakeOperator(Code operation) {
         if (m_needsOperand) return false;
         ApplyOperators(Precedence(operation));
@@ -97,22 +100,22 @@ private:
         return cell;
     }
 
-    Program m_program;
-    std::vector<Waiting> m_waiting{Waiting{Code::Open}};
-    std::vector<Program::Cell> m_operands;
+    Program& m_program;
+    std::vector<Waiting>& m_waiting;  ///< the outermost group first
+    std::vector<Program::Cell>& m_operands;
     bool m_needsOperand = true;
     bool m_atGroupStart = true;
 };
 
 }  // namespace
 
-std::optional<Program> Compile(const std::vector<Token>& tokens,
-                               const std::vector<CSymbol>& symbols) {
-    Compiler compiler(symbols);
+bool Compiler::Compile(const std::vector<Token>& tokens, const std::vector<CSymbol>& symbols,
+                       Program& program) {
+    ShuntingYard yard(symbols, tokens.size(), program, m_waiting, m_operands);
     for (const Token& token : tokens) {
-        if (!compiler.Take(token)) return std::nullopt;
+        if (!yard.Take(token)) return false;
     }
-    return compiler.Finish();
+    return yard.Finish();
 }
 
 }  // namespace Korva::Util::Expression

@@ -63,8 +63,9 @@ double Program::Apply(Code operation, double a, double b, CEvaluate::ErrorCode& 
 }
 
 inline void Program::RunStep(const Step& step, CEvaluate::ErrorCode& error) {
-    if (RunQuickly(step)) return;
-    m_cells[step.result] = Apply(step.operation, m_cells[step.a], m_cells[step.b], error);
+    if (double value = 0; RunQuickly(step, value)) return;
+    m_cells[step.result] =
+        Then(step, Apply(step.operation, m_cells[step.a], m_cells[step.b], error));
 }
 
 double Program::RunFrom(const Step* first, CEvaluate::ErrorCode& error) {
@@ -74,7 +75,16 @@ double Program::RunFrom(const Step* first, CEvaluate::ErrorCode& error) {
     return m_cells[m_result];
 }
 
-Program::Program(const std::vector<CSymbol>& symbols) : m_symbolCount(symbols.size()) {
+void Program::Reset(const std::vector<CSymbol>& symbols, std::size_t tokens) {
+    m_symbolCount = symbols.size();
+    m_cells.clear();
+    m_isConstant.clear();
+    m_steps.clear();
+    m_result = 0;
+    m_resultIsLastStep = false;
+    m_cells.reserve(symbols.size() + tokens);
+    m_isConstant.reserve(symbols.size() + tokens);
+    m_steps.reserve(tokens);
     for (const CSymbol& symbol : symbols) {
         AddCell(symbol.value, false);
     }
@@ -97,7 +107,21 @@ Program::Cell Program::AddStep(Code operation, Cell a, Cell b) {
         RunStep(step, error);
         m_isConstant[step.result] = error == CEvaluate::kNoError;  // else every run must report it
     }
-    if (!m_isConstant[step.result]) m_steps.push_back(step);
+    if (m_isConstant[step.result]) return step.result;
+
+    // Each step's value is an operand of one later step alone, so when that is the next, the two
+    // can be one.
+    if (!m_steps.empty() && IsBasic(operation) && a != b) {
+        Step& last = m_steps.back();
+        if (last.then == kNoOperation && (a == last.result || b == last.result)) {
+            last.then = operation;
+            last.valueOnLeft = a == last.result;
+            last.c = last.valueOnLeft ? b : a;
+            last.result = step.result;
+            return step.result;
+        }
+    }
+    m_steps.push_back(step);
     return step.result;
 }
 

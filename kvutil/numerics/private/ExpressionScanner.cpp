@@ -1,9 +1,13 @@
 #include "kvutil/numerics/private/ExpressionScanner.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
 #include <numbers>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "kvutil/platform/Characters.h"
 #include "kvutil/platform/Locale.h"
@@ -54,37 +58,12 @@ std::wstring_view WithoutSign(std::wstring_view operand) {
     return operand.substr(operand.starts_with(kSignMark) ? 1 : 0);
 }
 
-/// A minus that starts the text or a group is the sign of the number after it, or else of a new 1.
-std::wstring MarkLeadingSigns(std::wstring_view text) {
-    std::wstring marked;
+/// A minus that starts the text or a group is a sign, not a subtraction.
+void MarkLeadingSigns(std::wstring& text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const std::wstring_view rest = text.substr(i + 1);
-        const bool leads = i == 0 ? !rest.empty() : text[i - 1] == L'(';
-        if (text[i] == L'-' && leads) {
-            marked += kSignMark;
-            if (!rest.empty() && !StartsWithNumber(rest)) marked += L"1*";
-        } else {
-            marked += text[i];
-        }
+        const bool leads = i == 0 ? text.size() > 1 : text[i - 1] == L'(';
+        if (text[i] == L'-' && leads) text[i] = kSignMark;
     }
-    return marked;
-}
-
-/// The text with one group for each argument, and with its signs marked.
-std::wstring Process(CString text) {
-    text.Remove(L' ');
-    text.MakeLower();
-    text.Replace(L")(", L")*(");
-    text.Replace(L"log+", L"logadd");
-    text.Replace(L"log-", L"logsub");
-    text.Replace(L"+-", L"-");
-    text.Replace(L"--", L"+");
-    for (const wchar_t operation : {L'*', L'/', L'^'}) {
-        text.Replace(std::wstring{operation, L'-'}, std::wstring{operation, kSignMark});
-    }
-    // Only now, so that the groups of two arguments do not multiply.
-    text.Replace(CString(Platform::UserListSeparator()), L")(");
-    return MarkLeadingSigns(text);
 }
 
 /// Whether a '+' or '-' after `operand` is the sign of its exponent, as in 1e-5.
@@ -92,24 +71,260 @@ bool AwaitsExponent(std::wstring_view operand) {
     return operand.ends_with(L'e') && StartsWithNumber(WithoutSign(operand));
 }
 
+/// Whether some keyword starts with the character.
+constexpr bool MayStartKeyword(wchar_t c) {
+    for (const Keyword& keyword : kKeywords) {
+        if (keyword.text.front() == c) return true;
+    }
+    return false;
+}
+
 /// The keyword that `rest` starts with, unless its first character belongs to `operand`.
 const Keyword* FindKeyword(std::wstring_view operand, std::wstring_view rest) {
-    if ((rest.front() == L'+' || rest.front() == L'-') && AwaitsExponent(operand)) return nullptr;
+    static constexpr auto kStarts = [] {
+        std::array<bool, 128> starts{};
+        for (std::size_t c = 0; c < starts.size(); ++c) {
+            starts[c] = MayStartKeyword(static_cast<wchar_t>(c));
+        }
+        return starts;
+    }();
+    const wchar_t first = rest.front();
+    if (first < 0 || static_cast<std::size_t>(first) >= kStarts.size() || !kStarts[first]) {
+        return nullptr;
+    }
+    if ((first == L'+' || first == L'-') && AwaitsExponent(operand)) return nullptr;
     const Keyword* found = std::ranges::find_if(
         kKeywords, [rest](const Keyword& keyword) { return rest.starts_with(keyword.text); });
     return found != std::end(kKeywords) ? found : nullptr;
 }
 
-std::optional<double> ReadNumber(std::wstring_view operand) {
-    CString text(operand);
-    text.Replace(kSignMark, L'-');
-    text.TrimLeft();
-    // The C library would also take 0x1 as hexadecimal, and stop short at a zero character.
-    if (text.str().find_first_not_of(L"0123456789.e+-") != std::wstring::npos) return std::nullopt;
+/// Finds what each sign applies to: an operand and the powers that follow it, since a sign binds
+/// less tightly than '^'. Works on the marked text, in which every sign is `kSignMark`, in time
+/// linear in its length however deeply signs and brackets nest.
+class SignedTerms {
+public:
+    struct Term {
+        std::size_t end;
+        bool isNumber;  ///< a number with no power, which the sign joins
+    };
 
-    const Platform::ScopedClassicLocale decimalPoint;
+    explicit SignedTerms(std::wstring_view text)
+        : m_text(text), m_closing(text.size(), kNone), m_chainEnd(text.size() + 1, kNone) {
+        std::vector<std::size_t> open;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == L'(') open.push_back(i);
+            if (text[i] == L')' && !open.empty()) {
+                m_closing[open.back()] = i;
+                open.pop_back();
+            }
+        }
+    }
+
+    /// The term of the sign at `sign`.
+    Term Of(std::size_t sign) {
+        bool isNumber = false;
+        const std::size_t start = SkipSigns(sign + 1);
+        const std::size_t end = OperandEnd(start, isNumber);
+        if (end < m_text.size() && m_text[end] == L'^') return {ChainEnd(start), false};
+        return {end, isNumber};
+    }
+
+private:
+    static constexpr std::size_t kNone = std::wstring_view::npos;
+
+    std::size_t SkipSigns(std::size_t at) const {
+        while (at < m_text.size() && m_text[at] == kSignMark)
+            ++at;
+        return at;
+    }
+
+    /// The end of the operand at `start` and the powers after it. Each power's operand has the same
+    /// end, and is not looked at again.
+    std::size_t ChainEnd(std::size_t start) {
+        std::vector<std::size_t> starts;
+        std::size_t end = kNone;
+        for (std::size_t at = start; end == kNone;) {
+            if (m_chainEnd[at] != kNone) {
+                end = m_chainEnd[at];
+                break;
+            }
+            starts.push_back(at);
+            bool ignored = false;
+            const std::size_t operandEnd = OperandEnd(at, ignored);
+            if (operandEnd < m_text.size() && m_text[operandEnd] == L'^') {
+                at = SkipSigns(operandEnd + 1);
+            } else {
+                end = operandEnd;
+            }
+        }
+        for (const std::size_t at : starts) {
+            m_chainEnd[at] = end;
+        }
+        return end;
+    }
+
+    /// A number, a name, a group, or a function with its groups or its operand.
+    std::size_t OperandEnd(std::size_t at, bool& isNumber) const {
+        for (bool afterFunction = false;; afterFunction = true) {
+            if (at >= m_text.size()) return at;
+            if (m_text[at] == L'(') return GroupsEnd(at);
+            const Keyword* keyword = FindKeyword({}, m_text.substr(at));
+            if (keyword == nullptr) {
+                const std::size_t start = at;
+                while (at < m_text.size() && m_text[at] != kSignMark &&
+                       FindKeyword(m_text.substr(start, at - start), m_text.substr(at)) ==
+                           nullptr) {
+                    ++at;
+                }
+                isNumber = !afterFunction && StartsWithNumber(m_text.substr(start));
+                return at;
+            }
+            if (!IsFunction(keyword->code)) return at;
+            at += keyword->text.size();
+        }
+    }
+
+    /// After the groups that follow one another from `at`, as the arguments of a function do.
+    std::size_t GroupsEnd(std::size_t at) const {
+        while (at < m_text.size() && m_text[at] == L'(') {
+            at = m_closing[at] == kNone ? m_text.size() : m_closing[at] + 1;
+        }
+        return at;
+    }
+
+    std::wstring_view m_text;
+    std::vector<std::size_t> m_closing;   ///< of each '('
+    std::vector<std::size_t> m_chainEnd;  ///< of the operands already followed
+};
+
+/// Gives each sign the term that it applies to. A sign before a plain number stays with it (-2);
+/// at the start of the text or of a group it becomes "-1*" (-x^2 is -1*x^2); elsewhere the term
+/// is bracketed with it (2/-x^2 is 2/(-1*x^2), 2^-x is 2^(-1*x)).
+std::wstring GroupSigns(std::wstring_view text) {
+    SignedTerms terms(text);
+    std::vector<int> closings(text.size() + 1);
+    std::wstring grouped;
+    for (std::size_t at = 0; at <= text.size(); ++at) {
+        grouped.append(closings[at], L')');
+        // The bracket after a term is no argument: 2*-x(3) is 2*(-1*x)*(3).
+        if (closings[at] > 0 && at < text.size() && text[at] == L'(') grouped += L'*';
+        if (at == text.size()) break;
+        if (text[at] != kSignMark) {
+            grouped += text[at];
+            continue;
+        }
+        const SignedTerms::Term term = terms.Of(at);
+        const bool leads = at == 0 || text[at - 1] == L'(';
+        if (term.isNumber) {
+            grouped += kSignMark;
+        } else if (leads) {
+            grouped += kSignMark + std::wstring(L"1*");
+        } else {
+            grouped += std::wstring(L"(") + kSignMark + L"1*";
+            ++closings[term.end];
+        }
+    }
+    return grouped;
+}
+
+/// The list separator of the user's locale, read once, as the decimal point is.
+wchar_t ListSeparator() {
+    static const wchar_t separator = Platform::UserListSeparator();
+    return separator;
+}
+
+/// A set of characters below 128.
+class CharacterSet {
+public:
+    void Add(wchar_t c) { m_bits[c / kWord] |= std::uint64_t{1} << (c % kWord); }
+    bool Has(wchar_t c) const { return (m_bits[c / kWord] >> (c % kWord) & 1) != 0; }
+
+    /// Those that `text` holds.
+    static CharacterSet Of(std::wstring_view text) {
+        CharacterSet held;
+        for (const wchar_t c : text) {
+            if (c >= 0 && c < kSize) held.Add(c);
+        }
+        return held;
+    }
+
+private:
+    static constexpr wchar_t kWord = 64;
+    static constexpr wchar_t kSize = 2 * kWord;
+    std::uint64_t m_bits[2] = {};
+};
+
+void ReplaceFound(std::wstring& text, std::wstring_view from, std::wstring_view to) {
+    std::size_t at = text.find(from);
+    if (at == std::wstring::npos) return;
+    std::wstring replaced(text, 0, at);
+    for (std::size_t next; at != std::wstring::npos; at = next) {
+        replaced += to;
+        next = text.find(from, at + from.size());
+        replaced.append(text, at + from.size(),
+                        (next == std::wstring::npos ? text.size() : next) - at - from.size());
+    }
+    text = std::move(replaced);
+}
+
+/// Replaces every `from` from left to right, as `CString::Replace` does, but copies nothing when
+/// there is none. `held` tells which characters the text may hold; `from` starts with one below
+/// 128.
+inline void ReplaceAll(std::wstring& text, std::wstring_view from, std::wstring_view to,
+                       const CharacterSet& held) {
+    if (held.Has(from.front())) ReplaceFound(text, from, to);
+}
+
+/// The text with one group for each argument, and with its signs marked and grouped.
+std::wstring Process(CString input) {
+    input.Remove(L' ');
+    std::wstring text = std::move(input.MakeLower()).str();
+    // A replacement only ever adds characters that the text held already, and '*', '(', ')' and
+    // the sign mark, which begin none of the later patterns but "(" and ")".
+    CharacterSet held = CharacterSet::Of(text);
+    using namespace std::string_view_literals;
+    ReplaceAll(text, L")("sv, L")*("sv, held);
+    ReplaceAll(text, L"log+"sv, L"logadd"sv, held);
+    ReplaceAll(text, L"log-"sv, L"logsub"sv, held);
+    ReplaceAll(text, L"+-"sv, L"-"sv, held);
+    ReplaceAll(text, L"--"sv, L"+"sv, held);
+    held.Add(L'+');
+    held.Add(L'*');
+    for (const wchar_t operation : {L'*', L'/', L'^'}) {
+        const wchar_t from[] = {operation, L'-'};
+        const wchar_t to[] = {operation, kSignMark};
+        ReplaceAll(text, {from, 2}, {to, 2}, held);
+    }
+    // Only now, so that the groups of two arguments do not multiply.
+    const wchar_t separator = ListSeparator();
+    ReplaceAll(text, {&separator, 1}, L")("sv, held);
+    MarkLeadingSigns(text);
+    return text.find(kSignMark) == std::wstring::npos ? text : GroupSigns(text);
+}
+
+/// Reads the whole operand as a decimal number. Only these characters may appear: the C library
+/// would also take 0x1 as hexadecimal, and stop short at a zero character.
+std::optional<double> ReadNumber(std::wstring_view operand) {
+    const auto isNumberCharacter = [](wchar_t c) {
+        return Platform::IsDigit(c) || c == L'.' || c == L'e' || c == L'+' || c == L'-';
+    };
+    std::string narrow;
+    for (const wchar_t c : operand) {
+        const wchar_t plain = c == kSignMark ? L'-' : c;
+        if (!isNumberCharacter(plain)) return std::nullopt;
+        narrow += static_cast<char>(plain);
+    }
     double number = 0;
-    return StringTo(text, number) ? std::optional(number) : std::nullopt;
+    const char* end = narrow.data() + narrow.size();
+    const auto [stop, fault] = std::from_chars(narrow.data(), end, number);
+    if (fault == std::errc() && stop == end) return number;
+    if (fault != std::errc::result_out_of_range) return std::nullopt;
+
+    // Beyond the range of a double: as the C library rounds it, to infinity or to zero.
+    const Platform::ScopedClassicLocale decimalPoint;
+    return StringTo(CString(std::wstring(narrow.begin(), narrow.end())), number)
+               ? std::optional(number)
+               : std::nullopt;
 }
 
 Token NameToken(std::wstring_view name, std::vector<CSymbol>& symbols) {
@@ -118,18 +333,13 @@ Token NameToken(std::wstring_view name, std::vector<CSymbol>& symbols) {
     return {Code::Symbol, static_cast<double>(FindOrAddSymbol(symbols, name))};
 }
 
-/// Appends the tokens of one operand, which may be empty.
+/// Appends the tokens of one operand, which may be empty. A sign is part of a number only: the
+/// others have been made products.
 bool ExtractNumber(std::wstring_view operand, std::vector<CSymbol>& symbols,
                    std::vector<Token>& tokens) {
     if (operand.empty()) return true;
     if (StartsWithLetter(operand)) {
         tokens.push_back(NameToken(operand, symbols));
-    } else if (const std::wstring_view name = WithoutSign(operand); StartsWithLetter(name)) {
-        tokens.push_back({Code::Open});
-        tokens.push_back({Code::Number, -1});
-        tokens.push_back({Code::Multiply});
-        tokens.push_back(NameToken(name, symbols));
-        tokens.push_back({Code::Close});
     } else {
         const std::optional<double> number = ReadNumber(operand);
         if (!number) return false;
@@ -148,10 +358,6 @@ bool Scan(std::wstring_view text, std::vector<CSymbol>& symbols, std::vector<Tok
             continue;
         }
         if (!ExtractNumber(operand, symbols, tokens)) return false;
-        // In 2*-x(3), the group that holds -x must not look like an argument before (3).
-        if (keyword->code == Code::Open && !operand.empty() && tokens.back().code == Code::Close) {
-            tokens.push_back({Code::Multiply});
-        }
         tokens.push_back({keyword->code});
         at += keyword->text.size();
         operandStart = at;
@@ -170,10 +376,11 @@ std::size_t FindOrAddSymbol(std::vector<CSymbol>& symbols, std::wstring_view nam
 }
 
 bool CreateStack(CString& text, std::vector<CSymbol>& symbols, std::vector<Token>& tokens) {
-    const std::wstring marked = Process(text);
-    text = marked;
-    text.Replace(kSignMark, L'-');
-    return !marked.empty() && Scan(marked, symbols, tokens);
+    std::wstring marked = Process(std::move(text));
+    const bool scanned = !marked.empty() && Scan(marked, symbols, tokens);
+    std::ranges::replace(marked, kSignMark, L'-');
+    text = std::move(marked);
+    return scanned;
 }
 
 }  // namespace Korva::Util::Expression

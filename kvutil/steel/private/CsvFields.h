@@ -4,7 +4,8 @@
 #include "kvutil/steel/Restraint.h"
 
 /// The fields that the CSV lines of member points and sub-spans are made of. Reals have '.' in
-/// every locale. A reader takes its fields off the front of the line.
+/// every locale, and as many figures as read back to the same number. A reader takes its fields off
+/// the front of the line.
 namespace Korva::Steel::Csv {
 
 /// These two end with a comma.
@@ -14,9 +15,10 @@ CString RealField(double value);
 /// The restraint code and the load height, which end a line.
 CString RestraintFields(const Data::CRestraint& restraint);
 
-/// Leaves `number` as it is when the field is no integer.
-void ReadNumber(CString& line, int& number);
+/// Leaves `number` as it is when the field is no integer. The readers of integers give false for
+/// one that does not fit in 32 bits.
+bool ReadNumber(CString& line, int& number);
 double ReadReal(CString& line);
-void ReadRestraint(CString& line, Data::CRestraint& restraint);
+bool ReadRestraint(CString& line, Data::CRestraint& restraint);
 
 }  // namespace Korva::Steel::Csv

@@ -4,8 +4,13 @@
 #include <cmath>
 #include <iterator>
 #include <map>
+#include <numeric>
+#include <set>
+#include <utility>
 
+#include <CGAL/Convex_hull_traits_3.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Surface_mesh.h>
 #include <CGAL/convex_hull_2.h>
 #include <CGAL/convex_hull_3.h>
 
@@ -58,12 +63,92 @@ std::vector<NodeIndex> FirstIndices(const std::vector<Site>& corners,
     return indices;
 }
 
+/// Each point once, with the index where it first occurs.
+struct DistinctSites {
+    std::vector<Kernel::Point_3> sites;
+    std::vector<NodeIndex> firstIndices;
+};
+
+DistinctSites Distinct(const std::vector<Kernel::Point_3>& sites) {
+    std::vector<NodeIndex> order(sites.size());
+    std::iota(order.begin(), order.end(), NodeIndex{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](NodeIndex a, NodeIndex b) { return sites[a] < sites[b]; });
+    DistinctSites distinct;
+    for (const NodeIndex i : order) {
+        if (distinct.sites.empty() || distinct.sites.back() != sites[i]) {
+            distinct.sites.push_back(sites[i]);
+            distinct.firstIndices.push_back(i);
+        }
+    }
+    return distinct;
+}
+
 bool SpanSpace(const std::vector<Kernel::Point_3>& sites) {
     const auto a = sites.begin();
     const auto end = sites.end();
     const auto b = std::find_if(a, end, [&](const auto& p) { return p != *a; });
     const auto c = std::find_if(b, end, [&](const auto& p) { return !CGAL::collinear(*a, *b, p); });
     return std::any_of(c, end, [&](const auto& p) { return !CGAL::coplanar(*a, *b, *c, p); });
+}
+
+using Triangle = std::array<NodeIndex, 3>;
+
+/// The faces of the hull of distinct points that span space, as indices into `sites`, in no
+/// particular winding.
+std::vector<Triangle> HullFaces(const std::vector<Kernel::Point_3>& sites) {
+    // The traits decide every side of a plane exactly, from the three points that span it; the
+    // kernel's own planes have rounded coefficients, with which points on a face or repeated
+    // corners can fall on either side.
+    using Mesh = CGAL::Surface_mesh<Kernel::Point_3>;
+    using Traits = CGAL::Convex_hull_traits_3<Kernel, Mesh, CGAL::Tag_true>;
+    Mesh mesh;
+    CGAL::convex_hull_3(sites.begin(), sites.end(), mesh, Traits());
+
+    std::map<Kernel::Point_3, NodeIndex> indexOf;
+    for (NodeIndex i = 0; i < sites.size(); ++i) {
+        indexOf.emplace(sites[i], i);
+    }
+    std::vector<Triangle> faces;
+    for (const auto face : mesh.faces()) {
+        Triangle triangle{};
+        std::size_t corners = 0;
+        for (const auto vertex : CGAL::vertices_around_face(mesh.halfedge(face), mesh)) {
+            if (corners == triangle.size()) return {};
+            triangle[corners++] = indexOf.at(mesh.point(vertex));
+        }
+        if (corners != triangle.size()) return {};
+        faces.push_back(triangle);
+    }
+    return faces;
+}
+
+/// Whether the faces, wound counter-clockwise from outside, close one convex surface: each edge
+/// is met once in either direction, no face is a sliver, and across every edge the neighbouring
+/// face turns inward. Decided exactly.
+bool IsConvexSurface(const std::vector<Triangle>& faces,
+                     const std::vector<Kernel::Point_3>& sites) {
+    std::map<std::pair<NodeIndex, NodeIndex>, NodeIndex> oppositeOfEdge;
+    for (const auto& [a, b, c] : faces) {
+        if (CGAL::collinear(sites[a], sites[b], sites[c])) return false;
+        for (const auto& [from, to, other] : {Triangle{a, b, c}, {b, c, a}, {c, a, b}}) {
+            if (!oppositeOfEdge.emplace(std::pair(from, to), other).second) return false;
+        }
+    }
+    std::set<NodeIndex> corners;
+    for (const auto& [a, b, c] : faces) {
+        corners.insert({a, b, c});
+        for (const auto& [from, to] : {std::pair(a, b), {b, c}, {c, a}}) {
+            const auto across = oppositeOfEdge.find({to, from});
+            if (across == oppositeOfEdge.end()) return false;
+            const auto& beyond = sites[across->second];
+            if (CGAL::orientation(sites[a], sites[b], sites[c], beyond) == CGAL::POSITIVE) {
+                return false;
+            }
+        }
+    }
+    // A sphere: corners - edges + faces = 2.
+    return corners.size() + faces.size() == oppositeOfEdge.size() / 2 + 2;
 }
 
 }  // namespace
@@ -77,22 +162,27 @@ std::vector<NodeIndex> ConvexHull(const std::vector<Point2>& points) {
 }
 
 std::vector<std::array<NodeIndex, 3>> ConvexHull(const std::vector<Point3>& points) {
-    const auto sites = ToSites(points);
-    if (!AreFinite(points) || !SpanSpace(sites)) return {};
+    if (!AreFinite(points)) return {};
+    const DistinctSites distinct = Distinct(ToSites(points));
+    const auto& sites = distinct.sites;
+    if (!SpanSpace(sites)) return {};
 
-    std::vector<Kernel::Point_3> corners;
-    std::vector<std::array<NodeIndex, 3>> triangles;
-    CGAL::convex_hull_3(sites.begin(), sites.end(), corners, triangles);
-
-    // CGAL winds a hull of only four points either way.
-    const bool isInsideOut = std::any_of(corners.begin(), corners.end(), [&](const auto& corner) {
-        const auto& [a, b, c] = triangles.front();
-        return CGAL::orientation(corners[a], corners[b], corners[c], corner) == CGAL::POSITIVE;
+    std::vector<Triangle> triangles = HullFaces(sites);
+    if (triangles.empty()) return {};
+    // Wound alike; outward when a corner that is off the first face lies behind it.
+    const auto& [a, b, c] = triangles.front();
+    const bool isInsideOut = std::any_of(sites.begin(), sites.end(), [&](const auto& site) {
+        return CGAL::orientation(sites[a], sites[b], sites[c], site) == CGAL::POSITIVE;
     });
-    const std::vector<NodeIndex> indices = FirstIndices(corners, sites);
     for (auto& triangle : triangles) {
         if (isInsideOut) std::swap(triangle[1], triangle[2]);
-        triangle = {indices[triangle[0]], indices[triangle[1]], indices[triangle[2]]};
+    }
+    if (!IsConvexSurface(triangles, sites)) return {};
+
+    for (auto& triangle : triangles) {
+        for (NodeIndex& corner : triangle) {
+            corner = distinct.firstIndices[corner];
+        }
         std::rotate(triangle.begin(), std::min_element(triangle.begin(), triangle.end()),
                     triangle.end());
     }

@@ -5,7 +5,6 @@
 #include <iterator>
 #include <map>
 #include <numeric>
-#include <set>
 #include <utility>
 
 #include <CGAL/Convex_hull_traits_3.h>
@@ -94,8 +93,8 @@ bool SpanSpace(const std::vector<Kernel::Point_3>& sites) {
 
 using Triangle = std::array<NodeIndex, 3>;
 
-/// The faces of the hull of distinct points that span space, as indices into `sites`, in no
-/// particular winding.
+/// The faces of the hull of sorted, distinct points that span space, as indices into `sites`, in
+/// no particular winding. None when the engine gives a face that is not a triangle of the sites.
 std::vector<Triangle> HullFaces(const std::vector<Kernel::Point_3>& sites) {
     // The traits decide every side of a plane exactly, from the three points that span it; the
     // kernel's own planes have rounded coefficients, with which points on a face or repeated
@@ -105,17 +104,22 @@ std::vector<Triangle> HullFaces(const std::vector<Kernel::Point_3>& sites) {
     Mesh mesh;
     CGAL::convex_hull_3(sites.begin(), sites.end(), mesh, Traits());
 
-    std::map<Kernel::Point_3, NodeIndex> indexOf;
-    for (NodeIndex i = 0; i < sites.size(); ++i) {
-        indexOf.emplace(sites[i], i);
-    }
+    // The sites are sorted, so that a corner's index is found by halving.
+    const auto indexOf = [&](const Kernel::Point_3& corner) {
+        const auto found = std::lower_bound(sites.begin(), sites.end(), corner);
+        return found == sites.end() || *found != corner
+                   ? kNoNode
+                   : static_cast<NodeIndex>(found - sites.begin());
+    };
     std::vector<Triangle> faces;
+    faces.reserve(mesh.number_of_faces());
     for (const auto face : mesh.faces()) {
         Triangle triangle{};
         std::size_t corners = 0;
         for (const auto vertex : CGAL::vertices_around_face(mesh.halfedge(face), mesh)) {
             if (corners == triangle.size()) return {};
-            triangle[corners++] = indexOf.at(mesh.point(vertex));
+            triangle[corners] = indexOf(mesh.point(vertex));
+            if (triangle[corners++] == kNoNode) return {};
         }
         if (corners != triangle.size()) return {};
         faces.push_back(triangle);
@@ -128,27 +132,38 @@ std::vector<Triangle> HullFaces(const std::vector<Kernel::Point_3>& sites) {
 /// face turns inward. Decided exactly.
 bool IsConvexSurface(const std::vector<Triangle>& faces,
                      const std::vector<Kernel::Point_3>& sites) {
-    std::map<std::pair<NodeIndex, NodeIndex>, NodeIndex> oppositeOfEdge;
+    struct HalfEdge {
+        NodeIndex from, to, opposite;
+        bool operator<(const HalfEdge& other) const {
+            return std::pair(from, to) < std::pair(other.from, other.to);
+        }
+    };
+    std::vector<HalfEdge> halfEdges;
+    halfEdges.reserve(3 * faces.size());
+    std::vector<bool> isCorner(sites.size());
     for (const auto& [a, b, c] : faces) {
         if (CGAL::collinear(sites[a], sites[b], sites[c])) return false;
-        for (const auto& [from, to, other] : {Triangle{a, b, c}, {b, c, a}, {c, a, b}}) {
-            if (!oppositeOfEdge.emplace(std::pair(from, to), other).second) return false;
-        }
+        halfEdges.insert(halfEdges.end(), {{a, b, c}, {b, c, a}, {c, a, b}});
+        isCorner[a] = isCorner[b] = isCorner[c] = true;
     }
-    std::set<NodeIndex> corners;
-    for (const auto& [a, b, c] : faces) {
-        corners.insert({a, b, c});
-        for (const auto& [from, to] : {std::pair(a, b), {b, c}, {c, a}}) {
-            const auto across = oppositeOfEdge.find({to, from});
-            if (across == oppositeOfEdge.end()) return false;
-            const auto& beyond = sites[across->second];
-            if (CGAL::orientation(sites[a], sites[b], sites[c], beyond) == CGAL::POSITIVE) {
-                return false;
-            }
-        }
+    std::sort(halfEdges.begin(), halfEdges.end());
+    const auto isSame = [](const HalfEdge& x, const HalfEdge& y) { return !(x < y || y < x); };
+    if (std::adjacent_find(halfEdges.begin(), halfEdges.end(), isSame) != halfEdges.end()) {
+        return false;
+    }
+
+    for (const auto& [from, to, opposite] : halfEdges) {
+        const auto across =
+            std::lower_bound(halfEdges.begin(), halfEdges.end(), HalfEdge{to, from, kNoNode});
+        if (across == halfEdges.end() || across->from != to || across->to != from) return false;
+        const auto turn =
+            CGAL::orientation(sites[from], sites[to], sites[opposite], sites[across->opposite]);
+        if (turn == CGAL::POSITIVE) return false;
     }
     // A sphere: corners - edges + faces = 2.
-    return corners.size() + faces.size() == oppositeOfEdge.size() / 2 + 2;
+    const auto cornerCount =
+        static_cast<std::size_t>(std::count(isCorner.begin(), isCorner.end(), true));
+    return cornerCount + faces.size() == halfEdges.size() / 2 + 2;
 }
 
 }  // namespace

@@ -1,15 +1,11 @@
 #include <algorithm>
 #include <cmath>
-#include <limits>
-#include <map>
 #include <random>
-#include <set>
 #include <sstream>
 #include <string>
 
-#include <boost/multiprecision/cpp_int.hpp>
-
 #include "kvutil/mesh/ConvexHull.h"
+#include "tests/mesh/HullChecks.h"
 #include "tests/support/TestSupport.h"
 
 namespace Korva::Util::Mesh {
@@ -20,97 +16,6 @@ using testing::IsEmpty;
 
 const Points kCube{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
                    {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
-
-/// Coordinates times one power of two, as integers, so that differences, products and sums of them
-/// are exact.
-using Exact = boost::multiprecision::cpp_int;
-using ExactPoint = Vec3<Exact>;
-
-std::vector<ExactPoint> ToExact(const Points& points) {
-    constexpr int kMantissaBits = std::numeric_limits<double>::digits;
-    int lowestBit = 0;
-    for (const auto& point : points) {
-        for (const double x : {point.x, point.y, point.z}) {
-            int exponent = 0;
-            std::frexp(x, &exponent);
-            if (x != 0) lowestBit = std::min(lowestBit, exponent - kMantissaBits);
-        }
-    }
-    const auto toExact = [&](double x) {
-        if (x == 0) return Exact(0);
-        int exponent = 0;
-        const double fraction = std::frexp(x, &exponent);
-        const auto mantissa = static_cast<long long>(std::ldexp(fraction, kMantissaBits));
-        return Exact(mantissa) << (exponent - kMantissaBits - lowestBit);
-    };
-    std::vector<ExactPoint> exact;
-    for (const auto& point : points) {
-        exact.push_back({toExact(point.x), toExact(point.y), toExact(point.z)});
-    }
-    return exact;
-}
-
-bool SpanSpace(const std::vector<ExactPoint>& points) {
-    for (std::size_t a = 0; a < points.size(); ++a) {
-        for (std::size_t b = a + 1; b < points.size(); ++b) {
-            for (std::size_t c = b + 1; c < points.size(); ++c) {
-                const ExactPoint normal = Cross(points[b] - points[a], points[c] - points[a]);
-                for (const ExactPoint& d : points) {
-                    if (Dot(normal, d - points[a]) != 0) return true;
-                }
-            }
-        }
-    }
-    return false;
-}
-
-/// What keeps `faces` from being the convex hull of `points`, judged exactly: every face is a
-/// triangle of three distinct points, named by their first index, that has every point on or
-/// behind it; the faces close one surface of genus 0, each edge met once in either direction.
-std::vector<std::string> HullFaults(const Points& points,
-                                    const std::vector<std::array<int, 3>>& faces) {
-    std::vector<std::string> faults;
-    const auto fault = [&](std::string what, std::size_t face) {
-        faults.push_back(what + " at face " + std::to_string(face));
-    };
-    const std::vector<ExactPoint> exact = ToExact(points);
-    std::map<std::pair<int, int>, int> edgeUses;
-    std::set<int> corners;
-    for (std::size_t f = 0; f < faces.size(); ++f) {
-        const auto& [a, b, c] = faces[f];
-        if (std::any_of(faces[f].begin(), faces[f].end(),
-                        [&](int i) { return i < 0 || i >= static_cast<int>(points.size()); })) {
-            fault("an index out of range", f);
-            continue;
-        }
-        for (std::size_t k = 0; k < 3; ++k) {
-            const int i = faces[f][k];
-            corners.insert(i);
-            if (std::find(points.begin(), points.begin() + i, points[i]) != points.begin() + i)
-                fault("a later copy of a point", f);
-            ++edgeUses[{i, faces[f][(k + 1) % 3]}];
-        }
-        const ExactPoint normal = Cross(exact[b] - exact[a], exact[c] - exact[a]);
-        if (normal == ExactPoint{}) fault("no area", f);
-        for (std::size_t p = 0; p < points.size(); ++p) {
-            if (Dot(normal, exact[p] - exact[a]) > 0) {
-                fault("point " + std::to_string(p) + " in front", f);
-                break;
-            }
-        }
-    }
-    for (const auto& [edge, uses] : edgeUses) {
-        const auto back = edgeUses.find({edge.second, edge.first});
-        if (uses != 1 || back == edgeUses.end() || back->second != 1)
-            faults.push_back("edge " + std::to_string(edge.first) + "-" +
-                             std::to_string(edge.second) + " is not met once either way");
-    }
-    const auto eulerCharacteristic = static_cast<long>(corners.size()) -
-                                     static_cast<long>(edgeUses.size() / 2) +
-                                     static_cast<long>(faces.size());
-    if (eulerCharacteristic != 2) faults.push_back("not one sphere");
-    return faults;
-}
 
 std::string Listed(const Points& points) {
     std::ostringstream text;
@@ -125,9 +30,9 @@ std::string Listed(const Points& points) {
 void ExpectHullOrNone(const Points& points) {
     const CConvexHull hull(points);
     EXPECT_EQ(hull.Vertices(), points);
-    if (SpanSpace(ToExact(points))) {
+    if (Testing::SpanSpace(points)) {
         EXPECT_TRUE(hull.IsValid());
-        EXPECT_THAT(HullFaults(points, hull.Faces()), IsEmpty()) << Listed(points);
+        EXPECT_THAT(Testing::HullFaults(points, hull.Faces()), IsEmpty()) << Listed(points);
     } else {
         EXPECT_FALSE(hull.IsValid());
         EXPECT_THAT(hull.Faces(), IsEmpty());
@@ -172,12 +77,33 @@ TEST(ConvexHull, GridPointsGiveTheExactHullAtAnyStepAndPlace) {
 
 TEST(ConvexHull, APointGivenTwiceIsOnePoint) {
     const Points pyramid{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0.5, 0.5, 1}, {1, 0, 0}};
-    const CConvexHull hull(pyramid);
-    EXPECT_THAT(HullFaults(pyramid, hull.Faces()), IsEmpty());
-    EXPECT_EQ(hull.Faces().size(), 6);
+    EXPECT_EQ(CConvexHull(pyramid).Faces().size(), 6);
 
-    Points tetrahedron{{0, 0, 0}, {0, 0, 0}, {0.1, 0, 0}, {0, 0.1, 0}, {0, 0, 0.1}};
-    EXPECT_THAT(HullFaults(tetrahedron, CConvexHull(tetrahedron).Faces()), IsEmpty());
+    // Each gave eight faces, some of them inward, flat or with a point in front.
+    const Points cases[] = {
+        {{0.4, 0.9, 0.1},
+         {0.5, 0.5, 0.7},
+         {0.5, 0.4, 0.4},
+         {0, 0.2, 0.5},
+         {0, 0, 0.9},
+         {0, 0, 0.9}},
+        {{0.7, 0.4, 0.2},
+         {0.1, 0.7, 0},
+         {0.2, 0.5, 0.3},
+         {0.7, 0.3, 0.1},
+         {1, 0.1, 0.3},
+         {0.1, 0.7, 0}},
+        {{0.5, 0, 0.6},
+         {0.1, 0.2, 0.9},
+         {0.7, 0.3, 0.7},
+         {0.9, 0.9, 0.8},
+         {0.2, 0.4, 0.2},
+         {0.7, 0.3, 0.7}},
+        pyramid,
+    };
+    for (const Points& points : cases) {
+        EXPECT_THAT(Testing::HullFaults(points, CConvexHull(points).Faces()), IsEmpty());
+    }
 }
 
 TEST(ConvexHull, PointsThatDoNotSpanSpaceGiveNone) {

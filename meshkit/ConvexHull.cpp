@@ -185,9 +185,10 @@ std::vector<std::array<NodeIndex, 3>> ConvexHull(const std::vector<Point3>& poin
     std::vector<Triangle> triangles = HullFaces(sites);
     if (triangles.empty()) return {};
     // Wound alike; outward when a corner that is off the first face lies behind it.
-    const auto& [a, b, c] = triangles.front();
+    const Triangle& first = triangles.front();
     const bool isInsideOut = std::any_of(sites.begin(), sites.end(), [&](const auto& site) {
-        return CGAL::orientation(sites[a], sites[b], sites[c], site) == CGAL::POSITIVE;
+        return CGAL::orientation(sites[first[0]], sites[first[1]], sites[first[2]], site) ==
+               CGAL::POSITIVE;
     });
     for (auto& triangle : triangles) {
         if (isInsideOut) std::swap(triangle[1], triangle[2]);

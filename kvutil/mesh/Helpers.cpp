@@ -61,8 +61,8 @@ std::vector<unsigned int> BaseIds(const Nodes& nodes, const std::map<int, Vec3<d
     std::uint64_t candidate = 0;
     while (lowestFree.size() < points.size()) {
         if (candidate == kIdCount) throw std::length_error("the model has no room for a base");
-        if (!isTaken(static_cast<unsigned int>(candidate))) lowestFree.push_back(candidate);
-        ++candidate;
+        const auto id = static_cast<unsigned int>(candidate++);
+        if (!isTaken(id)) lowestFree.push_back(id);
     }
     return lowestFree;
 }

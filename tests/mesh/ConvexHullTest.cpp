@@ -56,7 +56,7 @@ TEST(ConvexHull, RandomPointsWithRepeatsGiveTheExactHull) {
 }
 
 TEST(ConvexHull, GridPointsGiveTheExactHullAtAnyStepAndPlace) {
-    const double steps[] = {1, 0.1, 0.001, 1e3};
+    const double steps[] = {1, 0.1, 0.001, 1e3, 1e-300, 1e300};
     const Vec3<double> origins[] = {{0, 0, 0}, {1e5, -2e5, 3.3e4}};
     std::mt19937 random(3);
     for (const double step : steps) {

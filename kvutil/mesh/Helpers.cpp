@@ -156,6 +156,11 @@ void Helpers::CreateMeshFromTINSurface(Model& model, Member& member,
                                        std::map<int, Vec3<double>> points,
                                        const std::vector<std::array<int, 3>>& triangles,
                                        double baseLevel, double meshSize) {
+    for (const auto& triangle : triangles) {
+        for (const int id : triangle) {
+            if (!points.contains(id)) throw std::out_of_range("a terrain triangle names no point");
+        }
+    }
     std::map<int, unsigned int> baseOf;
     const std::vector<unsigned int> baseIds = BaseIds(model.nodes, points);
     auto baseId = baseIds.begin();

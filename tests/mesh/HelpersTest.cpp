@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <map>
+#include <stdexcept>
 
 #include "kvutil/mesh/Helpers.h"
 #include "tests/mesh/MeshChecks.h"
@@ -55,6 +56,15 @@ TEST(Helpers, TerrainBaseNodesTakeNoIdOfATerrainPoint) {
         }
         EXPECT_NEAR(MeshedVolume(builder, terrain), 2, kVolumeTolerance) << ids[0];
     }
+
+    Model model;
+    Member terrain = Helpers::CreateMember(1, 0.5, 1e-3);
+    const Terrain square = UnitSquare({0, 1, 2, 3});
+    EXPECT_THROW(
+        Helpers::CreateMeshFromTINSurface(model, terrain, square.points, {{0, 1, 4}}, -1, 0.5),
+        std::out_of_range);
+    EXPECT_TRUE(model.nodes.empty());
+    EXPECT_TRUE(terrain.faces.empty());
 }
 
 TEST(Helpers, BuildersKeepTheNodesThatTheModelHas) {

@@ -128,8 +128,8 @@ std::vector<Triangle> HullFaces(const std::vector<Kernel::Point_3>& sites) {
 }
 
 /// Whether the faces, wound counter-clockwise from outside, close one convex surface: each edge
-/// is met once in either direction, no face is a sliver, and across every edge the neighbouring
-/// face turns inward. Decided exactly.
+/// is met once in either direction, no face has its corners on one line, and across every edge
+/// the neighbouring face turns inward or lies in the same plane. Decided exactly.
 bool IsConvexSurface(const std::vector<Triangle>& faces,
                      const std::vector<Kernel::Point_3>& sites) {
     struct HalfEdge {
@@ -184,14 +184,16 @@ std::vector<std::array<NodeIndex, 3>> ConvexHull(const std::vector<Point3>& poin
 
     std::vector<Triangle> triangles = HullFaces(sites);
     if (triangles.empty()) return {};
-    // Wound alike; outward when a corner that is off the first face lies behind it.
+    // The engine winds all faces alike: inward if a point lies in front of the first one.
     const Triangle& first = triangles.front();
     const bool isInsideOut = std::any_of(sites.begin(), sites.end(), [&](const auto& site) {
         return CGAL::orientation(sites[first[0]], sites[first[1]], sites[first[2]], site) ==
                CGAL::POSITIVE;
     });
-    for (auto& triangle : triangles) {
-        if (isInsideOut) std::swap(triangle[1], triangle[2]);
+    if (isInsideOut) {
+        for (auto& triangle : triangles) {
+            std::swap(triangle[1], triangle[2]);
+        }
     }
     if (!IsConvexSurface(triangles, sites)) return {};
 

@@ -13,8 +13,10 @@ namespace Korva::MeshKit {
 /// give its two ends. Empty when a coordinate is not finite.
 KVMESHKIT_API std::vector<NodeIndex> ConvexHull(const std::vector<Point2>& points);
 
-/// The triangles of the hull, counter-clockwise seen from outside. Empty when the points do not
-/// span three dimensions or a coordinate is not finite.
+/// The triangles of the hull, counter-clockwise seen from outside: a closed surface with every
+/// point on or behind each triangle. Empty when the points do not span three dimensions or a
+/// coordinate is not finite, and when the result fails its own exact check of closure and
+/// convexity.
 KVMESHKIT_API std::vector<std::array<NodeIndex, 3>> ConvexHull(const std::vector<Point3>& points);
 
 /// Where a segment pierces or touches a triangle, their ends and edges included. Nothing for a

@@ -1,6 +1,9 @@
 #include "kvutil/mesh/Helpers.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <set>
+#include <stdexcept>
 #include <utility>
 
 namespace Korva::Util::Mesh {
@@ -8,6 +11,61 @@ namespace {
 
 using Face = std::array<unsigned int, 3>;
 using Edge = std::array<int, 2>;
+using Nodes = std::map<unsigned int, Vertex_3D>;
+
+/// One more than the largest node id.
+constexpr std::uint64_t kIdCount = std::uint64_t{1} << 32;
+
+/// A host's id as the key of its node.
+unsigned int NodeId(int id) {
+    return static_cast<unsigned int>(id);
+}
+
+/// The first id of a run of `count` ids that name no node, from `from` on if there is room, else
+/// from 0.
+unsigned int FirstFreeRun(const Nodes& nodes, unsigned int from, std::uint64_t count) {
+    for (const std::uint64_t start : {std::uint64_t{from}, std::uint64_t{0}}) {
+        std::uint64_t first = start;
+        for (auto node = nodes.lower_bound(static_cast<unsigned int>(start));
+             node != nodes.end() && node->first < first + count; ++node) {
+            first = std::uint64_t{node->first} + 1;
+        }
+        if (first + count <= kIdCount) return static_cast<unsigned int>(first);
+    }
+    throw std::length_error("the model has no room for the ids of the new nodes");
+}
+
+/// The id of the base node under each terrain point, in the order of the points: the terrain id
+/// shifted past all of them, by the largest id plus one when none is negative. Where a shifted id
+/// would name a terrain point or a node that the model has, they take the lowest free ids instead.
+std::vector<unsigned int> BaseIds(const Nodes& nodes, const std::map<int, Vec3<double>>& points) {
+    if (points.empty()) return {};
+    std::set<unsigned int> terrainIds;
+    for (const auto& [id, point] : points) {
+        terrainIds.insert(NodeId(id));
+    }
+    const auto isTaken = [&](unsigned int id) {
+        return terrainIds.contains(id) || nodes.contains(id);
+    };
+
+    const std::int64_t lowest = std::min(points.begin()->first, 0);
+    const std::int64_t highest = std::max(points.rbegin()->first, 0);
+    const std::int64_t shift = highest - lowest + 1;
+    std::vector<unsigned int> shifted;
+    for (const auto& [id, point] : points) {
+        shifted.push_back(static_cast<unsigned int>(id + shift));  // modulo the count of ids
+    }
+    if (std::none_of(shifted.begin(), shifted.end(), isTaken)) return shifted;
+
+    std::vector<unsigned int> lowestFree;
+    std::uint64_t candidate = 0;
+    while (lowestFree.size() < points.size()) {
+        if (candidate == kIdCount) throw std::length_error("the model has no room for a base");
+        const auto id = static_cast<unsigned int>(candidate++);
+        if (!isTaken(id)) lowestFree.push_back(id);
+    }
+    return lowestFree;
+}
 
 /// The edges that only one triangle has, directed as in that triangle.
 std::vector<Edge> FindBoundaryEdges(const std::vector<std::array<int, 3>>& triangles) {
@@ -76,7 +134,12 @@ Member Helpers::CreateMember(int id, double meshSize, double tolerance) {
 void Helpers::CreateAxisAlignedMesh(Model& model, Member& member, const std::array<int, 3>& counts,
                                     const Vec3<double>& spacing, const Vec3<double>& origin,
                                     double meshSize) {
-    const auto firstId = static_cast<unsigned int>(model.nodes.size());
+    std::uint64_t nodeCount = 1;
+    for (const int cells : counts) {
+        nodeCount *= static_cast<std::uint64_t>(std::max(cells + std::int64_t{1}, std::int64_t{0}));
+    }
+    const unsigned int firstId =
+        FirstFreeRun(model.nodes, static_cast<unsigned int>(model.nodes.size()), nodeCount);
     unsigned int id = firstId;
     for (int k = 0; k <= counts[2]; ++k) {
         for (int j = 0; j <= counts[1]; ++j) {
@@ -93,9 +156,19 @@ void Helpers::CreateMeshFromTINSurface(Model& model, Member& member,
                                        std::map<int, Vec3<double>> points,
                                        const std::vector<std::array<int, 3>>& triangles,
                                        double baseLevel, double meshSize) {
-    const auto top = [](int id) { return static_cast<unsigned int>(id); };
-    const unsigned int offset = top(points.empty() ? 0 : std::max(points.rbegin()->first, 0)) + 1;
-    const auto base = [&](int id) { return top(id) + offset; };
+    for (const auto& triangle : triangles) {
+        for (const int id : triangle) {
+            if (!points.contains(id)) throw std::out_of_range("a terrain triangle names no point");
+        }
+    }
+    std::map<int, unsigned int> baseOf;
+    const std::vector<unsigned int> baseIds = BaseIds(model.nodes, points);
+    auto baseId = baseIds.begin();
+    for (const auto& [id, point] : points) {
+        baseOf.emplace(id, *baseId++);
+    }
+    const auto top = NodeId;
+    const auto base = [&](int id) { return baseOf.at(id); };
 
     for (const auto& [id, point] : points) {
         model.nodes[top(id)] = {point, meshSize};

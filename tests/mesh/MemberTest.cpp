@@ -205,10 +205,11 @@ TEST(Helpers, BoxesAndTerrainsAreNumberedInOrder) {
     EXPECT_EQ(box.faces[0], (Face{0, 3, 2}));
     EXPECT_EQ(box.faces[12], (Face{8, 12, 11}));
 
+    Model ground;
     Member terrain = Helpers::CreateMember(6, 0.5, 1e-3);
     Helpers::CreateMeshFromTINSurface(
-        model, terrain, {{1, {0, 0, 1}}, {2, {1, 0, 1}}, {3, {0, 1, 2}}}, {{1, 2, 3}}, -5, 0.5);
-    EXPECT_EQ(model.nodes[7].position, (Vec3<double>{0, 1, -5}));
+        ground, terrain, {{1, {0, 0, 1}}, {2, {1, 0, 1}}, {3, {0, 1, 2}}}, {{1, 2, 3}}, -5, 0.5);
+    EXPECT_EQ(ground.nodes[7].position, (Vec3<double>{0, 1, -5}));
     EXPECT_THAT(terrain.faces,
                 ElementsAre(Face{1, 2, 3}, Face{5, 7, 6}, Face{1, 2, 5}, Face{5, 2, 6},
                             Face{3, 1, 7}, Face{7, 1, 5}, Face{2, 3, 6}, Face{6, 3, 7}));

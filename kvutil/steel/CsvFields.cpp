@@ -1,6 +1,5 @@
 #include "kvutil/steel/private/CsvFields.h"
 
-#include <climits>
 #include <optional>
 
 #include "kvutil/platform/Locale.h"
@@ -28,11 +27,14 @@ CString RealText(double value) {
 /// Nothing for a field that is no integer. False for one that does not fit in 32 bits, which must
 /// not pass for the nearest that does: "99999999999" as restraint bits would be "Fixed".
 bool ReadInteger(const CString& field, std::optional<int>& value) {
-    long wide = 0;
-    if (!StringTo(field, wide)) return true;
-    if (wide < INT_MIN || wide > INT_MAX) return false;
-    value = static_cast<int>(wide);
-    return true;
+    if (int read = 0; StringTo(field, read)) {
+        value = read;
+        return true;
+    }
+    // The reader refuses a whole number that does not fit as it refuses a word.
+    CString digits = CString(field).TrimLeft();
+    if (!digits.IsEmpty() && (digits[0] == L'-' || digits[0] == L'+')) digits.Delete(0);
+    return !StringIsInteger(digits);
 }
 
 }  // namespace

@@ -2,13 +2,15 @@
 
 #include <iterator>
 
+#include "kvutil/units/ImpConv.h"
+
 namespace Korva::Steel {
 namespace {
 
 using enum CSteelGradeImp::SteelGrade;
 
 constexpr double kMegapascal = 1e6;
-constexpr double kKsi = 6894757;
+constexpr double kKsi = ImpConv::kPascalsPerKsi;  // exact, as the unit conversions have it
 
 // clang-format off
 //                               unit         to limit  E        symbols

@@ -4,7 +4,8 @@
 namespace Korva::Steel {
 namespace {
 
-constexpr double kKsi = 6.894757;  // MPa
+constexpr double kKsi =
+    4.4482216152605e3 / (0.0254 * 0.0254) / 1e6;  // MPa: a kip over a square inch
 
 CSteelGrade Named(const CString& name, double materialFactor = 1) {
     return {name, 3e8, 4.5e8, 1.9e11, materialFactor};

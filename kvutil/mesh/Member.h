@@ -201,7 +201,8 @@ public:
 
     /// Moves `potentialSegments` and `potentialVertices` into `poly`; what is off it is dropped.
     void ProcessPotentialPoly3dVertices();
-    /// Adds a composite span for each segment of `poly` whose middle lies on the area `partner`.
+    /// Adds a composite span for each segment of `poly` whose middle lies on the area `partner`,
+    /// within the line's `tolerance` of its plane.
     void ProcessPotentialCompositePartner(const Member& partner);
 
 private:

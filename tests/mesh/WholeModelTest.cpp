@@ -192,6 +192,7 @@ TEST_P(PlacedModel, ACompositeBeamKnowsWhereItLiesOnItsSlab) {
     builder.AddOpening(slab, Rectangle(2, 1, 3, 3), 0);
     builder.Line({{-1, 2, 0}, {7, 2, 0}}, 1).composite = true;
     builder.Line({{5, 0, 0}, {5, 1, 0}}, 1);
+    builder.Line({{4, 3, 4e-4}, {5, 3, 4e-4}}, 1).composite = true;  // within the tolerance above
     MeshJoined();
 
     std::vector<double> stations;
@@ -201,6 +202,7 @@ TEST_P(PlacedModel, ACompositeBeamKnowsWhereItLiesOnItsSlab) {
     }
     EXPECT_THAT(stations, testing::Pointwise(testing::DoubleNear(1e-5), {1.0, 3.0, 4.0, 7.0}));
     EXPECT_THAT(GroupOf(meshes, 2).compositeSpans, IsEmpty());
+    EXPECT_THAT(GroupOf(meshes, 3).compositeSpans, SizeIs(1));
 }
 
 TEST_P(PlacedModel, ABoxIsFilledWithHexahedra) {

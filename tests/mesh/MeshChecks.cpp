@@ -191,8 +191,9 @@ bool SameMeshes(const Meshes& a, const Meshes& b) {
                x.second.rigidLinks.size() == y.second.rigidLinks.size();
     };
     const auto sameMesh = [&](const Mesh3D& x, const Mesh3D& y) {
-        return x.vertices == y.vertices && std::equal(x.groups.begin(), x.groups.end(),
-                                                      y.groups.begin(), y.groups.end(), sameGroup);
+        return x.vertices == y.vertices && x.openJunctions == y.openJunctions &&
+               std::equal(x.groups.begin(), x.groups.end(), y.groups.begin(), y.groups.end(),
+                          sameGroup);
     };
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](const auto& x, const auto& y) {
         return x.first == y.first &&

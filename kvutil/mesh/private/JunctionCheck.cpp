@@ -250,6 +250,15 @@ MemberMesh LineMesh(const Member& line, const Mesher& mesher) {
             mesh};
 }
 
+/// A member that has its id to itself has its mesh, and no other, in the slot.
+MemberMesh SlotMesh(const Member& member, const Mesh3D& slot) {
+    const auto group = slot.groups.find(member.group);
+    if (group == slot.groups.end()) return {};
+    return {Map(slot.vertices, [](const Vertex_3D& vertex) { return vertex.position; }),
+            {{&group->second.elements, 0}},
+            member.type == Member::kArea ? &member : nullptr};
+}
+
 /// The nodes of `a` that lie on an element of `b` and meet no node of it.
 std::vector<Point> LoneNodes(const MemberMesh& a, const MemberMesh& b, const Tolerance& tolerance) {
     const Box reach = b.Bounds().Grown(tolerance.length);
@@ -274,9 +283,15 @@ void ReportOpenJunctions(const Model& model, const IntersectionQueue& joined, co
     for (std::size_t i = 0; i < indices.size(); ++i) {
         indices[i] = static_cast<int>(i);
     }
+    std::map<unsigned int, int> sharing;  // members for each id
+    for (const Member& member : members) {
+        ++sharing[member.id];
+    }
     const std::vector<MemberMesh> full = ParallelMap(indices, [&](int i) {
         const Member& member = members[i];
+        const Mesh3D& assembled = meshes.at(member.id)[0];
         if (!checked[i]) return MemberMesh();
+        if (sharing.at(member.id) == 1) return SlotMesh(member, assembled);
         return member.type == Member::kArea ? AreaMesh(member, mesher) : LineMesh(member, mesher);
     });
 

@@ -99,10 +99,12 @@ public:
             CellOf(inner(box.low, m_box.low, [](double a, double b) { return std::max(a, b); }));
         const Cell high =
             CellOf(inner(box.high, m_box.high, [](double a, double b) { return std::min(a, b); }));
+        // Whichever is less work: a search in each cell, or a look at each node in the strip.
         const auto cells = (high[0] - low[0] + 1) * (high[1] - low[1] + 1) * (high[2] - low[2] + 1);
-        if (cells > kMostCellsToVisit) {
-            const auto first = std::lower_bound(m_nodes.begin(), m_nodes.end(), box.low, ByX);
-            for (auto p = first; p != m_nodes.end() && p->x <= box.high.x; ++p) {
+        const auto first = std::lower_bound(m_nodes.begin(), m_nodes.end(), box.low, ByX);
+        const auto last = std::upper_bound(first, m_nodes.end(), box.high, ByX);
+        if (cells * kSearchCost >= last - first) {
+            for (auto p = first; p != last; ++p) {
                 if (box.Contains(*p)) visit(*p);
             }
             return;
@@ -152,8 +154,8 @@ public:
 private:
     using Cell = std::array<long long, 3>;
 
-    /// Beyond this, the nodes in the box's range along x are fewer to look at.
-    static constexpr long long kMostCellsToVisit = 8;
+    /// A search in the cells costs about as much as a look at this many nodes.
+    static constexpr long long kSearchCost = 16;
 
     /// Cells along each axis, at most: a key holds three such numbers.
     static constexpr long long kCellsAlong = 1 << 20;

@@ -82,8 +82,9 @@ public:
 
     unsigned int id;  ///< Members that share an id share their meshes.
     int group;        ///< The key of the member's elements in `Mesh3D::groups`.
-    /// Points this close, in model units, are one. With less than a grid unit, nothing joins
-    /// reliably; give it the tolerance of the `ModelMesher`.
+    /// Points this close, in model units, are one. Give it the tolerance of the `ModelMesher`; a
+    /// member that meets others needs at least `ModelMesher::kSmallestTolerance`. The faces of a
+    /// volume share the vertices that lie this close, or `kSmallestTolerance`, if more.
     double tolerance;
     double meshSize = 0;
     std::uint64_t memberValue = 0;  ///< The host's own; copied into an area's element groups.
@@ -200,7 +201,8 @@ public:
 
     /// Moves `potentialSegments` and `potentialVertices` into `poly`; what is off it is dropped.
     void ProcessPotentialPoly3dVertices();
-    /// Adds a composite span for each segment of `poly` whose middle lies on the area `partner`.
+    /// Adds a composite span for each segment of `poly` whose middle lies on the area `partner`,
+    /// within the line's `tolerance` of its plane.
     void ProcessPotentialCompositePartner(const Member& partner);
 
 private:

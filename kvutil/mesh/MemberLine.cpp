@@ -24,14 +24,15 @@ void Member::ProcessPotentialPoly3dVertices() {
 }
 
 void Member::ProcessPotentialCompositePartner(const Member& partner) {
-    constexpr long long kLargestOffset = 1000;  // grid units
+    // In the plane as the intersections judge it: within the tolerance, in any units.
+    const long long largestOffset = ToGrid(tolerance);
 
     double from = 0;
     for (const auto& [a, b] : poly.Segments()) {
         const double to = from + Norm(b->position - a->position);
         long long offset = 0;
         const IntPoint middle = partner.to2D((a->position + b->position) / 2.0, &offset);
-        if (offset <= kLargestOffset && OnArea(partner, middle)) {
+        if (offset <= largestOffset && OnArea(partner, middle)) {
             poly.compositeSpans.push_back({from, to, partner.id});
         }
         from = to;

@@ -49,12 +49,24 @@ struct ElementGroup {
     std::vector<GroupRigidLink> rigidLinks;
 };
 
+/// Where a member's full mesh should meet that of another member and does not: a node of one lies
+/// on the other, within the tolerance, and no node of the other lies within the tolerance of it.
+struct OpenJunction {
+    unsigned int member = 0;  ///< The id of the other member.
+    Vec3<double> position;    ///< The lone node.
+
+    bool operator==(const OpenJunction&) const = default;
+};
+
 /// A mesh in model space. Vertices are never merged: where meshes, regions or the segments of a
 /// line meet, each has a vertex of its own at the same place.
 class KVUTIL_API Mesh3D {
 public:
     /// Some region or volume that belongs in this mesh could not be meshed. Only full mode sets it.
     bool incomplete = false;
+    /// Of slot 0 in full mode: each junction of the member that stays open, once for each lone
+    /// node.
+    std::vector<OpenJunction> openJunctions;
     std::vector<Vertex_3D> vertices;
     Vec3<double> maxExtents{-Infinity(), -Infinity(), -Infinity()};
     Vec3<double> minExtents{Infinity(), Infinity(), Infinity()};

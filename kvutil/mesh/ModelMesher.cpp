@@ -1,11 +1,14 @@
 #include "kvutil/mesh/ModelMesher.h"
 
 #include <atomic>
+#include <stdexcept>
+#include <string>
 
 #include "kvutil/mesh/private/Assembly.h"
 #include "kvutil/mesh/private/Grid.h"
 #include "kvutil/mesh/private/Instructions.h"
 #include "kvutil/mesh/private/Intersections.h"
+#include "kvutil/mesh/private/JunctionCheck.h"
 #include "kvutil/mesh/private/Junctions.h"
 #include "kvutil/mesh/private/Parallel.h"
 #include "kvutil/mesh/private/RunScope.h"
@@ -44,15 +47,32 @@ void GenerateMeshes(const std::vector<Instruction>& instructions, const Mesher& 
     }
 }
 
+/// Refuses a model whose junctions could not be joined to within the tolerance.
+void CheckTolerances(const Model& model, double tolerance) {
+    const auto tooSmall = [](double value) { return !(value >= ModelMesher::kSmallestTolerance); };
+    if (tooSmall(tolerance)) {
+        throw std::invalid_argument("the tolerance of the model mesher is below 5 grid units");
+    }
+    for (const Member& member : model.members) {
+        const bool joins =
+            member.intersect && (member.type == Member::kLine || member.type == Member::kArea);
+        if (joins && tooSmall(member.tolerance)) {
+            throw std::invalid_argument("the tolerance of member " + std::to_string(member.id) +
+                                        " is below 5 grid units");
+        }
+    }
+}
+
 }  // namespace
 
 ModelMesher::ModelMesher(double tolerance) : tolerance(tolerance), tolerance64(ToGrid(tolerance)) {}
 
-void ModelMesher::PrepareMembers(Model& model, bool quick) const {
+std::vector<std::pair<int, int>> ModelMesher::PrepareMembers(Model& model, bool quick) const {
     RunScope run(model);
+    std::vector<std::pair<int, int>> joined;
     try {
         ParallelForEach(model.members, [&](Member& member) { Simplify(member, model); });
-        if (!quick) IntersectMembers(model, {tolerance, tolerance64});
+        if (!quick) joined = IntersectMembers(model, {tolerance, tolerance64});
         ParallelForEach(model.members, [](Member& member) {
             if (member.type == Member::kArea) member.CalculateOffsetRegions();
         });
@@ -61,11 +81,13 @@ void ModelMesher::PrepareMembers(Model& model, bool quick) const {
         throw;
     }
     run.Finish();
+    return joined;
 }
 
 std::map<unsigned int, std::array<Mesh3D, 3>> ModelMesher::Mesh(Model& model,
                                                                 Mesher& mesher) const {
-    PrepareMembers(model, mesher.quick);
+    if (!mesher.quick) CheckTolerances(model, tolerance);
+    const std::vector<std::pair<int, int>> joined = PrepareMembers(model, mesher.quick);
     GenerateMeshes(GenerateMeshInstructions(model, mesher), mesher, mesher.meshes2D);
     GenerateMeshes(GenerateMeshInstructions3D(model, mesher), mesher, mesher.meshes3D);
 
@@ -76,7 +98,9 @@ std::map<unsigned int, std::array<Mesh3D, 3>> ModelMesher::Mesh(Model& model,
             }
         }
     }
-    return AssembleMeshes(model, mesher);
+    auto meshes = AssembleMeshes(model, mesher);
+    ReportOpenJunctions(model, joined, mesher, {tolerance, tolerance64}, meshes);
+    return meshes;
 }
 
 }  // namespace Korva::Util::Mesh

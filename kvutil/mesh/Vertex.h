@@ -9,7 +9,8 @@
 namespace Korva::Util::Mesh {
 
 /// Grid units to one model unit. A position in a member's plane is a pair of model lengths times
-/// this, truncated toward zero. Mesh sizes are always in model units.
+/// this, truncated toward zero; a product within a millionth of a grid unit of a whole number, such
+/// as 0.008 × 1e6, is that number. Mesh sizes are always in model units.
 inline constexpr double kGridScale = 1e6;
 
 /// What a point or an axis holds until it is set.
@@ -21,7 +22,8 @@ struct KVUTIL_API Vertex_2D {
     static constexpr int kArcMiddle = 2;
 
     Vertex_2D() = default;
-    /// `x` and `y` are in grid units already: they are truncated, not scaled.
+    /// `x` and `y` are in grid units already: they are truncated, not scaled, and within a
+    /// millionth of a whole number they are that number.
     Vertex_2D(double x, double y, double meshSize);
     Vertex_2D(ClipperLib::IntPoint position, double meshSize)
         : position(position), meshSize(meshSize) {}

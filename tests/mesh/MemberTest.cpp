@@ -66,6 +66,14 @@ TEST(Member, MapsBetweenModelSpaceAndItsGrid) {
     EXPECT_EQ(wall.OffsetFromPoint({8, 0, 0}), -2);
     EXPECT_EQ(wall.to2D(Vertex_3D({8, 0, 0}, 0.1), Vec3<double>{1, 1, 0}), Vertex_2D(2e6, 0, 0.1));
     EXPECT_EQ(wall.to3D(Vertex_2D(1e6, 2e6, 3)), Vertex_3D({10, 1, 2}, 3));
+
+    // 8000 grid units from the origin, though 10.008 - 10 is a hair short of 0.008.
+    Member slab(2, 0, 1e-3);
+    slab.origin = {10, 0, 0};
+    slab.axis1 = {1, 0, 0};
+    slab.axis2 = {0, 1, 0};
+    slab.axis3 = {0, 0, 1};
+    EXPECT_EQ(slab.to2D(Vec3<double>{10.008, 0.004, 0}), ClipperLib::IntPoint(8000, 4000));
 }
 
 TEST(Member, RegionsAreTheSolidsLessTheHoles) {

@@ -14,8 +14,6 @@ namespace {
 
 using namespace Util::Mesh;
 
-constexpr double kSameNode = 1e-3;  // metres
-
 struct Element {
     unsigned int id;
     std::vector<Point> corners;  ///< In metres, in the building's axes.
@@ -24,9 +22,10 @@ struct Element {
     const Point& Corner(std::size_t k) const { return corners[k % corners.size()]; }
     std::size_t EdgeCount() const { return corners.size() == 2 ? 1 : corners.size(); }
 
-    bool HasNodeAt(const Point& p) const {
+    /// Within `sameNode` metres, the host's tolerance.
+    bool HasNodeAt(const Point& p, double sameNode) const {
         return std::any_of(corners.begin(), corners.end(),
-                           [&](const Point& corner) { return Norm(corner - p) < kSameNode; });
+                           [&](const Point& corner) { return Norm(corner - p) < sameNode; });
     }
 
     bool Touches(const Point& p, const Point& q, double touch) const {
@@ -93,12 +92,12 @@ std::map<std::array<int, 3>, std::vector<const Element*>> ByCell(
 }
 
 /// The middle of an edge of `a` that meets `b` wrongly.
-std::optional<Point> Clash(const Element& a, const Element& b, double touch) {
+std::optional<Point> Clash(const Element& a, const Element& b, double touch, double sameNode) {
     for (std::size_t k = 0; k < a.EdgeCount(); ++k) {
         const Point& p = a.Corner(k);
         const Point& q = a.Corner(k + 1);
         const Point middle = (p + q) / 2.0;
-        const int shared = b.HasNodeAt(p) + b.HasNodeAt(q);
+        const int shared = b.HasNodeAt(p, sameNode) + b.HasNodeAt(q, sameNode);
         if (shared == 0 ? b.Touches(p, q, touch)
                         : shared == 1 && b.Touches(middle, middle, touch)) {
             return middle;
@@ -134,6 +133,13 @@ std::vector<std::string> JunctionFaults(const ModelBuilder& builder, const Meshe
         if (slots[0].incomplete || slots[1].incomplete || slots[2].incomplete) {
             faults.push_back("member " + std::to_string(id) + " is incomplete");
         }
+        for (const OpenJunction& open : slots[0].openJunctions) {
+            const Point at = InBuilding(builder.placement, open.position);
+            std::ostringstream text;
+            text << kReportedJunction << " member " << id << " open to member " << open.member
+                 << " at (" << at.x << ", " << at.y << ", " << at.z << ")";
+            faults.push_back(text.str());
+        }
     }
 
     const std::vector<Element> elements = ElementsOf(builder, meshes, touch);
@@ -142,7 +148,7 @@ std::vector<std::string> JunctionFaults(const ModelBuilder& builder, const Meshe
         for (const Element* a : inCell) {
             for (const Element* b : inCell) {
                 if (a->id == b->id || !a->box.Meets(b->box)) continue;
-                const std::optional<Point> at = Clash(*a, *b, touch);
+                const std::optional<Point> at = Clash(*a, *b, touch, builder.toleranceMetres);
                 if (!at || !reported.insert(std::minmax(a->id, b->id)).second) continue;
                 std::ostringstream text;
                 text << "members " << a->id << " and " << b->id << " are not joined near (" << at->x
@@ -185,8 +191,9 @@ bool SameMeshes(const Meshes& a, const Meshes& b) {
                x.second.rigidLinks.size() == y.second.rigidLinks.size();
     };
     const auto sameMesh = [&](const Mesh3D& x, const Mesh3D& y) {
-        return x.vertices == y.vertices && std::equal(x.groups.begin(), x.groups.end(),
-                                                      y.groups.begin(), y.groups.end(), sameGroup);
+        return x.vertices == y.vertices && x.openJunctions == y.openJunctions &&
+               std::equal(x.groups.begin(), x.groups.end(), y.groups.begin(), y.groups.end(),
+                          sameGroup);
     };
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](const auto& x, const auto& y) {
         return x.first == y.first &&

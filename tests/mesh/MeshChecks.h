@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kvutil/mesh/Mesh3D.h"
@@ -12,12 +13,16 @@ namespace Korva::Testing {
 
 using Meshes = std::map<unsigned int, std::array<Util::Mesh::Mesh3D, 3>>;
 
+/// How `JunctionFaults` begins an open junction that the mesher reports.
+inline constexpr std::string_view kReportedJunction = "the mesher reports";
+
 /// Meshes the builder's model with a new mesher.
 Meshes MeshInFullMode(ModelBuilder& builder);
 
 /// Judged from the elements alone: the places where two line or shell elements come within `touch`
-/// metres of each other, but not at common nodes or along a common edge. Also lists the members
-/// whose meshes are incomplete. Cutters are left out.
+/// metres of each other, but not at common nodes (nodes within the builder's tolerance) or along a
+/// common edge. Cutters are left out. Also lists the members whose meshes are incomplete, and the
+/// open junctions that the mesher reports.
 std::vector<std::string> JunctionFaults(const ModelBuilder& builder, const Meshes& meshes,
                                         double touch = 1e-5);
 

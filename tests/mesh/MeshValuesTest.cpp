@@ -23,6 +23,10 @@ Vertex_2D ArcMiddle(double x, double y) {
 
 TEST(Vertex2D, TruncatesTowardZeroWithoutScaling) {
     EXPECT_TRUE(Vertex_2D(1.9, -1.9, 0.5).position == ClipperLib::IntPoint(1, -1));
+    // A hair short of a whole number is that number: (10.008 - 10) × 1e6 is 7999.999999999119.
+    EXPECT_TRUE(Vertex_2D(7999.999999999119, -7999.999999999119, 0).position ==
+                ClipperLib::IntPoint(8000, -8000));
+    EXPECT_TRUE(Vertex_2D(7999.9999, 7999.999999, 0).position == ClipperLib::IntPoint(7999, 7999));
 }
 
 TEST(Poly3D, ARepeatedVertexGivesItsFlagsAndItsSmallerSizes) {

@@ -46,10 +46,11 @@ public:
     void AddShape(Member& area, int type, const std::vector<Point>& points) const;
     void AddOpening(Member& slab, const Plan& outline, double z) const;
 
-    /// One millimetre.
-    double Tolerance() const { return 1e-3 * placement.unitsPerMetre; }
+    /// In model units.
+    double Tolerance() const { return toleranceMetres * placement.unitsPerMetre; }
 
     Placement placement;
+    double toleranceMetres = 1e-3;
     Util::Mesh::Model model;
 
 private:

@@ -180,6 +180,48 @@ TEST_F(ModelMesherTest, AnExceptionReachesTheCallerAndLeavesNoEmptySlot) {
     EXPECT_THROW(Run(), ClipperLib::clipperException);
 }
 
+TEST_F(ModelMesherTest, ATooSmallToleranceIsRefusedInFullMode) {
+    builder.Slab(Rectangle(0, 0, 2, 2), 0, 0.5);
+    for (const double tolerance : {1e-6, 4.9e-6, -1e-3, NaNQuiet()}) {
+        EXPECT_THROW(ModelMesher(tolerance).Mesh(builder.model, mesher), std::invalid_argument)
+            << tolerance;
+    }
+    EXPECT_THAT(members[0].regions, IsEmpty());
+    EXPECT_THAT(ModelMesher(ModelMesher::kSmallestTolerance)
+                    .Mesh(builder.model, mesher)
+                    .at(0)[0]
+                    .groups.at(0)
+                    .elements,
+                SizeIs(16));
+
+    members[0].tolerance = 1e-6;
+    EXPECT_THROW(Run(), std::invalid_argument);
+    members[0].intersect = false;  // it meets nothing
+    EXPECT_NO_THROW(Run());
+    mesher.quick = true;  // which joins nothing
+    members[0].intersect = true;
+    EXPECT_NO_THROW(ModelMesher(1e-6).Mesh(builder.model, mesher));
+}
+
+TEST_F(ModelMesherTest, AJunctionThatStaysOpenIsReportedByBothMembers) {
+    // The end of the beam lies 0.6 mm above the slab and 0.9 mm beside its point: near enough to
+    // meet the slab, which has a vertex near enough in its own plane, but 1.08 mm from that vertex.
+    Member& slab = builder.Slab(Rectangle(0, 0, 4, 4), 0, 1);
+    builder.AddShape(slab, Shape2D::kPoints, {{2, 2, 0}});
+    builder.Line({{2.0009, 2, 0.0006}, {3, 2, 2}}, 1);
+    builder.Slab(Rectangle(5, 0, 6, 1), 0, 1);  // joined to nothing
+    const Meshes meshes = Run();
+
+    const Point end{2.0009, 2, 0.0006};
+    EXPECT_THAT(meshes.at(0)[0].openJunctions, ElementsAre(OpenJunction{1, end}));
+    EXPECT_THAT(meshes.at(1)[0].openJunctions, ElementsAre(OpenJunction{0, end}));
+    EXPECT_THAT(meshes.at(2)[0].openJunctions, IsEmpty());
+    EXPECT_FALSE(meshes.at(0)[0].incomplete);
+
+    mesher.quick = true;  // which joins nothing, and so reports nothing
+    EXPECT_THAT(Run().at(0)[0].openJunctions, IsEmpty());
+}
+
 TEST(ModelMesher, TheResultIsTheSameOnAnyNumberOfThreads) {
     for (unsigned int seed = 100; seed < 105; ++seed) {
         const auto meshOn = [seed](int threads) {

@@ -201,9 +201,15 @@ void AddBeams(ModelBuilder& builder, Dice& dice) {
 
 }  // namespace
 
-RandomBuilding::RandomBuilding(unsigned int seed) {
+RandomBuilding::RandomBuilding(unsigned int seed, const BuildingVariation& variation) {
     Dice dice(seed);
     builder.placement = RandomPlacement(dice);
+    if (variation.unitsPerMetre > 0) {
+        Placement& placement = builder.placement;
+        placement.origin = placement.origin / placement.unitsPerMetre * variation.unitsPerMetre;
+        placement.unitsPerMetre = variation.unitsPerMetre;
+    }
+    builder.toleranceMetres = variation.toleranceMetres;
     const Surface floor = AddFloor(builder, dice);
     surfaces = AddWalls(builder, dice);
     surfaces.push_back(floor);

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "kvutil/mesh/Helpers.h"
+#include "kvutil/mesh/ModelMesher.h"
 #include "tests/mesh/MeshChecks.h"
 #include "tests/mesh/RandomBuilding.h"
 #include "tests/mesh/Tower.h"
@@ -31,8 +32,17 @@ protected:
         EXPECT_THAT(JunctionFaults(builder, meshes), IsEmpty());
     }
 
+    /// Within a square millimetre, or where a grid unit is longer than a micrometre, within what
+    /// 20 m of edges may gain or lose by a grid unit.
     void ExpectArea(unsigned int id, double area) {
-        EXPECT_NEAR(ElementArea(builder, meshes, id), area, kAreaTolerance) << "member " << id;
+        EXPECT_NEAR(ElementArea(builder, meshes, id), area, WithinGrid(kAreaTolerance))
+            << "member " << id;
+    }
+
+    /// `tolerance` in metres or their powers, or what 20 units of length or area lose by a grid
+    /// unit, if that is more.
+    double WithinGrid(double tolerance) const {
+        return std::max(tolerance, 20 / (kGridScale * GetParam().unitsPerMetre));
     }
 
     /// Meshes a volume that was built in metres, and returns its volume in cubic metres.
@@ -42,23 +52,35 @@ protected:
             node = {GetParam().Position(node.position), node.meshSize * units};
         }
         volume.meshSize *= units;
-        volume.tolerance *= units;
+        volume.tolerance = builder.Tolerance();
         builder.model.AddMember(volume);
         meshes = MeshInFullMode(builder);
         EXPECT_FALSE(meshes.at(volume.id)[0].incomplete);
         return ElementVolume(meshes.at(volume.id)[0]) / std::pow(units, 3);
     }
 
-    ModelBuilder builder{GetParam()};
+    ModelBuilder builder = Builder(GetParam());
     Meshes meshes;
+
+private:
+    /// A millimetre, or the smallest tolerance that the mesher takes where that is more.
+    static ModelBuilder Builder(const Placement& placement) {
+        ModelBuilder builder(placement);
+        builder.toleranceMetres =
+            std::max(1e-3, ModelMesher::kSmallestTolerance / placement.unitsPerMetre);
+        return builder;
+    }
 };
 
 constexpr Placement kPlacements[] = {
     {},
     {.turn = 0.6458, .origin = {512345.6, 5412345.7, 87}},
     {.turn = 2.1, .tilt = 0.4, .unitsPerMetre = 1000},
+    // A grid unit is a millimetre: the tolerance is five of them.
+    {.turn = 4.2, .tilt = 0.3, .origin = {512.3456, 5412.3457, 0.087}, .unitsPerMetre = 1e-3},
 };
-constexpr const char* kPlacementNames[] = {"Plain", "TurnedAndFar", "Millimetres"};
+constexpr const char* kPlacementNames[] = {"Plain", "TurnedAndFar", "Millimetres",
+                                           "KilometresAtTheSmallestTolerance"};
 
 INSTANTIATE_TEST_SUITE_P(, PlacedModel, testing::ValuesIn(kPlacements),
                          [](const auto& placement) { return kPlacementNames[placement.index]; });
@@ -170,6 +192,7 @@ TEST_P(PlacedModel, ACompositeBeamKnowsWhereItLiesOnItsSlab) {
     builder.AddOpening(slab, Rectangle(2, 1, 3, 3), 0);
     builder.Line({{-1, 2, 0}, {7, 2, 0}}, 1).composite = true;
     builder.Line({{5, 0, 0}, {5, 1, 0}}, 1);
+    builder.Line({{4, 3, 4e-4}, {5, 3, 4e-4}}, 1).composite = true;  // within the tolerance above
     MeshJoined();
 
     std::vector<double> stations;
@@ -179,12 +202,13 @@ TEST_P(PlacedModel, ACompositeBeamKnowsWhereItLiesOnItsSlab) {
     }
     EXPECT_THAT(stations, testing::Pointwise(testing::DoubleNear(1e-5), {1.0, 3.0, 4.0, 7.0}));
     EXPECT_THAT(GroupOf(meshes, 2).compositeSpans, IsEmpty());
+    EXPECT_THAT(GroupOf(meshes, 3).compositeSpans, SizeIs(1));
 }
 
 TEST_P(PlacedModel, ABoxIsFilledWithHexahedra) {
     Member box = Helpers::CreateMember(1, 0.5, 1e-3);
     Helpers::CreateAxisAlignedMesh(builder.model, box, {3, 2, 1}, {1, 1, 1.5}, {1, 2, 3}, 0.5);
-    EXPECT_NEAR(MeshVolume(box), 9, 1e-4);
+    EXPECT_NEAR(MeshVolume(box), 9, WithinGrid(1e-4));
     EXPECT_THAT(GroupOf(meshes, 1).elements, testing::AllOf(SizeIs(72), testing::Each(SizeIs(8))));
 }
 
@@ -195,7 +219,7 @@ TEST_P(PlacedModel, ATerrainIsFilled) {
         {{0, {0, 0, 1}}, {1, {4, 0, 2}}, {2, {4, 4, 1.5}}, {3, {0, 4, 1}}, {4, {2, 2, 3}}},
         {{0, 1, 4}, {1, 2, 4}, {2, 3, 4}, {3, 0, 4}}, -1, 1);
     builder.model.nodes[4].meshSize = 0.6;
-    EXPECT_NEAR(MeshVolume(terrain), 16 + 4 * (2 * 5.5 + 4 * 3) / 3, 1e-3);
+    EXPECT_NEAR(MeshVolume(terrain), 16 + 4 * (2 * 5.5 + 4 * 3) / 3, WithinGrid(1e-3));
 }
 
 TEST(WholeModel, EdgesThatDifferWithinTheToleranceAreDividedAlike) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <limits>
 
 #include <clipper.hpp>
@@ -14,13 +15,19 @@ namespace Korva::Util::Mesh {
 
 using ClipperLib::IntPoint;
 
+/// Toward zero, except that a value this close to a whole number is that number. A length such as
+/// 0.008 is a hair short of 8000 grid units once scaled, and must not lose a whole unit to that.
+inline constexpr double kWholeGridUnit = 1e-6;
+
 /// Toward zero. What does not fit, and NaN, lands beyond the range that Clipper accepts and beyond
 /// any tolerance.
 inline long long Truncate(double value) {
     constexpr long long kLargest = std::numeric_limits<long long>::max();
     constexpr auto kLimit = static_cast<double>(kLargest);
     if (value <= -kLimit) return -kLargest;
-    return value < kLimit ? static_cast<long long>(value) : kLargest;
+    if (!(value < kLimit)) return kLargest;
+    const double whole = std::round(value);
+    return static_cast<long long>(std::abs(value - whole) <= kWholeGridUnit ? whole : value);
 }
 
 inline long long ToGrid(double length) {

@@ -1,5 +1,6 @@
 #include "kvutil/mesh/private/Instructions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <unordered_map>
@@ -7,14 +8,13 @@
 
 #include <boost/container_hash/hash.hpp>
 
+#include "kvutil/mesh/ModelMesher.h"
 #include "kvutil/mesh/private/Frame.h"
 #include "kvutil/mesh/private/Lists.h"
 #include "kvutil/mesh/private/Parallel.h"
 
 namespace Korva::Util::Mesh {
 namespace {
-
-constexpr double kMergeDistanceSquared = 1e-6;
 
 enum class Variant { Full, Coarse };
 
@@ -129,7 +129,9 @@ std::vector<MeshInstruction3D> VolumeInstructions(Member& member, const Mesher& 
 
     std::vector<MeshInstruction3D> instructions(1);
     MeshInstruction3D& instruction = instructions.front();
-    instruction.mergeDistance = kMergeDistanceSquared;
+    // The faces were meshed each on its own grid: their common vertices lie a few grid units apart.
+    const double merge = std::max(member.tolerance, ModelMesher::kSmallestTolerance);
+    instruction.mergeDistance = merge * merge;
     VertexMerger merger(instruction);
     for (const FaceRecord& face : member.faceRecords) {
         const Mesh2D& mesh = mesher.GetMesh2D(face.key);

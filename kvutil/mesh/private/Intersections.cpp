@@ -236,7 +236,7 @@ IntersectionQueue JoinedPairs(const Model& model, const IntersectionQueues& queu
 
 }  // namespace
 
-void IntersectMembers(Model& model, const Tolerance& tolerance) {
+IntersectionQueue IntersectMembers(Model& model, const Tolerance& tolerance) {
     const IntersectionQueues queues = GenerateIntersectionQueues(model, tolerance);
     ProcessIntersections_2d2d_cutters(model, queues.areaCutter, tolerance);
     ProcessIntersections_2d1d(model, queues.areaLine, false, tolerance);
@@ -244,7 +244,8 @@ void IntersectMembers(Model& model, const Tolerance& tolerance) {
     ProcessIntersections_2d2d(model, queues.areaArea, tolerance);
     ProcessIntersections_1d1d(model, queues.lineLine, tolerance);
     RunInBatches(model, queues.areaLine, tolerance, Check1d2dMeshSize);
-    ConformJunctions(model, JoinedPairs(model, queues), tolerance);
+    IntersectionQueue joined = JoinedPairs(model, queues);
+    ConformJunctions(model, joined, tolerance);
 
     // Only now is each line split wherever it enters or leaves an area.
     ForEachOfType(model, Member::kLine, [&](Member& line) {
@@ -252,6 +253,7 @@ void IntersectMembers(Model& model, const Tolerance& tolerance) {
             line.ProcessPotentialCompositePartner(model.members.at(partner));
         }
     });
+    return joined;
 }
 
 }  // namespace Korva::Util::Mesh

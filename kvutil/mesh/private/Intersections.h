@@ -29,8 +29,9 @@ struct LineFindings {
     std::vector<int> compositePartners;
 };
 
-/// The whole stage. The members' regions must exist.
-void IntersectMembers(Model& model, const Tolerance& tolerance);
+/// The whole stage. The members' regions must exist. Returns the pairs that are meant to have the
+/// same nodes wherever they touch.
+IntersectionQueue IntersectMembers(Model& model, const Tolerance& tolerance);
 
 /// Areas in one plane share vertices, and one gets the other as a cutout. Areas at an angle both
 /// get the line where they meet.

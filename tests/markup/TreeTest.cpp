@@ -1,5 +1,8 @@
+#include <cstdint>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include "kvutil/markup/KvtParser.h"
 #include "kvutil/markup/TreeHtml.h"
@@ -182,6 +185,53 @@ TEST(TreeHtml, SurvivesAnyDepth) {
     for (const std::wstring& markup : hostile) {
         EXPECT_NE(KvtToHtml2(markup).find(L"last"), std::wstring::npos);
     }
+}
+
+/// A host's own node, of a size and alignment that the library's nodes do not have.
+template <std::size_t kBytes, std::size_t kAlignment>
+class HostNode : public CKvtNode {
+public:
+    void PreOrderAccept(CKvtNodeVisitor& visitor) const override { visitor.Write(L"("); }
+    void PostOrderAccept(CKvtNodeVisitor& visitor) const override { visitor.Write(L")"); }
+
+private:
+    alignas(kAlignment) char m_data[kBytes]{};
+};
+
+TEST(Tree, NodesMayBeFreedOnAnyThreadAndBeOfAnySize) {
+    const std::wstring report = Testing::SampleReport();
+    const std::wstring html = KvtToHtml2(report);
+
+    // Each tree is made on a thread that ends before the tree is rendered and freed.
+    std::vector<CKvtTree> trees(8);
+    std::vector<std::thread> makers;
+    for (CKvtTree& tree : trees) {
+        makers.emplace_back([&] {
+            for (int i = 0; i < 100; ++i) {
+                tree = Parsed(report + Repeated(L"<b>a\tb\n", i));
+            }
+            tree = Parsed(report);
+        });
+    }
+    for (std::thread& maker : makers) {
+        maker.join();
+    }
+    std::vector<std::thread> freers;
+    for (CKvtTree& tree : trees) {
+        freers.emplace_back([&] {
+            EXPECT_EQ(HtmlFromKvtTree(tree), html);
+            CKvtTree gone = std::move(tree);
+        });
+    }
+    for (std::thread& freer : freers) {
+        freer.join();
+    }
+
+    CKvtTree tree;
+    CKvtNode& aligned = tree.Root()->Append(std::make_unique<HostNode<8, 64>>());
+    aligned.Append(std::make_unique<HostNode<5000, 8>>());
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(&aligned) % 64, 0U);
+    EXPECT_EQ(HtmlFromKvtTree(tree), TextTable(L"(())"));
 }
 
 }  // namespace

@@ -151,9 +151,11 @@ std::optional<fs::path> Target(const CString& path) {
     return target;
 }
 
-/// Beside the target, so that it can be renamed over it, and of this thread alone.
+/// Beside the target, so that it can be renamed over it, and of this thread alone. Its name is no
+/// longer than the target's by much, whatever that is.
 fs::path DraftOf(const fs::path& target) {
-    const std::string name = "." + target.filename().string() + "." +
+    constexpr std::size_t kNameBytes = 64;
+    const std::string name = "." + target.filename().string().substr(0, kNameBytes) + "." +
                              std::to_string(Korva::Platform::ProcessId()) + "-" +
                              std::to_string(Korva::Platform::ThreadId()) + ".tmp";
     return target.has_parent_path() ? target.parent_path() / name : fs::path(name);

@@ -190,6 +190,7 @@ TEST(Jpeg, AFailedWriteLeavesTheOldFile) {
 
     EXPECT_EQ(Dib(noise, 24).Save(Testing::ScratchPath(L"plan.jpg")), L"");
     EXPECT_GT(std::filesystem::file_size(file), 1024U);
+    EXPECT_EQ(Dib(noise, 24).Save(Testing::ScratchPath(std::wstring(250, L'n'))), L"");
 }
 
 }  // namespace

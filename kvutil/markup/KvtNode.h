@@ -35,9 +35,8 @@ public:
     static void* operator new(std::size_t bytes, std::align_val_t alignment) {
         return ::operator new(bytes, alignment);
     }
-    static void operator delete(void* node, std::size_t bytes,
-                                std::align_val_t alignment) noexcept {
-        ::operator delete(node, bytes, alignment);
+    static void operator delete(void* node, std::size_t, std::align_val_t alignment) noexcept {
+        ::operator delete(node, alignment);
     }
     static void* operator new(std::size_t, void* place) noexcept { return place; }
     static void operator delete(void*, void*) noexcept {}

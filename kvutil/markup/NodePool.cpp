@@ -90,7 +90,7 @@ void* AllocateNode(std::size_t bytes) {
 void FreeNode(void* node, std::size_t bytes) noexcept {
     if (node == nullptr) return;
     if (bytes > kLargestPooledNode) {
-        ::operator delete(node, bytes);
+        ::operator delete(node);
     } else {
         Platform::MarkUnusable(node, RoundedUp(bytes));
         Release(BlockOf(node));

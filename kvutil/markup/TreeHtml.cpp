@@ -210,8 +210,32 @@ void CTableDataKvtNode::PostOrderAccept(CKvtNodeVisitor& visitor) const {
     visitor.Write(L"</td>");
 }
 
+namespace {
+
+/// A generous guess at the length of a tree's HTML, so that the HTML of a large tree need not be
+/// copied as it grows.
+std::size_t RoomForHtml(const CKvtTree& tree) {
+    constexpr std::size_t kTagsPerNode = 40;
+    std::size_t room = 0;
+    std::vector<const CKvtNode*> pending;
+    if (tree.Root() != nullptr) pending.push_back(tree.Root());
+    while (!pending.empty()) {
+        const CKvtNode* node = pending.back();
+        pending.pop_back();
+        room += kTagsPerNode;
+        if (const auto* text = dynamic_cast<const CTextKvtNode*>(node))
+            room += text->Value().size();
+        for (const auto& child : node->Children()) {
+            pending.push_back(child.get());
+        }
+    }
+    return room;
+}
+
+}  // namespace
+
 std::wstring HtmlFromKvtTree(const CKvtTree& tree) {
-    return Renderer(tree, 0).Finish();
+    return Renderer(tree, RoomForHtml(tree)).Finish();
 }
 
 std::wstring Korva::KvtToHtml2(const std::wstring& text) {

@@ -117,7 +117,14 @@ private:
         m_block = Block::None;
     }
 
+    /// The attributes of a picture may come in several chunks, so its start tag is ended by what
+    /// comes after them.
+    void EndSvgStartTag() {
+        if (std::exchange(m_inSvgStartTag, false)) m_html += L">\n";
+    }
+
     void CloseEmbedded() {
+        EndSvgStartTag();
         if (m_embedded == Embedded::Svg) m_html += L"</svg>\n";
         if (m_embedded == Embedded::Math) m_html += L"</math>\n";
         m_embedded = Embedded::None;
@@ -126,10 +133,10 @@ private:
     bool AddImage(const Chunk& chunk) {
         for (const ImageKind& kind : kImageKinds) {
             if (!(chunk.htmlState & kind.htmlState)) continue;
+            CloseEmbedded();
             const std::wstring address = std::wstring(kind.addressPrefix).append(chunk.text);
             m_html.append(L"\n<br><img src=").append(Markup::QuotedAttribute(address, L'"'));
             m_html.append(kind.otherAttributes).append(L">\n");
-            m_embedded = Embedded::None;
             return true;
         }
         return false;
@@ -148,13 +155,17 @@ private:
         if (m_embedded == Embedded::None && (chunk.htmlState & kSvg)) {
             m_html += L"<svg ";
             m_embedded = Embedded::Svg;
+            m_inSvgStartTag = true;
         } else if (m_embedded == Embedded::None && (chunk.htmlState & kMath)) {
             m_html += L"<math xmlns=\"http://www.w3.org/1998/Math/MathML\">";
             m_embedded = Embedded::Math;
         }
 
-        if (m_embedded == Embedded::Svg && (chunk.htmlState & (kSvgSpec | kSvgData))) {
-            m_html.append(chunk.text).append((chunk.htmlState & kSvgSpec) ? L">\n" : L"\n");
+        if (m_embedded == Embedded::Svg && (chunk.htmlState & kSvgSpec) && m_inSvgStartTag) {
+            m_html += chunk.text;
+        } else if (m_embedded == Embedded::Svg && (chunk.htmlState & (kSvgSpec | kSvgData))) {
+            EndSvgStartTag();
+            m_html.append(chunk.text).append(L"\n");
         } else if (m_embedded == Embedded::Math && (chunk.htmlState & kMathMLData)) {
             m_html += chunk.text;
         } else {
@@ -255,6 +266,7 @@ private:
     Block m_block = Block::None;
     Embedded m_embedded = Embedded::None;
     bool m_afterSvgData = false;
+    bool m_inSvgStartTag = false;
     bool m_inHead = false;
     wstring_view m_colour;
 };

@@ -11,6 +11,9 @@ namespace Korva {
 /// "right". Strike-out, fonts, tab stops and alignment outside tables leave no trace, and entities
 /// are left to the browser. `KvtToHtml2` is the other renderer, and writes different HTML.
 ///
+/// A picture or formula ends where anything else begins, an image included; a picture whose
+/// attributes are missing still gets a whole start tag.
+///
 /// A cell takes its alignment from the TAB before it. The alignments that `CKvtFormat` writes
 /// therefore show in the first column only: align the others in the style sheet.
 ///

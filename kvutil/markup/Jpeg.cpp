@@ -3,15 +3,23 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
-#include <memory>
+#include <cstdlib>
+#include <filesystem>
 #include <new>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include <jpeglib.h>
 
 #include "kvutil/platform/Path.h"
 #include "kvutil/platform/Unicode.h"
+#include "kvutil/platform/private/FileAccess.h"
+#include "kvutil/platform/private/System.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 using Korva::Platform::DibFormat;
 
@@ -78,20 +86,27 @@ public:
     }
     Compressor(const Compressor&) = delete;
     Compressor& operator=(const Compressor&) = delete;
-    ~Compressor() { jpeg_destroy_compress(&m_info); }
+    ~Compressor() {
+        jpeg_destroy_compress(&m_info);
+        std::free(m_bytes);
+    }
 
-    /// Gives the reason for a failure, or nothing.
-    CString Write(const BITMAPINFOHEADER& dib, int quality, std::FILE* file) {
+    /// Gives the reason for a failure, or nothing. The file is then `Bytes`.
+    CString Write(const BITMAPINFOHEADER& dib, int quality) {
         if (setjmp(m_onError) != 0) return Korva::Platform::FromUtf8(m_message);
-        Compress(dib, quality, file);
+        Compress(dib, quality);
         return {};
+    }
+
+    std::string_view Bytes() const {
+        return {reinterpret_cast<const char*>(m_bytes), static_cast<std::size_t>(m_length)};
     }
 
 private:
     /// The jump passes over this function, so nothing in it may have a destructor.
-    void Compress(const BITMAPINFOHEADER& dib, int quality, std::FILE* file) {
+    void Compress(const BITMAPINFOHEADER& dib, int quality) {
         jpeg_create_compress(&m_info);
-        jpeg_stdio_dest(&m_info, file);
+        jpeg_mem_dest(&m_info, &m_bytes, &m_length);
         m_info.image_width = static_cast<JDIMENSION>(dib.biWidth);
         m_info.image_height = static_cast<JDIMENSION>(std::max(dib.biHeight, 0));
         m_info.input_components = kNumChannels;
@@ -115,20 +130,51 @@ private:
     jpeg_error_mgr m_errors{};
     std::jmp_buf m_onError{};
     char m_message[JMSG_LENGTH_MAX]{};
+    unsigned char* m_bytes = nullptr;  // the library's, which it grows as the file grows
+    unsigned long m_length = 0;
 };
+
+/// The file that is written: the one that a link leads to, if `path` is a link.
+std::optional<fs::path> Target(const CString& path) {
+    fs::path target = Korva::Platform::ToNativePath(path);
+    std::error_code error;
+    if (fs::is_symlink(target, error)) target = fs::canonical(target, error);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const fs::file_status status = fs::status(target, error);
+
+    const bool writable = fs::exists(status)
+                              ? fs::is_regular_file(status) && Korva::Platform::MayWrite(target)
+                              : !error || error == std::errc::no_such_file_or_directory;
+    if (!writable || !Korva::Platform::IsFolder(folder) || !Korva::Platform::MayWrite(folder)) {
+        return std::nullopt;
+    }
+    return target;
+}
+
+/// Beside the target, so that it can be renamed over it, and of this thread alone. Its name is no
+/// longer than the target's by much, whatever that is.
+fs::path DraftOf(const fs::path& target) {
+    constexpr std::size_t kNameBytes = 64;
+    const std::string name = "." + target.filename().string().substr(0, kNameBytes) + "." +
+                             std::to_string(Korva::Platform::ProcessId()) + "-" +
+                             std::to_string(Korva::Platform::ThreadId()) + ".tmp";
+    return target.has_parent_path() ? target.parent_path() / name : fs::path(name);
+}
 
 /// Gives the reason for a failure, or nothing.
 CString WriteJpeg(const BITMAPINFOHEADER& dib, int quality, const CString& path) {
-    const auto close = [](std::FILE* stream) { std::fclose(stream); };
-    std::unique_ptr<std::FILE, decltype(close)> file(
-        std::fopen(Korva::Platform::ToNativePath(path).c_str(), "wbe"));
-    if (!file) return L"Cannot open " + path;
+    const std::optional<fs::path> target = Target(path);
+    if (!target) return L"Cannot open " + path;
     if (dib.biWidth < 1) return kInvalidInput;
     if (!DibFormat{dib.biBitCount}.IsSupported()) return L"Invalid bitmap bit count";
 
-    CString failure = Compressor().Write(dib, quality, file.get());
-    if (std::fclose(file.release()) != 0 && failure.IsEmpty()) return L"Cannot write " + path;
-    return failure;
+    Compressor compressor;
+    CString failure = compressor.Write(dib, quality);
+    if (!failure.IsEmpty()) return failure;
+    if (!Korva::Platform::ReplaceFile(*target, compressor.Bytes(), DraftOf(*target))) {
+        return L"Cannot write " + path;
+    }
+    return {};
 }
 
 }  // namespace

@@ -19,7 +19,10 @@ KVUTIL_API HGLOBAL BitmapToDib(HBITMAP bitmap, unsigned int bitCount);
 
 /// Writes a packed DIB of 1, 4, 8, 16, 24 or 32 bits as a JPEG file of a quality from 0 to 100.
 ///
-/// Gives 1 with `*error` empty, or 0 with the reason in it; a file that could be opened then stays,
-/// incomplete. With a null `error` nothing is done. The DIB is trusted to hold all the rows that
-/// its header announces, after a colour table of the full size.
+/// Gives 1 with `*error` empty, or 0 with the reason in it. The file is written whole beside `path`
+/// and then renamed over it, so that a failure, a full disk among them, leaves the old file as it
+/// was and no partial one; a file that replaces another keeps its permissions. A link is followed,
+/// and `path` must be a file that may be written, or be missing from a folder that may be. With a
+/// null `error` nothing is done. The DIB is trusted to hold all the rows that its header
+/// announces, after a colour table of the full size.
 KVUTIL_API int DibToJpeg(BITMAPINFOHEADER* dib, int quality, CString path, CString* error);

@@ -17,6 +17,7 @@ namespace {
 /// Output is handed on in pieces of about this many characters.
 constexpr std::size_t kBlockLength = 1 << 14;
 
+constexpr std::wstring_view kStartTable = L"START_TABLE ";
 constexpr std::wstring_view kEndTable = L"END_TABLE\n";
 
 struct Script {
@@ -52,34 +53,61 @@ class DelimitedText {
 public:
     explicit DelimitedText(wchar_t delimiter) : m_delimiter(delimiter) {}
 
-    /// A TAB in `text` ends a cell.
-    void Add(std::wstring_view text) {
-        for (const wchar_t c : text) {
-            if (c == L'\t') {
-                EndCell({&m_delimiter, 1});
-            } else {
-                m_cell += c;
-            }
+    /// A TAB in `text` ends a cell. The cell spans `span` columns if `text` adds to it.
+    void Add(std::wstring_view text, int span) {
+        for (std::size_t tab; (tab = text.find(L'\t')) != text.npos; text.remove_prefix(tab + 1)) {
+            AddToCell(text.substr(0, tab), span);
+            EndCell({&m_delimiter, 1});
         }
+        AddToCell(text, span);
     }
 
-    /// Writes the cell, and then `following` as it stands.
+    /// Writes the cell, an empty field for each further column that it spans, and then
+    /// `following` as it stands.
     void EndCell(std::wstring_view following) {
-        const auto isSpecial = [this](wchar_t c) { return c == L'"' || c == m_delimiter; };
-        if (m_delimiter != L'\t' && std::ranges::any_of(m_cell, isSpecial)) {
-            m_cell.Replace(L"\"", L"\"\"");
-            m_cell = L'"' + m_cell + L'"';
+        const std::wstring field = Field(m_cell.str());
+        m_finished.append(field).append(static_cast<std::size_t>(m_span - 1), m_delimiter);
+        m_finished.append(following);
+        if (!following.empty()) {
+            m_atLineStart = following.back() == L'\n';
+        } else if (!field.empty() || m_span > 1) {
+            m_atLineStart = false;
         }
-        m_finished.append(m_cell.str()).append(following);
         m_cell.Empty();
+        m_span = 1;
+    }
+
+    /// Ends the cell, and writes `line`, which ends in a line feed, on a line of its own.
+    void AddLine(std::wstring_view line) {
+        EndCell({});
+        EndCell(m_atLineStart ? line : L"\n" + std::wstring(line));
+    }
+
+    /// The text as a field: unless the delimiter is TAB, in double quotes if it holds the
+    /// delimiter or a double quote, and with each of those doubled.
+    std::wstring Field(std::wstring_view text) const {
+        const auto isSpecial = [this](wchar_t c) { return c == L'"' || c == m_delimiter; };
+        if (m_delimiter == L'\t' || std::ranges::none_of(text, isSpecial))
+            return std::wstring(text);
+        CString quoted(text);
+        quoted.Replace(L"\"", L"\"\"");
+        return L'"' + std::move(quoted).str() + L'"';
     }
 
     std::size_t FinishedLength() const { return m_finished.size(); }
     std::wstring TakeFinished() { return std::exchange(m_finished, {}); }
 
 private:
+    void AddToCell(std::wstring_view text, int span) {
+        if (text.empty()) return;
+        m_cell += text;
+        m_span = std::max(m_span, span);
+    }
+
     wchar_t m_delimiter;
     CString m_cell;
+    int m_span = 1;
+    bool m_atLineStart = true;  // what comes before the call ends in a line feed, if anything
     std::wstring m_finished;
 };
 
@@ -90,20 +118,24 @@ void CKvtFormatCsv::OutputString(const std::wstring& text) {
     if (m_file == nullptr) Platform::ReserveLarge(m_buffer, m_buffer.size() + text.size());
 
     DelimitedText csv(m_delimiter);
-    std::wstring tableName;
+    std::wstring tableName;  // of the table that comes next
     bool inTable = false;
     const auto add = [&](const Markup::ChunkView& chunk) {
+        const bool isTable = (chunk.state & KvtState::kTable) != 0;
         if (chunk.state & KvtState::kTableSpec) {
             CFormattedString::TableSpec spec;
             if (CFormattedString::StringToTableSpec(std::wstring(chunk.text), spec)) {
                 tableName = spec.name;
                 return;
             }
-        } else if (IsDecorated() && inTable != ((chunk.state & KvtState::kTable) != 0)) {
-            inTable = !inTable;
-            csv.EndCell(inTable ? L"START_TABLE " + tableName + L'\n' : kEndTable);
+        } else if (IsDecorated() && inTable != isTable) {
+            inTable = isTable;
+            csv.AddLine(inTable ? std::wstring(kStartTable) +
+                                      csv.Field(std::exchange(tableName, {})) + L'\n'
+                                : std::wstring(kEndTable));
         }
-        csv.Add(WithScripts(std::wstring(chunk.text), chunk.state));
+        const int span = isTable ? CFormattedString::CellSpan(chunk.state) : 1;
+        csv.Add(WithScripts(std::wstring(chunk.text), chunk.state), span);
         if (chunk.endsLine) csv.EndCell(L"\n");
     };
 
@@ -113,7 +145,7 @@ void CKvtFormatCsv::OutputString(const std::wstring& text) {
         std::ranges::for_each(line, add);
         if (csv.FinishedLength() >= kBlockLength) WriteCSV(csv.TakeFinished());
     }
-    csv.EndCell(inTable ? kEndTable : L"");
+    inTable ? csv.AddLine(kEndTable) : csv.EndCell({});
     WriteCSV(csv.TakeFinished());
 }
 

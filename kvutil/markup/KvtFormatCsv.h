@@ -11,13 +11,16 @@ namespace Korva {
 ///
 /// Tags are dropped and entities stay as they are. Subscripts and superscripts become Unicode
 /// digits where they can, and "&/n;" and "&\n;" otherwise. Unless the delimiter is TAB, a cell that
-/// holds the delimiter or a double quote is quoted.
+/// holds the delimiter or a double quote is quoted. A table cell that spans n columns is followed
+/// by n - 1 empty fields, so that the cells after it stay under their headings.
 class KVUTIL_API CKvtFormatCsv : public CKvtFormat {
 public:
     CKvtFormatCsv() : CKvtFormatCsv(L'\t') {}
 
     /// With `titleBlock`, or whenever a file is set, each `OutputString` starts with the titles
-    /// and the time, and tables stand between lines "START_TABLE name" and "END_TABLE". Titles
+    /// and the time, and tables stand between lines "START_TABLE name" and "END_TABLE". Each
+    /// marker starts a line of its own, even after text that did not end its line. The name is
+    /// that of the table's own specification, empty without one, and quoted as a cell is. Titles
     /// 1, 3, 4 and 5 have a line each, 10 is the file's name, 6 to 9 share the last line, and the
     /// others are not written.
     explicit CKvtFormatCsv(wchar_t delimiter, bool titleBlock = false)

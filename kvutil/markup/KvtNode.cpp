@@ -1,5 +1,15 @@
 #include "kvutil/markup/KvtNode.h"
 
+#include "kvutil/markup/private/NodePool.h"
+
+void* CKvtNode::operator new(std::size_t bytes) {
+    return Korva::Markup::AllocateNode(bytes);
+}
+
+void CKvtNode::operator delete(void* node, std::size_t bytes) noexcept {
+    Korva::Markup::FreeNode(node, bytes);
+}
+
 CKvtNode::CKvtNode(CKvtNode&& other) noexcept
     : m_parent(other.m_parent), m_children(std::move(other.m_children)) {
     for (const auto& child : m_children) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,9 +22,24 @@ struct CTableSpec {
 };
 
 /// A node owns its children. A tree may be of any depth: nothing that walks or frees it recurses.
+///
+/// Nodes, those of a host's own classes too, are made by the class's own `new`, which keeps the
+/// nodes of a tree together in memory. Make and delete them with `new`, `std::make_unique` and
+/// `delete` as any object, but do not free them otherwise.
 class KVUTIL_API CKvtNode {
 public:
     using Nodes = std::vector<std::unique_ptr<CKvtNode>>;
+
+    static void* operator new(std::size_t bytes);
+    static void operator delete(void* node, std::size_t bytes) noexcept;
+    static void* operator new(std::size_t bytes, std::align_val_t alignment) {
+        return ::operator new(bytes, alignment);
+    }
+    static void operator delete(void* node, std::size_t, std::align_val_t alignment) noexcept {
+        ::operator delete(node, alignment);
+    }
+    static void* operator new(std::size_t, void* place) noexcept { return place; }
+    static void operator delete(void*, void*) noexcept {}
 
     explicit CKvtNode(CKvtNode* parent = nullptr) : m_parent(parent) {}
     CKvtNode(CKvtNode&& other) noexcept;

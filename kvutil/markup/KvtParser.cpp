@@ -12,6 +12,7 @@
 #include "kvutil/markup/private/TreeVocabulary.h"
 #include "kvutil/markup/private/Vocabulary.h"
 #include "kvutil/platform/CString.h"
+#include "kvutil/platform/Characters.h"
 #include "kvutil/platform/private/LargeBuffer.h"
 
 namespace Korva::Markup {
@@ -65,10 +66,22 @@ int LeadingInteger(const std::wstring& text) {
     return static_cast<int>(value);
 }
 
-bool StartsWithNumber(const std::wstring& text) {
-    wchar_t* end = nullptr;
-    std::wcstod(text.c_str(), &end);
-    return end != text.c_str();
+/// Whether the text, after any white space, starts with a decimal number: a sign, then digits
+/// with or without a point, or a point and digits. "12 kN" does; "inf", "nan" and hexadecimal
+/// "0x1A" do not.
+bool StartsWithNumber(wstring_view text) {
+    const auto isHexDigit = [](wchar_t c) {
+        return Platform::IsDigit(c) ||
+               (Platform::ToLower(c) >= L'a' && Platform::ToLower(c) <= L'f');
+    };
+    text.remove_prefix(std::min(text.size(), text.find_first_not_of(L" \t\n\v\f\r")));
+    if (text.starts_with(L'+') || text.starts_with(L'-')) text.remove_prefix(1);
+    const bool isHexadecimal = text.size() > 2 && text[0] == L'0' &&
+                               Platform::ToLower(text[1]) == L'x' &&
+                               (isHexDigit(text[2]) || text[2] == L'.');
+    if (isHexadecimal) return false;
+    if (text.starts_with(L'.')) text.remove_prefix(1);
+    return !text.empty() && Platform::IsDigit(text.front());
 }
 
 /// `"Load Cases"` gives load-cases. A name with blanks takes the items after `item` with it.

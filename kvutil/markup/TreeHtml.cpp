@@ -1,5 +1,7 @@
 #include "kvutil/markup/TreeHtml.h"
 
+#include <algorithm>
+
 #include "kvutil/markup/private/TextPieces.h"
 #include "kvutil/markup/private/TreeParser.h"
 #include "kvutil/markup/private/TreeVocabulary.h"
@@ -81,27 +83,50 @@ void CKvtNodeVisitor::Write(std::wstring_view html) {
     m_html += html;
 }
 
-void CKvtNodeVisitor::OpenTag(std::wstring_view word) {
-    if (const InlineTag* tag = FindVisibleTag(word)) {
-        Write(tag->openingHtml);
-        m_openTags.push_back({tag->openingHtml, tag->closingHtml});
+bool CKvtNodeVisitor::IsInForce(const InlineTag& tag) const {
+    switch (tag.nesting) {
+        case Nesting::Settled:
+            return std::ranges::find(m_written, &tag) != m_written.end();
+        case Nesting::Colour: {
+            const auto isColour = [](const InlineTag* open) {
+                return open->nesting == Nesting::Colour;
+            };
+            const auto innermost =
+                std::ranges::find_if(m_written.rbegin(), m_written.rend(), isColour);
+            return innermost != m_written.rend() && *innermost == &tag;
+        }
+        case Nesting::Compounds:
+            return false;
     }
+    return false;
+}
+
+void CKvtNodeVisitor::OpenTag(std::wstring_view word) {
+    const InlineTag* tag = FindVisibleTag(word);
+    if (tag == nullptr) return;
+    const bool writes = m_written.size() < kDeepestInlineTags && !IsInForce(*tag);
+    m_opened.push_back(writes);
+    if (!writes) return;
+    Write(tag->openingHtml);
+    m_written.push_back(tag);
 }
 
 void CKvtNodeVisitor::CloseTag(std::wstring_view word) {
-    if (const InlineTag* tag = FindVisibleTag(word)) {
-        Write(tag->closingHtml);
-        if (!m_openTags.empty()) m_openTags.pop_back();
+    if (FindVisibleTag(word) == nullptr || m_opened.empty()) return;
+    if (m_opened.back()) {
+        Write(m_written.back()->closingHtml);
+        m_written.pop_back();
     }
+    m_opened.pop_back();
 }
 
 void CKvtNodeVisitor::BreakLine() {
-    for (auto tag = m_openTags.rbegin(); tag != m_openTags.rend(); ++tag) {
-        Write(tag->closingHtml);
+    for (auto tag = m_written.rbegin(); tag != m_written.rend(); ++tag) {
+        Write((*tag)->closingHtml);
     }
     Write(kNextTextRow);
-    for (const OpenElement& tag : m_openTags) {
-        Write(tag.openingHtml);
+    for (const InlineTag* tag : m_written) {
+        Write(tag->openingHtml);
     }
 }
 
@@ -185,8 +210,32 @@ void CTableDataKvtNode::PostOrderAccept(CKvtNodeVisitor& visitor) const {
     visitor.Write(L"</td>");
 }
 
+namespace {
+
+/// A generous guess at the length of a tree's HTML, so that the HTML of a large tree need not be
+/// copied as it grows.
+std::size_t RoomForHtml(const CKvtTree& tree) {
+    constexpr std::size_t kTagsPerNode = 40;
+    std::size_t room = 0;
+    std::vector<const CKvtNode*> pending;
+    if (tree.Root() != nullptr) pending.push_back(tree.Root());
+    while (!pending.empty()) {
+        const CKvtNode* node = pending.back();
+        pending.pop_back();
+        room += kTagsPerNode;
+        if (const auto* text = dynamic_cast<const CTextKvtNode*>(node))
+            room += text->Value().size();
+        for (const auto& child : node->Children()) {
+            pending.push_back(child.get());
+        }
+    }
+    return room;
+}
+
+}  // namespace
+
 std::wstring HtmlFromKvtTree(const CKvtTree& tree) {
-    return Renderer(tree, 0).Finish();
+    return Renderer(tree, RoomForHtml(tree)).Finish();
 }
 
 std::wstring Korva::KvtToHtml2(const std::wstring& text) {

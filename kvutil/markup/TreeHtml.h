@@ -9,13 +9,23 @@
 #include "kvutil/Export.h"
 #include "kvutil/markup/KvtNode.h"
 
+namespace Korva::Markup {
+struct InlineTag;
+}
+
 /// The HTML of one rendering, as the nodes write it.
 class KVUTIL_API CKvtNodeVisitor {
 public:
+    /// Inline tags that are open at once in the HTML. Those opened within them write nothing.
+    static constexpr std::size_t kDeepestInlineTags = 8;
+
     void Reserve(std::size_t length);
     void Write(std::wstring_view html);
 
-    /// Write the HTML of an inline tag such as "b" or "red"; nothing for any other word.
+    /// Write the HTML of an inline tag such as "b" or "red"; nothing for any other word, nothing
+    /// below `kDeepestInlineTags` of them, and nothing where the tag is already in force: bold,
+    /// italic or strike-out within itself, or a colour within the same colour. Calls nest as the
+    /// elements do.
     void OpenTag(std::wstring_view word);
     void CloseTag(std::wstring_view word);
 
@@ -26,19 +36,23 @@ public:
     std::wstring Html() && { return std::move(m_html); }
 
 private:
-    struct OpenElement {
-        std::wstring_view openingHtml;
-        std::wstring_view closingHtml;
-    };
+    /// Whether the tag would change nothing where it stands.
+    bool IsInForce(const Korva::Markup::InlineTag& tag) const;
 
     std::wstring m_html;
-    std::vector<OpenElement> m_openTags;
+    std::vector<bool> m_opened;  ///< for each open inline tag, whether it wrote its HTML
+    std::vector<const Korva::Markup::InlineTag*> m_written;  ///< those that did, outermost first
 };
 
 /// An HTML fragment in which each line of text is a row of a table of the class "kvt-text", and
 /// each report table a table of the class "kvt-table". The host's style sheet supplies those, and
 /// "kvt-backcolor", "kvt-align-left", "-center", "-right" and "-default", "kvt-b", "kvt-strike",
 /// "kvt-red" and the other colours, and "page-break".
+///
+/// Each line break closes the inline tags that are open and opens them again in the next row. So
+/// that this costs a bounded amount whatever the text, tags nest at most `kDeepestInlineTags` deep
+/// in the HTML and a tag that is already in force is not opened again (see `OpenTag`): the HTML
+/// stays within a fixed multiple of the text's length, and looks the same.
 ///
 /// Text is NOT escaped, so that hosts can pass HTML through: escape whatever comes from outside
 /// before putting it in a report. Only an apostrophe in a table's name is escaped.

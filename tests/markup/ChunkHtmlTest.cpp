@@ -68,9 +68,14 @@ TEST(ChunkHtml, PicturesStayWholeAndApart) {
     const std::wstring picture = L"<svg><svgspec>w</svgspec><svgdata>" + body + L"</svgdata></svg>";
     const std::wstring formula = L"<math><mathmldata><mi>x</mi></mathmldata></math>";
     const std::wstring drawn = L"<svg w>\n" + body + L"\n</svg>\n";
+    const std::wstring image = L"\n<br><img src=\"data:image/png;base64,QQ\">\n";
     ExpectHtml({
         {picture + picture + L"<text>a</text>", drawn + drawn + L"<p>a</p>\n"},
         {picture + formula + picture, drawn + KvtToHtml(formula) + drawn},
+        {picture + L"<html_png>QQ", drawn + image},
+        {formula + L"<html_png>QQ", KvtToHtml(formula) + image},
+        {L"<svg><svgdata><circle/></svgdata></svg>", L"<svg >\n<circle/>\n</svg>\n"},
+        {L"<svg><svgspec>w<so>=</so>1</svgspec></svg>", L"<svg w=1>\n</svg>\n"},
     });
 }
 

@@ -42,8 +42,39 @@ TEST(Csv, AFileGetsTitlesAndTableMarkers) {
                                       "START_TABLE Engineer's loads\n"
                                       "Case,Note,kN/m²\n"
                                       "G,\"Slab, screed and services\",4.5\n"
-                                      "Total,12.25\n"
+                                      "Total,,12.25\n"
                                       "END_TABLE\n.*"));
+}
+
+/// The output after the title block.
+std::wstring Decorated(const std::wstring& markup) {
+    CKvtFormatCsv csv(L',', true);
+    csv.OutputString(markup);
+    const std::wstring output = csv.Buffer();
+    constexpr std::wstring_view kLastTitleLine = L"   \n";
+    return output.substr(output.find(kLastTitleLine) + kLastTitleLine.size());
+}
+
+TEST(Csv, TableMarkersStandOnLinesOfTheirOwn) {
+    std::wstring named;
+    CKvtFormat::StartTable(named, 0, nullptr, L"Loads, \"dead\"");
+    const Testing::Case cases[] = {
+        {L"<table>a\tb\n1\t2</table>", L"START_TABLE \na,b\n1,2\nEND_TABLE\n"},
+        {L"Note:<table>a\t</table>b", L"Note:\nSTART_TABLE \na,\nEND_TABLE\nb"},
+        {named + L"a</tablewrap></table>\n" + named + L"b</tablewrap></table>\n<table>c\n",
+         L"START_TABLE \"Loads, \"\"dead\"\"\"\na\nEND_TABLE\n\n"
+         L"START_TABLE \"Loads, \"\"dead\"\"\"\nb\nEND_TABLE\n\n"
+         L"START_TABLE \nc\nEND_TABLE\n"},
+    };
+    for (const auto& [markup, expected] : cases) {
+        EXPECT_EQ(Decorated(markup), expected);
+    }
+}
+
+TEST(Csv, ACellThatSpansColumnsIsFollowedByEmptyFields) {
+    CKvtFormatCsv csv(L',', false);
+    csv.OutputString(L"<table><span=2>Total</span>\t12.25\na\t<span=3><b>b</b>c</span>\n");
+    EXPECT_STREQ(csv.Buffer(), L"Total,,12.25\na,bc,,\n");
 }
 
 TEST(Csv, ALongTableAtTheEndIsWholeAndClosed) {

@@ -5,6 +5,8 @@
 #include <span>
 
 #include <jpeglib.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include "kvutil/markup/Jpeg.h"
 #include "tests/support/TestSupport.h"
@@ -147,6 +149,48 @@ TEST(Jpeg, ReportsFailuresAndClosesTheFile) {
     dib->biHeight = -2;
     EXPECT_NE(dib.Save(path), L"");
     EXPECT_EQ(openFiles(), openBefore);
+}
+
+/// Makes writes fail beyond so many bytes of a file, as on a full disk, until the end of the scope.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : m_oldHandler(signal(SIGXFSZ, SIG_IGN)) {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        const rlimit limit{bytes, m_old.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    sighandler_t m_oldHandler;
+};
+
+TEST(Jpeg, AFailedWriteLeavesTheOldFile) {
+    constexpr int kSide = 64;
+    Bitmap noise(kSide, kSide);
+    for (std::uint32_t i = 0, random = 1; i < kSide * kSide; ++i) {
+        random = random * 1'103'515'245 + 12'345;
+        noise.SetPixel(i % kSide, i / kSide, random >> 8 & 0xFFFFFF);
+    }
+    const std::filesystem::path file = Testing::ScratchFolder() / "plan.jpg";
+    Testing::WriteFile(file, "old");
+    {
+        const FileSizeLimit fullDisk(1024);
+        EXPECT_EQ(Dib(noise, 24).Save(Testing::ScratchPath(L"plan.jpg")),
+                  L"Cannot write " + Testing::ScratchPath(L"plan.jpg"));
+    }
+    EXPECT_EQ(Testing::ReadFile(file), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Testing::ScratchFolder()), {}), 1);
+
+    EXPECT_EQ(Dib(noise, 24).Save(Testing::ScratchPath(L"plan.jpg")), L"");
+    EXPECT_GT(std::filesystem::file_size(file), 1024U);
+    EXPECT_EQ(Dib(noise, 24).Save(Testing::ScratchPath(std::wstring(250, L'n'))), L"");
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
+#include <cstdint>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include "kvutil/markup/KvtParser.h"
 #include "kvutil/markup/TreeHtml.h"
@@ -89,6 +92,14 @@ TEST(TreeHtml, Text) {
         {L"<u>x</u><foo bar><><B>&mdash;<ab", L"<u>x<foo bar><><B>&mdash;<ab"},
         {L"<i><sub>a\nb", L"<em><sub>a</sub></em></td></tr><tr><td><em><sub>b</sub></em>"},
         {L"a\n", L"a</td></tr><tr><td></td></tr><tr><td>"},
+        // A tag that is already in force is not opened again.
+        {L"<b>a<i><b>b\nc",
+         L"<span class='kvt-b'>a<em>b</em></span></td></tr><tr><td>"
+         L"<span class='kvt-b'><em>c</em></span>"},
+        {L"<red>a<b><red>b</red><blue><red>c",
+         L"<span class='kvt-red'>a<span class='kvt-b'>b<span class='kvt-blue'>"
+         L"<span class='kvt-red'>c</span></span></span></span>"},
+        {L"<sub><sub>2", L"<sub><sub>2</sub></sub>"},
     };
     for (const auto& [markup, expected] : cases) {
         EXPECT_EQ(KvtToHtml2(markup), TextTable(expected));
@@ -132,10 +143,22 @@ TEST(TreeHtml, Cells) {
          L"<tr class='kvt-backcolor'><td>a</td></tr><tr class='kvt-backcolor'><td>b</td></tr>"
          L"<tr><td>c</td></tr>"},
         {L"\n\t\t<table>a\n\t\tb\nc", L"<tr><td>a</td></tr><tr><td>b</td></tr><tr></tr>"},
+        // Only a decimal number makes a cell numeric.
+        {L"<table>Information\tnancy\t0x1A\t- 1\t-1.5e3\t .5 m\t+2\t0xy",
+         L"<tr><td>Information</td><td>nancy</td><td>0x1A</td><td>- 1</td><td 'right'>-1.5e3</td>"
+         L"<td 'right'> .5 m</td><td 'right'>+2</td><td 'right'>0xy</td></tr>"},
     };
     for (const auto& [markup, expected] : cases) {
         EXPECT_EQ(Body(markup), expected);
     }
+}
+
+TEST(TreeHtml, OpensInlineTagsOnlySoDeep) {
+    const std::wstring tags = L"<h1><h2><h3><h4><h5><h6><sub><sup>";
+    const std::wstring opened = L"<h1><h2><h3><h4><h5><h6><sub><sup>";
+    const std::wstring closed = L"</sup></sub></h6></h5></h4></h3></h2></h1>";
+    EXPECT_EQ(KvtToHtml2(tags + L"<sub><b>a\nb"),
+              TextTable(opened + L"a" + closed + L"</td></tr><tr><td>" + opened + L"b" + closed));
 }
 
 TEST(TreeHtml, IsTheSameWhetherOrNotTheTreeIsKept) {
@@ -149,8 +172,7 @@ TEST(TreeHtml, IsTheSameWhetherOrNotTheTreeIsKept) {
 
 TEST(TreeHtml, SurvivesAnyDepth) {
     constexpr int kDepth = 100'000;
-    EXPECT_TRUE(KvtToHtml2(Repeated(L"<i>", kDepth)) ==
-                TextTable(Repeated(L"<em>", kDepth) + Repeated(L"</em>", kDepth)));
+    EXPECT_EQ(KvtToHtml2(Repeated(L"<i>", kDepth) + L"a"), TextTable(L"<em>a</em>"));
 
     const std::wstring strays = Repeated(L"</b>", 6);
     const std::wstring hostile[] = {
@@ -163,6 +185,53 @@ TEST(TreeHtml, SurvivesAnyDepth) {
     for (const std::wstring& markup : hostile) {
         EXPECT_NE(KvtToHtml2(markup).find(L"last"), std::wstring::npos);
     }
+}
+
+/// A host's own node, of a size and alignment that the library's nodes do not have.
+template <std::size_t kBytes, std::size_t kAlignment>
+class HostNode : public CKvtNode {
+public:
+    void PreOrderAccept(CKvtNodeVisitor& visitor) const override { visitor.Write(L"("); }
+    void PostOrderAccept(CKvtNodeVisitor& visitor) const override { visitor.Write(L")"); }
+
+private:
+    alignas(kAlignment) char m_data[kBytes]{};
+};
+
+TEST(Tree, NodesMayBeFreedOnAnyThreadAndBeOfAnySize) {
+    const std::wstring report = Testing::SampleReport();
+    const std::wstring html = KvtToHtml2(report);
+
+    // Each tree is made on a thread that ends before the tree is rendered and freed.
+    std::vector<CKvtTree> trees(8);
+    std::vector<std::thread> makers;
+    for (CKvtTree& tree : trees) {
+        makers.emplace_back([&] {
+            for (int i = 0; i < 100; ++i) {
+                tree = Parsed(report + Repeated(L"<b>a\tb\n", i));
+            }
+            tree = Parsed(report);
+        });
+    }
+    for (std::thread& maker : makers) {
+        maker.join();
+    }
+    std::vector<std::thread> freers;
+    for (CKvtTree& tree : trees) {
+        freers.emplace_back([&] {
+            EXPECT_EQ(HtmlFromKvtTree(tree), html);
+            CKvtTree gone = std::move(tree);
+        });
+    }
+    for (std::thread& freer : freers) {
+        freer.join();
+    }
+
+    CKvtTree tree;
+    CKvtNode& aligned = tree.Root()->Append(std::make_unique<HostNode<8, 64>>());
+    aligned.Append(std::make_unique<HostNode<5000, 8>>());
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(&aligned) % 64, 0U);
+    EXPECT_EQ(HtmlFromKvtTree(tree), TextTable(L"(())"));
 }
 
 }  // namespace

@@ -73,9 +73,17 @@ bool KvDB::TableExist(const CString& name) {
     return TableVersion(name) > 0;
 }
 
+int KvDB::CountOf(const CString& sql) {
+    sqlite3pp::query count(*this, ToUtf8(sql));
+    return (*count.begin()).get_int(0);
+}
+
+bool KvDB::HasTable(const CString& name) {
+    return CountOf(TableCountSQL(name)) > 0;
+}
+
 int KvDB::TableVersion(const CString& name) {
-    sqlite3pp::query count(*this, ToUtf8(TableCountSQL(name)));
-    const bool exists = (*count.begin()).get_int(0) > 0;
+    const bool exists = HasTable(name);
 
     int version = 0;
     if (ReadTableVersion(name, version) != exists) {

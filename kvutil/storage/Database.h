@@ -106,11 +106,14 @@ protected:
     /// Copies nothing: the new instance is not connected.
     KvDB(const KvDB& /*other*/) : sqlite3pp::database() {}
 
-    // Result sets, in a file that already has its register. A directory record and the results
-    // table that it names change together or not at all. Each sets the version of `resultSet` to
-    // the file's, which is 0 if a read or deletion finds no directory.
+    // Result sets. A directory record and the results table that it names change together or not
+    // at all. Each sets the version of `resultSet` to the file's, which is 0 if a read or deletion
+    // finds no directory.
 
     /// Replaces the set. If `PrepareHeader(false)` declines, the earlier set is only deleted.
+    /// Creates the register and the directory where they are missing, also after the directory
+    /// was dropped by writing it with an empty range. A results table of the set's name that no
+    /// directory record names is replaced; one that another record names makes the write fail.
     bool WriteResSet(KvDBResultSets& resultSet);
     /// Also false, without a report, when the file has no such set.
     bool ReadResSet(KvDBResultSets& resultSet);
@@ -120,6 +123,10 @@ protected:
 private:
     void Execute(const CString& sql);
     void WriteRecords(KvDBTable& table, int first, int last);
+    /// The first column of the first row of a query that counts.
+    int CountOf(const CString& sql);
+    bool HasTable(const CString& name);
+    void DropOrphanedResults(KvDBResultSets& resultSet, const CString& resultsTable);
     void WriteResults(KvDBGenericResults& results);
     bool RemoveResSet(KvDBResultSets& resultSet);
 

@@ -77,8 +77,12 @@ public:
     bool Create(CString path);
     /// Drops an unfinished edit or addition. Gives true.
     bool Close();
-    /// Gives the file's free space back. That may change rowids: this list follows them, but other
-    /// recordsets on the file must query again.
+    /// Gives the file's free space back, and never changes a rowid, so that every recordset on the
+    /// file, of this process or another, goes on editing the records that it read. A file that
+    /// compacts itself (auto-vacuum, which files made by `Create` have) needs nothing more, or its
+    /// incremental vacuum. A file without it is vacuumed only where that renumbers no record: when
+    /// every table either has no rowids or has them from 1 without a gap; after that it compacts
+    /// itself. Otherwise gives false and changes nothing.
     bool Compact();
     /// Runs the first statement of the text.
     bool ExeSQL(CString sql);
@@ -170,7 +174,6 @@ protected:
 
 private:
     bool Connect(const CString& path, int flags);
-    void Renumber(const std::vector<std::int64_t>& before, const std::vector<std::int64_t>& after);
     CString WhereClause() const;
     std::optional<int> CountRecords();
     bool ReadRowids();

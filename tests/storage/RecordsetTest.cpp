@@ -279,6 +279,18 @@ TEST_F(Recordset, AReadOnlyFileRefusesEveryChange) {
     EXPECT_EQ(Rows("*"), "4;");
 }
 
+TEST_F(Recordset, LoadsOnlyNumbersIntoNumbers) {
+    OpenWith("Name, Count, Size, Photo", R"(
+        ('', 'n/a', 'n/a', 0), ('', '12 mm', '12 mm', 0), ('', ' -3 ', ' 2.5e1 ', 0),
+        ('', 4294967297, '1,5', 0), ('', 4294967295, '', 0), ('', 7.0, x'01', 0),
+        ('', 7.5, 7, 0), ('', -2147483648, 1e400, 0))");
+    std::string loaded;
+    for (; !bolts.IsEOF(); bolts.MoveNext()) {
+        loaded += std::to_string(bolts.count) + ' ' + std::to_string(bolts.size) + ';';
+    }
+    EXPECT_EQ(loaded, "0 nan;0 nan;-3 25.000000;0 nan;-1 nan;7 nan;0 7.000000;-2147483648 inf;");
+}
+
 TEST_F(Recordset, KeepsItsRowidsAsTheListGrows) {
     ASSERT_TRUE(bolts.Create(L":memory:"));
     constexpr int kMany = 5003;

@@ -137,7 +137,7 @@ public:
     /// Starts adding a record, with the members cleared.
     bool AddNew();
     /// Writes the members, and ends the edit or addition even if that fails. An added record
-    /// becomes the last and current one.
+    /// becomes the last and current one. False also where the edited record has gone.
     bool Update();
     /// Ends an edit, but not an addition, without writing.
     void EditCancel() { m_editRowid.reset(); }
@@ -146,7 +146,7 @@ public:
     /// Deletes the current record. Its entry stays in the list until the next query.
     bool Delete();
     /// Writes one column of a record, or for a negative `rowid` of the current one, and leaves
-    /// the members as they are.
+    /// the members as they are. False where there is no such record.
     bool SetOneItem(CString column, CString value, int rowid);
 
 protected:

@@ -122,6 +122,16 @@ TEST_F(Recordset, DeletesAndSetsSingleItems) {
     EXPECT_EQ(Rows("Name, Count"), std::string("a|9;") + kAwkwardUtf8 + "|3;");
 }
 
+TEST_F(Recordset, AChangeToARecordThatIsGoneFails) {
+    OpenThree();
+    ASSERT_TRUE(bolts.Move(2) && bolts.Edit());
+    file.Run("DELETE FROM [Bolt list] WHERE Name = 'b'");
+    bolts.count = 20;
+    EXPECT_FALSE(bolts.Update());
+    EXPECT_FALSE(bolts.SetOneItem(L"Count", L"9", -1));
+    EXPECT_EQ(Rows("Name, Count"), "a|1;c|3;");
+}
+
 TEST_F(Recordset, StaysPutWhileEditingOrAdding) {
     OpenThree();
     ASSERT_TRUE(bolts.Move(2));

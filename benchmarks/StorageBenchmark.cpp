@@ -198,6 +198,51 @@ void ReadTableOverHandWritten(benchmark::State& state) {
 }
 BENCHMARK(ReadTableOverHandWritten)->Iterations(30)->Unit(benchmark::kMillisecond);
 
+/// What `ReadTable` costs without the host's work: its `Set` takes nothing from the fields.
+void ReadTableWithoutFetchesOverHandWritten(benchmark::State& state) {
+    class Ignoring : public NodeTable {
+    public:
+        using NodeTable::NodeTable;
+        KvDBTable* Clone() const override { return new Ignoring(*this); }
+        bool Set() override { return true; }
+    };
+    NodeFiles files;
+    Require(files.database->WriteTable(files.table, 1, kRecords));
+    files.byHand.Write(files.nodes);
+    Ignoring ignoring(files.nodes);
+    ReportRatio(
+        state, [&] { Require(files.database->ReadTable(ignoring, 0, 0)); },
+        [&] {
+            files.nodes.clear();
+            files.byHand.Read(files.nodes);
+        });
+}
+BENCHMARK(ReadTableWithoutFetchesOverHandWritten)->Iterations(30)->Unit(benchmark::kMillisecond);
+
+/// The host's own part of `ReadTable`: its `Set`, which fetches the five fields by name.
+void FetchesByNameOverHandWritten(benchmark::State& state) {
+    NodeFiles files;
+    files.byHand.Write(files.nodes);
+    std::vector<Node> fetched;
+    NodeTable record(fetched);
+    NodeTable source(files.nodes);
+    source.Get(kRecords);
+    record.Fields() = source.Fields();
+    ReportRatio(
+        state,
+        [&] {
+            fetched.clear();
+            for (int count = 0; count < kRecords; ++count) {
+                record.Set();
+            }
+        },
+        [&] {
+            files.nodes.clear();
+            files.byHand.Read(files.nodes);
+        });
+}
+BENCHMARK(FetchesByNameOverHandWritten)->Iterations(30)->Unit(benchmark::kMillisecond);
+
 // The section library.
 
 constexpr int kSmallLibrary = 1'000;

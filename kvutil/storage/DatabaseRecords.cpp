@@ -33,17 +33,18 @@ void ClearRecord(KvDBTable& table) {
     }
 }
 
-bool IsNullOrEmpty(sqlite3_value* stored) {
+/// A text or blob of no bytes counts as null.
+bool IsNullOrEmpty(sqlite3_value* stored, int type) {
     // Asking for the length of a number would turn it into text, which is slow.
-    const int type = sqlite3_value_type(stored);
-    return type != SQLITE_INTEGER && type != SQLITE_FLOAT && sqlite3_value_bytes(stored) == 0;
+    return type == SQLITE_NULL ||
+           (type != SQLITE_INTEGER && type != SQLITE_FLOAT && sqlite3_value_bytes(stored) == 0);
 }
 
 /// Reads a column into a cleared field. What is not a number of the field's kind stays null: a
 /// text that is no number, a whole number beyond `int`, a fraction in an integer field.
 void ReadValue(const Row& row, int column, SField& field) {
     sqlite3_value* stored = row.get_value(column);
-    if (IsNullOrEmpty(stored)) return;
+    if (IsNullOrEmpty(stored, sqlite3_value_type(stored))) return;
     switch (field.type) {
         case ColumnType::Boolean:
             if (const auto number = RealOf(stored)) Store(field.value, *number != 0);

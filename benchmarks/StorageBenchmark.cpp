@@ -182,6 +182,28 @@ void WriteTableOverHandWritten(benchmark::State& state) {
 }
 BENCHMARK(WriteTableOverHandWritten)->Iterations(15)->Unit(benchmark::kMillisecond);
 
+/// What `WriteTable` costs with little of the host's work: its `Get` leaves the fields as they
+/// are, but for the key.
+void WriteTableWithoutAssignmentsOverHandWritten(benchmark::State& state) {
+    class Repeating : public NodeTable {
+    public:
+        using NodeTable::NodeTable;
+        bool Get(int record) override {
+            AssignFieldValue(L"Ref", record);
+            return true;
+        }
+    };
+    NodeFiles files;
+    Repeating repeating(files.nodes);
+    repeating.NodeTable::Get(kRecords);
+    ReportRatio(
+        state, [&] { Require(files.database->WriteTable(repeating, 1, kRecords)); },
+        [&] { files.byHand.Write(files.nodes); });
+}
+BENCHMARK(WriteTableWithoutAssignmentsOverHandWritten)
+    ->Iterations(15)
+    ->Unit(benchmark::kMillisecond);
+
 void ReadTableOverHandWritten(benchmark::State& state) {
     NodeFiles files;
     Require(files.database->WriteTable(files.table, 1, kRecords));

@@ -1,6 +1,7 @@
 #include "kvutil/storage/Database.h"
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "kvutil/storage/Register.h"
 #include "kvutil/storage/private/Errors.h"
 #include "kvutil/storage/private/SqlText.h"
+#include "kvutil/storage/private/StoredNumbers.h"
 #include "kvutil/text/TimeText.h"
 
 using Korva::Platform::ToNativePath;
@@ -126,7 +128,11 @@ bool KvDB::ReadTableVersion(const CString& name, int& version) {
                                    Korva::Storage::Literal(name))));
     int count = 0;
     for (const sqlite3pp::query::row row : query) {
-        version = row.get_int(0);
+        const std::optional<int> stored = Korva::Storage::IntOf(row.get_value(0));
+        if (!stored) {
+            ThrowDatabaseError(L"Version of table '%s' in register is not a whole number.", name);
+        }
+        version = *stored;
         ++count;
     }
     if (count > 1) {

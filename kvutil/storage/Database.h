@@ -52,7 +52,8 @@ public:
     int TableVersion(const CString& name);
     /// Creates the register if need be. Gives true.
     bool WriteTableVersion(const CString& name, int version);
-    /// False, with `version` 0, for a name that is not registered.
+    /// False, with `version` 0, for a name that is not registered. Throws for a version that is
+    /// not a whole number that `int` holds.
     bool ReadTableVersion(const CString& name, int& version);
 
     // Tables and records.

@@ -243,6 +243,13 @@ TEST_F(Database, RegisterAndTablesMustAgree) {
     EXPECT_THAT(loadsVersion, FailsWith("Version not set in register for table 'Loads'."));
     file.Run("INSERT INTO register VALUES ('Loads', 1), ('Loads', 2)");
     EXPECT_THAT(loadsVersion, FailsWith("Table 'Loads' is represented 2 times in register."));
+    for (const char* version : {"'2 beta'", "2.5", "4294967298", "NULL"}) {
+        file.Run(std::string("DELETE FROM register; INSERT INTO register VALUES ('Loads', ") +
+                 version + ")");
+        EXPECT_THAT(loadsVersion,
+                    FailsWith("Version of table 'Loads' in register is not a whole number."))
+            << version;
+    }
 }
 
 TEST_F(Database, ABrokenConstraintRollsBack) {

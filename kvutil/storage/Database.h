@@ -76,7 +76,9 @@ public:
     bool ReadRecord(KvDBTable& table, bool check);
 
     /// Reads column i of the row into field i, as `KvDBTable::DefineFromDB` pairs them. Empty texts
-    /// and blobs become null. Blobs are valid until the query moves on.
+    /// and blobs become null, and so does a value that is not a number of the field's kind: a text
+    /// that spells no number, a blob, a fraction or a whole number beyond `int` in an integer
+    /// field. Blobs are valid until the query moves on.
     void GetRecordValues(KvDBTable& table, sqlite3pp::query& query,
                          sqlite3pp::query::query_iterator& row);
 

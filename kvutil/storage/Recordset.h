@@ -17,7 +17,10 @@ namespace Korva::Storage {
 class Statement;
 }
 
-/// The kind of a bound column, and so the type of its member.
+/// The kind of a bound column, and so the type of its member. A stored value that is not a number
+/// of the member's kind loads as null does: a text that spells no number ("n/a", "1,5", "12 mm"),
+/// a blob, a fraction or a whole number beyond 32 bits into an `int`. A whole number up to
+/// 2^32 - 1 loads into an `int` with the same 32 bits, as a word of flags does.
 enum class FieldType : std::int32_t {
     Text = 1,     ///< `CString`; null loads as the empty text
     Integer = 2,  ///< `int`; null loads as 0

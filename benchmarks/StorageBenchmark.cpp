@@ -182,6 +182,28 @@ void WriteTableOverHandWritten(benchmark::State& state) {
 }
 BENCHMARK(WriteTableOverHandWritten)->Iterations(15)->Unit(benchmark::kMillisecond);
 
+/// What `WriteTable` costs with little of the host's work: its `Get` leaves the fields as they
+/// are, but for the key.
+void WriteTableWithoutAssignmentsOverHandWritten(benchmark::State& state) {
+    class Repeating : public NodeTable {
+    public:
+        using NodeTable::NodeTable;
+        bool Get(int record) override {
+            AssignFieldValue(L"Ref", record);
+            return true;
+        }
+    };
+    NodeFiles files;
+    Repeating repeating(files.nodes);
+    repeating.NodeTable::Get(kRecords);
+    ReportRatio(
+        state, [&] { Require(files.database->WriteTable(repeating, 1, kRecords)); },
+        [&] { files.byHand.Write(files.nodes); });
+}
+BENCHMARK(WriteTableWithoutAssignmentsOverHandWritten)
+    ->Iterations(15)
+    ->Unit(benchmark::kMillisecond);
+
 void ReadTableOverHandWritten(benchmark::State& state) {
     NodeFiles files;
     Require(files.database->WriteTable(files.table, 1, kRecords));
@@ -197,6 +219,51 @@ void ReadTableOverHandWritten(benchmark::State& state) {
     });
 }
 BENCHMARK(ReadTableOverHandWritten)->Iterations(30)->Unit(benchmark::kMillisecond);
+
+/// What `ReadTable` costs without the host's work: its `Set` takes nothing from the fields.
+void ReadTableWithoutFetchesOverHandWritten(benchmark::State& state) {
+    class Ignoring : public NodeTable {
+    public:
+        using NodeTable::NodeTable;
+        KvDBTable* Clone() const override { return new Ignoring(*this); }
+        bool Set() override { return true; }
+    };
+    NodeFiles files;
+    Require(files.database->WriteTable(files.table, 1, kRecords));
+    files.byHand.Write(files.nodes);
+    Ignoring ignoring(files.nodes);
+    ReportRatio(
+        state, [&] { Require(files.database->ReadTable(ignoring, 0, 0)); },
+        [&] {
+            files.nodes.clear();
+            files.byHand.Read(files.nodes);
+        });
+}
+BENCHMARK(ReadTableWithoutFetchesOverHandWritten)->Iterations(30)->Unit(benchmark::kMillisecond);
+
+/// The host's own part of `ReadTable`: its `Set`, which fetches the five fields by name.
+void FetchesByNameOverHandWritten(benchmark::State& state) {
+    NodeFiles files;
+    files.byHand.Write(files.nodes);
+    std::vector<Node> fetched;
+    NodeTable record(fetched);
+    NodeTable source(files.nodes);
+    source.Get(kRecords);
+    record.Fields() = source.Fields();
+    ReportRatio(
+        state,
+        [&] {
+            fetched.clear();
+            for (int count = 0; count < kRecords; ++count) {
+                record.Set();
+            }
+        },
+        [&] {
+            files.nodes.clear();
+            files.byHand.Read(files.nodes);
+        });
+}
+BENCHMARK(FetchesByNameOverHandWritten)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 // The section library.
 

@@ -1,6 +1,7 @@
 #include "kvutil/storage/Database.h"
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "kvutil/storage/Register.h"
 #include "kvutil/storage/private/Errors.h"
 #include "kvutil/storage/private/SqlText.h"
+#include "kvutil/storage/private/StoredNumbers.h"
 #include "kvutil/text/TimeText.h"
 
 using Korva::Platform::ToNativePath;
@@ -73,9 +75,17 @@ bool KvDB::TableExist(const CString& name) {
     return TableVersion(name) > 0;
 }
 
+int KvDB::CountOf(const CString& sql) {
+    sqlite3pp::query count(*this, ToUtf8(sql));
+    return (*count.begin()).get_int(0);
+}
+
+bool KvDB::HasTable(const CString& name) {
+    return CountOf(TableCountSQL(name)) > 0;
+}
+
 int KvDB::TableVersion(const CString& name) {
-    sqlite3pp::query count(*this, ToUtf8(TableCountSQL(name)));
-    const bool exists = (*count.begin()).get_int(0) > 0;
+    const bool exists = HasTable(name);
 
     int version = 0;
     if (ReadTableVersion(name, version) != exists) {
@@ -118,7 +128,11 @@ bool KvDB::ReadTableVersion(const CString& name, int& version) {
                                    Korva::Storage::Literal(name))));
     int count = 0;
     for (const sqlite3pp::query::row row : query) {
-        version = row.get_int(0);
+        const std::optional<int> stored = Korva::Storage::IntOf(row.get_value(0));
+        if (!stored) {
+            ThrowDatabaseError(L"Version of table '%s' in register is not a whole number.", name);
+        }
+        version = *stored;
         ++count;
     }
     if (count > 1) {

@@ -52,7 +52,8 @@ public:
     int TableVersion(const CString& name);
     /// Creates the register if need be. Gives true.
     bool WriteTableVersion(const CString& name, int version);
-    /// False, with `version` 0, for a name that is not registered.
+    /// False, with `version` 0, for a name that is not registered. Throws for a version that is
+    /// not a whole number that `int` holds.
     bool ReadTableVersion(const CString& name, int& version);
 
     // Tables and records.
@@ -75,7 +76,9 @@ public:
     bool ReadRecord(KvDBTable& table, bool check);
 
     /// Reads column i of the row into field i, as `KvDBTable::DefineFromDB` pairs them. Empty texts
-    /// and blobs become null. Blobs are valid until the query moves on.
+    /// and blobs become null, and so does a value that is not a number of the field's kind: a text
+    /// that spells no number, a blob, a fraction or a whole number beyond `int` in an integer
+    /// field. Blobs are valid until the query moves on.
     void GetRecordValues(KvDBTable& table, sqlite3pp::query& query,
                          sqlite3pp::query::query_iterator& row);
 
@@ -106,11 +109,14 @@ protected:
     /// Copies nothing: the new instance is not connected.
     KvDB(const KvDB& /*other*/) : sqlite3pp::database() {}
 
-    // Result sets, in a file that already has its register. A directory record and the results
-    // table that it names change together or not at all. Each sets the version of `resultSet` to
-    // the file's, which is 0 if a read or deletion finds no directory.
+    // Result sets. A directory record and the results table that it names change together or not
+    // at all. Each sets the version of `resultSet` to the file's, which is 0 if a read or deletion
+    // finds no directory.
 
     /// Replaces the set. If `PrepareHeader(false)` declines, the earlier set is only deleted.
+    /// Creates the register and the directory where they are missing, also after the directory
+    /// was dropped by writing it with an empty range. A results table of the set's name that no
+    /// directory record names is replaced; one that another record names makes the write fail.
     bool WriteResSet(KvDBResultSets& resultSet);
     /// Also false, without a report, when the file has no such set.
     bool ReadResSet(KvDBResultSets& resultSet);
@@ -120,6 +126,10 @@ protected:
 private:
     void Execute(const CString& sql);
     void WriteRecords(KvDBTable& table, int first, int last);
+    /// The first column of the first row of a query that counts.
+    int CountOf(const CString& sql);
+    bool HasTable(const CString& name);
+    void DropOrphanedResults(KvDBResultSets& resultSet, const CString& resultsTable);
     void WriteResults(KvDBGenericResults& results);
     bool RemoveResSet(KvDBResultSets& resultSet);
 

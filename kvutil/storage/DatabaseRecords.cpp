@@ -10,9 +10,12 @@
 #include "kvutil/storage/private/Errors.h"
 #include "kvutil/storage/private/FieldValues.h"
 #include "kvutil/storage/private/RecordWriter.h"
+#include "kvutil/storage/private/StoredNumbers.h"
 
 using Korva::Platform::FromUtf8;
 using Korva::Platform::ToUtf8;
+using Korva::Storage::IntOf;
+using Korva::Storage::RealOf;
 using Korva::Storage::RecordWriter;
 using Korva::Storage::Store;
 using Korva::Storage::ThrowDatabaseError;
@@ -30,25 +33,27 @@ void ClearRecord(KvDBTable& table) {
     }
 }
 
-bool IsNullOrEmpty(sqlite3_value* stored) {
+/// A text or blob of no bytes counts as null.
+bool IsNullOrEmpty(sqlite3_value* stored, int type) {
     // Asking for the length of a number would turn it into text, which is slow.
-    const int type = sqlite3_value_type(stored);
-    return type != SQLITE_INTEGER && type != SQLITE_FLOAT && sqlite3_value_bytes(stored) == 0;
+    return type == SQLITE_NULL ||
+           (type != SQLITE_INTEGER && type != SQLITE_FLOAT && sqlite3_value_bytes(stored) == 0);
 }
 
-/// Reads a column into a cleared field.
+/// Reads a column into a cleared field. What is not a number of the field's kind stays null: a
+/// text that is no number, a whole number beyond `int`, a fraction in an integer field.
 void ReadValue(const Row& row, int column, SField& field) {
     sqlite3_value* stored = row.get_value(column);
-    if (IsNullOrEmpty(stored)) return;
+    if (IsNullOrEmpty(stored, sqlite3_value_type(stored))) return;
     switch (field.type) {
         case ColumnType::Boolean:
-            Store(field.value, sqlite3_value_int64(stored) != 0);
+            if (const auto number = RealOf(stored)) Store(field.value, *number != 0);
             break;
         case ColumnType::Integer:
-            Store(field.value, sqlite3_value_int(stored));
+            if (const auto number = IntOf(stored)) Store(field.value, *number);
             break;
         case ColumnType::Real:
-            Store(field.value, sqlite3_value_double(stored));
+            if (const auto number = RealOf(stored)) Store(field.value, *number);
             break;
         case ColumnType::Text:
         case ColumnType::DateTime: {

@@ -1,8 +1,11 @@
 // How KvDB writes, reads and deletes a directory record together with its results table.
 
+#include "kvutil/platform/Unicode.h"
 #include "kvutil/storage/Database.h"
+#include "kvutil/storage/Register.h"
 #include "kvutil/storage/private/Errors.h"
 #include "kvutil/storage/private/RecordWriter.h"
+#include "kvutil/storage/private/SqlText.h"
 
 using KvDBGen::SResSet;
 
@@ -60,6 +63,17 @@ bool KvDB::RemoveResSet(KvDBResultSets& resultSet) {
     return true;
 }
 
+/// A results table that no directory record names is left over from a directory that was dropped,
+/// and makes way for the set that is written now. One that another record names stays, and the
+/// write fails.
+void KvDB::DropOrphanedResults(KvDBResultSets& resultSet, const CString& resultsTable) {
+    if (!HasTable(resultsTable)) return;
+    const CString namedBy =
+        FormatString(L"SELECT count(*) FROM %s WHERE %s = %s;", resultSet.Name(),
+                     resultSet.ResultsTableField(), Korva::Storage::Literal(resultsTable));
+    if (CountOf(namedBy) == 0) Execute(TableRemoveSQL(resultsTable, true));
+}
+
 void KvDB::WriteResults(KvDBGenericResults& results) {
     WriteTableVersion(results.Name(), results.Version());
     Execute(TableCreateSQL(results, 0, false));
@@ -74,16 +88,19 @@ void KvDB::WriteResults(KvDBGenericResults& results) {
 bool KvDB::WriteResSet(KvDBResultSets& resultSet) {
     resultSet.SetResSetStatus(SResSet::Unwritten);
     return Transact(*this, resultSet, L"writing", [&] {
-        if (!TableExist(resultSet.Name())) {
+        // The register may be missing, and may name a directory that has been dropped.
+        Execute(TableCreateSQL(KvDBRegister(), 0, true));
+        if (!HasTable(resultSet.Name())) {
             WriteTableVersion(resultSet.Name(), resultSet.Version());
-            // A directory of version 0 may be there already.
-            Execute(TableCreateSQL(resultSet, 0, true));
+            Execute(TableCreateSQL(resultSet, 0, false));
         }
         if (RemoveResSet(resultSet)) resultSet.SetResSetStatus(SResSet::Deleted);
         if (!resultSet.PrepareHeader(false)) return;
 
+        KvDBGenericResults* results = resultSet.HasResults() ? &ResultsOf(resultSet) : nullptr;
+        if (results != nullptr) DropOrphanedResults(resultSet, results->Name());
         WriteRecord(resultSet, 0);
-        if (resultSet.HasResults()) WriteResults(ResultsOf(resultSet));
+        if (results != nullptr) WriteResults(*results);
         resultSet.SetResSetStatus(SResSet::Complete);
     });
 }

@@ -68,10 +68,16 @@ struct SField {
 /// Orders texts without regard to the case of A to Z, as SQLite compares names.
 struct CString_iless {
     bool operator()(const CString& a, const CString& b) const {
-        return std::lexicographical_compare(
-            a.begin(), a.end(), b.begin(), b.end(), [](wchar_t x, wchar_t y) {
-                return x != y && Korva::Platform::ToLower(x) < Korva::Platform::ToLower(y);
-            });
+        const auto common = static_cast<std::size_t>(std::min(a.GetLength(), b.GetLength()));
+        const wchar_t* x = a.GetString();
+        const wchar_t* y = b.GetString();
+        for (std::size_t at = 0; at < common; ++at) {
+            if (x[at] == y[at]) continue;
+            const wchar_t lowerX = Korva::Platform::ToLower(x[at]);
+            const wchar_t lowerY = Korva::Platform::ToLower(y[at]);
+            if (lowerX != lowerY) return lowerX < lowerY;
+        }
+        return a.GetLength() < b.GetLength();
     }
 };
 

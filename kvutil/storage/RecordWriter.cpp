@@ -17,16 +17,17 @@ RecordWriter::RecordWriter(sqlite3pp::database& database, const KvDBTable& table
         if (!table.IncludeField(field, subtable)) continue;
         m_bindings.push_back({index, m_insert.parameter_index(ToUtf8(L':' + field.name).c_str())});
     }
+    m_texts.resize(m_bindings.size());
 }
 
 void RecordWriter::Write() {
-    for (const Binding& binding : m_bindings) {
-        Bind(binding.parameter, m_table.Field(binding.field));
+    for (std::size_t at = 0; at < m_bindings.size(); ++at) {
+        Bind(m_bindings[at].parameter, m_table.Field(m_bindings[at].field), m_texts[at]);
     }
     m_insert.execute();
 }
 
-void RecordWriter::Bind(int parameter, const KvDBGen::SField& field) {
+void RecordWriter::Bind(int parameter, const KvDBGen::SField& field, std::string& text) {
     switch (field.IsNull() ? ColumnType::None : field.type) {
         case ColumnType::Boolean:
             return m_insert.bind(parameter, boost::get<bool>(field.value) ? 1 : 0);
@@ -36,7 +37,8 @@ void RecordWriter::Bind(int parameter, const KvDBGen::SField& field) {
             return m_insert.bind(parameter, boost::get<double>(field.value));
         case ColumnType::Text:
         case ColumnType::DateTime:
-            return m_insert.bind(parameter, ToUtf8(UpToNul(boost::get<std::wstring>(field.value))));
+            text = ToUtf8(UpToNul(boost::get<std::wstring>(field.value)));
+            return m_insert.bind_static(parameter, text);
         case ColumnType::Blob:
             return m_insert.bind(parameter, field.Blob());
         default:

@@ -3,8 +3,10 @@
 #include "kvutil/storage/Recordset.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "kvutil/platform/Path.h"
+#include "kvutil/storage/private/SqlText.h"
 #include "kvutil/storage/private/Statement.h"
 
 using Korva::Storage::Statement;
@@ -14,15 +16,64 @@ namespace {
 /// The room for added records that the list of rowids gets at a time.
 constexpr std::size_t kSpareRowids = 5000;
 
-/// In ascending order; none if they cannot all be read.
-std::vector<std::int64_t> AllRowids(sqlite3* connection, const wchar_t* table) {
-    Statement select(connection, FormatString(L"SELECT ROWID FROM [%s] ORDER BY ROWID", table));
-    std::vector<std::int64_t> rowids;
-    while (select.NextRow()) {
-        rowids.push_back(sqlite3_column_int64(select.Handle(), 0));
+/// How a file gives back the pages that it no longer needs.
+enum class AutoVacuum { None = 0, Full = 1, Incremental = 2 };
+
+/// An identifier in double quotes, in which a quote is doubled.
+CString Quoted(const CString& name) {
+    CString quoted = name;
+    quoted.Replace(L"\"", L"\"\"");
+    return L'"' + quoted + L'"';
+}
+
+/// A name by which the engine gives a table's rowid, unless its columns take all of them.
+std::optional<CString> RowidName(sqlite3* connection, const CString& table) {
+    for (const wchar_t* name : {L"_rowid_", L"rowid", L"oid"}) {
+        Statement column(connection, FormatString(L"SELECT 1 FROM pragma_table_info(%s) WHERE "
+                                                  L"name = '%s' COLLATE NOCASE",
+                                                  Korva::Storage::Literal(table), name));
+        if (!column.NextRow() && !column.Failed()) return CString(name);
     }
-    if (select.Failed()) rowids.clear();
-    return rowids;
+    return std::nullopt;
+}
+
+/// Whether a table's rowids run from 1 without a gap, as a vacuum would number them afresh.
+bool RowidsRunFromOne(sqlite3* connection, const CString& table) {
+    const std::optional<CString> rowid = RowidName(connection, table);
+    if (!rowid) return false;
+    Statement check(connection, FormatString(L"SELECT count(*) = 0 OR (min(%s) = 1 AND max(%s) = "
+                                             L"count(*)) FROM %s",
+                                             *rowid, *rowid, Quoted(table)));
+    return check.NextRow() && sqlite3_column_int(check.Handle(), 0) == 1;
+}
+
+/// Whether a vacuum would keep the rowid of every record of the file. It numbers the records of
+/// a table afresh unless they have a key of their own.
+bool VacuumKeepsRowids(sqlite3* connection) {
+    Statement tables(connection,
+                     L"SELECT name FROM pragma_table_list WHERE schema = 'main' AND type IN "
+                     L"('table', 'shadow') AND NOT wr AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+    std::vector<CString> names;
+    while (tables.NextRow()) {
+        names.push_back(Korva::Storage::ColumnText(tables.Handle(), 0));
+    }
+    if (tables.Failed()) return false;
+    return std::ranges::all_of(
+        names, [&](const CString& table) { return RowidsRunFromOne(connection, table); });
+}
+
+std::optional<AutoVacuum> AutoVacuumOf(sqlite3* connection) {
+    Statement mode(connection, L"PRAGMA auto_vacuum");
+    if (!mode.NextRow()) return std::nullopt;
+    return static_cast<AutoVacuum>(sqlite3_column_int(mode.Handle(), 0));
+}
+
+/// Runs a statement to its end.
+bool RunAll(sqlite3* connection, const wchar_t* sql) {
+    Statement statement(connection, sql);
+    while (statement.NextRow()) {
+    }
+    return !statement.Failed();
 }
 
 }  // namespace
@@ -68,32 +119,16 @@ bool CSQLiteRecordset::Close() {
 
 bool CSQLiteRecordset::Compact() {
     if (!IsBrowsing()) return false;
-    const std::vector<std::int64_t> before = AllRowids(m_connection, TableName());
-    if (!ExeSQL(L"VACUUM")) return false;
-    Renumber(before, AllRowids(m_connection, TableName()));
-    return true;
-}
-
-/// The engine closes the gaps between rowids when it compacts, and keeps their order. A list that
-/// did not follow would make the next edit write one record over another.
-void CSQLiteRecordset::Renumber(const std::vector<std::int64_t>& before,
-                                const std::vector<std::int64_t>& after) {
-    if (before == after) return;
-    if (before.size() != after.size()) {
-        m_count = 0;  // another connection has been writing, so the list cannot be trusted
-        m_loadedRowid.reset();
-        return;
+    switch (AutoVacuumOf(m_connection).value_or(AutoVacuum::None)) {
+        case AutoVacuum::Full:
+            return true;  // it gives its pages back at every change
+        case AutoVacuum::Incremental:
+            return RunAll(m_connection, L"PRAGMA incremental_vacuum");
+        case AutoVacuum::None:
+            // Opening the file asked for auto-vacuum, which the vacuum brings in.
+            return VacuumKeepsRowids(m_connection) && ExeSQL(L"VACUUM");
     }
-    const auto renumbered = [&](std::int64_t rowid) -> std::int64_t {
-        constexpr int kDeleted = 0;  // the new numbers start at 1
-        const auto found = std::ranges::lower_bound(before, rowid);
-        if (found == before.end() || *found != rowid) return kDeleted;
-        return after[static_cast<std::size_t>(found - before.begin())];
-    };
-    for (int& rowid : std::span(m_rowids).first(static_cast<std::size_t>(m_count))) {
-        rowid = static_cast<int>(renumbered(rowid));
-    }
-    if (m_loadedRowid) m_loadedRowid = renumbered(*m_loadedRowid);
+    return false;
 }
 
 bool CSQLiteRecordset::ExeSQL(CString sql) {

@@ -17,7 +17,10 @@ namespace Korva::Storage {
 class Statement;
 }
 
-/// The kind of a bound column, and so the type of its member.
+/// The kind of a bound column, and so the type of its member. A stored value that is not a number
+/// of the member's kind loads as null does: a text that spells no number ("n/a", "1,5", "12 mm"),
+/// a blob, a fraction or a whole number beyond 32 bits into an `int`. A whole number up to
+/// 2^32 - 1 loads into an `int` with the same 32 bits, as a word of flags does.
 enum class FieldType : std::int32_t {
     Text = 1,     ///< `CString`; null loads as the empty text
     Integer = 2,  ///< `int`; null loads as 0
@@ -77,8 +80,12 @@ public:
     bool Create(CString path);
     /// Drops an unfinished edit or addition. Gives true.
     bool Close();
-    /// Gives the file's free space back. That may change rowids: this list follows them, but other
-    /// recordsets on the file must query again.
+    /// Gives the file's free space back, and never changes a rowid, so that every recordset on the
+    /// file, of this process or another, goes on editing the records that it read. A file that
+    /// compacts itself (auto-vacuum, which files made by `Create` have) needs nothing more, or its
+    /// incremental vacuum. A file without it is vacuumed only where that renumbers no record: when
+    /// every table either has no rowids or has them from 1 without a gap; after that it compacts
+    /// itself. Otherwise gives false and changes nothing.
     bool Compact();
     /// Runs the first statement of the text.
     bool ExeSQL(CString sql);
@@ -133,7 +140,7 @@ public:
     /// Starts adding a record, with the members cleared.
     bool AddNew();
     /// Writes the members, and ends the edit or addition even if that fails. An added record
-    /// becomes the last and current one.
+    /// becomes the last and current one. False also where the edited record has gone.
     bool Update();
     /// Ends an edit, but not an addition, without writing.
     void EditCancel() { m_editRowid.reset(); }
@@ -142,7 +149,7 @@ public:
     /// Deletes the current record. Its entry stays in the list until the next query.
     bool Delete();
     /// Writes one column of a record, or for a negative `rowid` of the current one, and leaves
-    /// the members as they are.
+    /// the members as they are. False where there is no such record.
     bool SetOneItem(CString column, CString value, int rowid);
 
 protected:
@@ -170,7 +177,6 @@ protected:
 
 private:
     bool Connect(const CString& path, int flags);
-    void Renumber(const std::vector<std::int64_t>& before, const std::vector<std::int64_t>& after);
     CString WhereClause() const;
     std::optional<int> CountRecords();
     bool ReadRowids();

@@ -49,6 +49,12 @@ bool RunWithMembers(sqlite3* connection, const CString& sql, const std::vector<D
     return statement.Run();
 }
 
+/// False where the record has gone since it was read, or a conflict clause or trigger has dropped
+/// the change without an error.
+bool ChangedARecord(sqlite3* connection) {
+    return sqlite3_changes(connection) > 0;
+}
+
 }  // namespace
 
 bool CSQLiteRecordset::Edit() {
@@ -74,7 +80,7 @@ bool CSQLiteRecordset::Update() {
     const CString sql = FormatString(L"UPDATE [%s] SET %s WHERE ROWID = %d", TableName(),
                                      ListItems(items, L"[%s] = ?"), *m_editRowid);
     m_editRowid.reset();
-    return RunWithMembers(m_connection, sql, items);
+    return RunWithMembers(m_connection, sql, items) && ChangedARecord(m_connection);
 }
 
 bool CSQLiteRecordset::SlowAdd() {
@@ -92,8 +98,7 @@ bool CSQLiteRecordset::Insert(const std::vector<DB_ITEM*>& items) {
     } else {
         sql.AppendFormat(L"(%s) VALUES(%s)", ListItems(items, L"[%s]"), ListItems(items, L"?"));
     }
-    // A conflict clause or a trigger may drop the record without an error.
-    if (!RunWithMembers(m_connection, sql, items) || sqlite3_changes(m_connection) == 0) {
+    if (!RunWithMembers(m_connection, sql, items) || !ChangedARecord(m_connection)) {
         return false;
     }
 
@@ -119,5 +124,5 @@ bool CSQLiteRecordset::SetOneItem(CString column, CString value, int rowid) {
     Statement update(m_connection, FormatString(L"UPDATE [%s] SET [%s] = ? WHERE ROWID = %d",
                                                 TableName(), column, rowid));
     update.Bind(value);
-    return update.Run();
+    return update.Run() && ChangedARecord(m_connection);
 }

@@ -9,6 +9,7 @@
 #include "kvutil/storage/Recordset.h"
 #include "kvutil/storage/private/SqlText.h"
 #include "kvutil/storage/private/Statement.h"
+#include "kvutil/storage/private/StoredNumbers.h"
 #include "kvutil/storage/sqlite3pp.h"
 
 using Korva::Storage::Statement;
@@ -62,21 +63,22 @@ void ClearMember(const DB_ITEM& item) {
     }
 }
 
-/// The engine answers null for the column -1, and when there is no row.
+/// The engine answers null for the column -1, and when there is no row. A value that is not a
+/// number loads into a number as a null does.
 void LoadMember(const DB_ITEM& item, sqlite3_stmt* statement) {
     const sqlite3pp::query::row row(statement);
+    sqlite3_value* stored = sqlite3_column_value(statement, item.column);
     switch (item.type) {
         case FieldType::Text:
             *static_cast<CString*>(item.member) =
                 Korva::Storage::ColumnText(statement, item.column);
             break;
         case FieldType::Integer:
-            *static_cast<int*>(item.member) = row.get_int(item.column);
+            *static_cast<int*>(item.member) = Korva::Storage::Int32BitsOf(stored).value_or(0);
             break;
         case FieldType::Real:
-            *static_cast<double*>(item.member) = row.column_type(item.column) == SQLITE_NULL
-                                                     ? Korva::NaNQuiet()
-                                                     : row.get_double(item.column);
+            *static_cast<double*>(item.member) =
+                Korva::Storage::RealOf(stored).value_or(Korva::NaNQuiet());
             break;
         case FieldType::Blob:
             static_cast<DB_BLOB*>(item.member)->Assign(row.get_blob(item.column));

@@ -11,37 +11,6 @@ namespace {
 using Allocator = rapidjson::MemoryPoolAllocator<>;
 using rapidjson::Value;
 
-Value TypeDigest(CSectDB& library, const CString& typeName, Allocator& allocator) {
-    Value names(rapidjson::kArrayType);
-    CString abbreviation;
-    const int count = library.NumSection(typeName, CSectDB::SectionTypeName, CSectDB::kCurrentOnly);
-    for (int index = 0; index < count; ++index) {
-        // A superseded type of the same name brings its sections into the list.
-        const int id = library.SectID(index);
-        if (library.Superseded(id, false)) continue;
-        names.PushBack(CStrToRJ(library.SimpleName(id), allocator), allocator);
-        if (index == 0) abbreviation = library.TypeAbr(id);
-    }
-
-    Value digest(rapidjson::kObjectType);
-    digest.AddMember("section_names", names, allocator);
-    digest.AddMember("abbreviation", CStrToRJ(abbreviation, allocator), allocator);
-    return digest;
-}
-
-Value CatalogueDigest(CSectDB& library, const CString& catalogue, Allocator& allocator) {
-    Value types(rapidjson::kObjectType);
-    const int count = library.NumType(catalogue, CSectDB::CatalogueName, CSectDB::kCurrentOnly);
-    for (int index = 0; index < count; ++index) {
-        const CString name = library.TypeName(index);
-        types.AddMember(CStrToRJ(name, allocator), TypeDigest(library, name, allocator), allocator);
-    }
-
-    Value digest(rapidjson::kObjectType);
-    digest.AddMember("types", types, allocator);
-    return digest;
-}
-
 /// Kind 0 asks for every part.
 bool AsksFor(unsigned long kind, unsigned long part) {
     return (kind & part) == kind;
@@ -49,12 +18,39 @@ bool AsksFor(unsigned long kind, unsigned long part) {
 
 }  // namespace
 
+Value CSectDB::TypeDigest(const ListedType& type, Allocator& allocator) {
+    Value names(rapidjson::kArrayType);
+    const int count = ListSections({type.number}, {}, kCurrentOnly);
+    for (int index = 0; index < count; ++index) {
+        const int id = SectID(index);
+        if (Superseded(id, false)) continue;  // as a type of the same number may be
+        names.PushBack(CStrToRJ(SimpleName(id), allocator), allocator);
+    }
+
+    Value digest(rapidjson::kObjectType);
+    digest.AddMember("section_names", names, allocator);
+    digest.AddMember("abbreviation", CStrToRJ(type.abbreviation, allocator), allocator);
+    return digest;
+}
+
+Value CSectDB::CatalogueDigest(const CString& catalogue, Allocator& allocator) {
+    Value types(rapidjson::kObjectType);
+    NumType(catalogue, CatalogueName, kCurrentOnly);
+    for (const ListedType& type : m_types) {
+        types.AddMember(CStrToRJ(type.name, allocator), TypeDigest(type, allocator), allocator);
+    }
+
+    Value digest(rapidjson::kObjectType);
+    digest.AddMember("types", types, allocator);
+    return digest;
+}
+
 Value CSectDB::toJson(Allocator& allocator) {
     const std::shared_ptr<CSectDB> library = GetDatabase();
     Value digest(rapidjson::kObjectType);
     for (const CString& catalogue : library->m_catalogueNames) {
         digest.AddMember(CStrToRJ(catalogue, allocator),
-                         CatalogueDigest(*library, catalogue, allocator), allocator);
+                         library->CatalogueDigest(catalogue, allocator), allocator);
     }
     return digest;
 }

@@ -12,8 +12,36 @@
 #include "kvutil/platform/Path.h"
 #include "kvutil/platform/Unicode.h"
 #include "kvutil/storage/private/SectionFile.h"
+#include "kvutil/storage/private/Statement.h"
 
 namespace Korva {
+
+namespace Storage {
+
+std::vector<CString> SectionFile::LibraryTablesOf(const CString& path) {
+    struct Closer {
+        void operator()(sqlite3* connection) const { sqlite3_close_v2(connection); }
+    };
+    sqlite3* opened = nullptr;
+    const int result = sqlite3_open_v2(Platform::ToNativePath(path).c_str(), &opened,
+                                       SQLITE_OPEN_READONLY, nullptr);
+    const std::unique_ptr<sqlite3, Closer> connection(opened);
+    if (result != SQLITE_OK) {
+        throw UnreadableLibrary(
+            path, opened != nullptr ? sqlite3_errmsg(opened) : sqlite3_errstr(result));
+    }
+
+    Statement tables(opened, L"SELECT name FROM sqlite_master WHERE type = 'table'");
+    std::vector<CString> names;
+    while (tables.NextRow()) {
+        names.push_back(ColumnText(tables.Handle(), 0));
+    }
+    if (tables.Failed()) throw UnreadableLibrary(path, sqlite3_errmsg(opened));
+    return names;
+}
+
+}  // namespace Storage
+
 namespace {
 
 /// Not a local static, so that it outlives the host's statics, whose destructors may ask for it.
@@ -27,11 +55,9 @@ Value MemberOf(const Record* record, Value Record::*member) {
 
 }  // namespace
 
-CSectDB::CSectDB(CString path) : m_file(std::make_unique<Storage::SectionFile>(path)) {
-    for (const Storage::Rowid row : m_file->catalogues.Find({})) {
-        m_catalogueNames.push_back(MemberOf(m_file->catalogues.Load(row), &SectCat::CAT_NAME));
-    }
-}
+CSectDB::CSectDB(CString path)
+    : m_file(std::make_unique<Storage::SectionFile>(path)),
+      m_catalogueNames(m_file->catalogues.Column<CString>(L"CAT_NAME")) {}
 
 CSectDB::~CSectDB() = default;
 

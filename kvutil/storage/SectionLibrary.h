@@ -23,9 +23,13 @@ struct SectionFile;
 ///     double area = 0;
 ///     if (library->Property(id, &SectName::SECT_AREA, area)) Use(area);
 ///
-/// Values come as they are stored, without any conversion of units. A file or a table that cannot
-/// be read counts as empty. The file should not change while an instance has it open. Use an
-/// instance from one thread at a time, even through its const members.
+/// Values come as they are stored, without any conversion of units. An instance is opened only on
+/// a file that can be read and holds at least one of the library's tables: a file that is missing,
+/// damaged, empty, locked by another process or a folder throws `std::runtime_error`, whose text
+/// names the file and says what went wrong, and nothing is kept. A file with the tables and no rows
+/// is an empty library, and a table that the file lacks has no rows. What cannot be read once the
+/// instance is open counts as missing. The file should not change while an instance has it open.
+/// Use an instance from one thread at a time, even through its const members.
 class KVUTIL_API CSectDB {
 public:
     /// What the text of a search is.
@@ -42,7 +46,7 @@ public:
     enum Shape : int {};
 
     /// The flags of a search that leaves out what is superseded. No other value leaves anything
-    /// out, even if it has this bit.
+    /// out, even if it has this bit. A null flag in the file is 0, here as everywhere.
     static constexpr unsigned int kCurrentOnly = 0x20000;
     static constexpr unsigned int kEverything = 0x70007;
 
@@ -59,17 +63,19 @@ public:
     // The process-wide instance. Nothing here takes a lock.
 
     /// The instance. If there is none yet, opens the file of the user's section database setting,
-    /// or throws `std::runtime_error` when that does not exist.
+    /// or throws `std::runtime_error` when that does not exist or cannot be read.
     static std::shared_ptr<CSectDB> GetDatabase();
-    /// The instance, which is opened on `path` only if there is none yet.
+    /// The instance, which is opened on `path` only if there is none yet. Throws as above, and
+    /// then there is still none, so that a later call opens the file once it can be read.
     static std::shared_ptr<CSectDB> GetDatabaseEx(CString path);
-    /// Replaces the instance. The old one lives on while others hold it.
+    /// Replaces the instance. The old one lives on while others hold it, and stays the instance
+    /// if the new one throws. The empty path gives an instance without a file, which is empty.
     static void ResetDatabase(CString path);
     static bool IsInitialised();
     /// The number of owners of the instance, the library included.
     static int num_instances();
 
-    /// A new instance of the caller's own, to be deleted by it.
+    /// A new instance of the caller's own, to be deleted by it. Throws as `GetDatabaseEx` does.
     static CSectDB* _GetDatabase(const char* utf8Path);
 
     // Lists. Indexes count from 0; one outside its list gives the empty text, 0 or the id -1.
@@ -78,7 +84,7 @@ public:
     CString CatlgName(int index);
 
     /// Lists the types of the catalogue with that abbreviation or name, or for any other `kind` of
-    /// the file's first catalogue, and gives their number.
+    /// the file's first catalogue, and gives their number. A type is matched by its number.
     int NumType(CString text, Filter kind, unsigned int flags);
     CString TypeName(int index);
     unsigned long TypeFlags(int index) const;
@@ -87,8 +93,9 @@ public:
     /// - the start of a type's abbreviation ("U"; the empty text finds every section),
     /// - an abbreviation and the start of a section's name ("ub%457"), or
     /// - a full name.
-    /// A search by catalogue also replaces the list of types, and takes every type in the file that
-    /// has the name of one of them. The flags look at a section's own flag, not its type's.
+    /// A search by catalogue also replaces the list of types, and takes the sections of those
+    /// types only, though another catalogue may have types of the same names. A search by type
+    /// name takes every type of that name. The flags look at a section's own flag, not its type's.
     int NumSection(CString text, Filter kind, unsigned int flags);
     int SectID(int index) const;
 
@@ -125,7 +132,8 @@ public:
     CString SimpleName(int id);
     CString CIS_ID(int id);
     Shape SecShape(int id) const;
-    /// False, with `value` untouched, where the file has no value.
+    /// False, with `value` untouched, where the file has no value, or one that is not a number
+    /// (a text such as "n/a", "1,5" or "12 mm", which the file may hold in any column).
     bool Property(int id, double SectName::*member, double& value) const;
 
     // For other programs.
@@ -133,6 +141,9 @@ public:
     /// The process-wide library without what is superseded, in strings that `allocator` holds:
     ///
     ///     {"<catalogue>": {"types": {"<type>": {"section_names": [...], "abbreviation": "..."}}}}
+    ///
+    /// Each catalogue lists its own types, each with its own sections and abbreviation, also where
+    /// another catalogue has a type of the same name, and also for a type without sections.
     ///
     /// Replaces that instance's lists of types and sections. Throws as `GetDatabase` does.
     static rapidjson::Value toJson(rapidjson::MemoryPoolAllocator<>& allocator);
@@ -148,11 +159,27 @@ public:
 private:
     explicit CSectDB(CString path);
 
+    /// A type that `NumType` listed.
+    struct ListedType {
+        CString name;
+        CString abbreviation;
+        int number = 0;
+        std::uint32_t flags = 0;
+    };
+
+    rapidjson::Value TypeDigest(const ListedType& type,
+                                rapidjson::MemoryPoolAllocator<>& allocator);
+    rapidjson::Value CatalogueDigest(const CString& catalogue,
+                                     rapidjson::MemoryPoolAllocator<>& allocator);
+
+    /// Lists the sections of these types that meet the condition and the flags.
+    int ListSections(const std::vector<int>& typeNumbers, const CString& condition,
+                     unsigned int flags);
+
     std::unique_ptr<Storage::SectionFile> m_file;
     std::vector<CString> m_catalogueNames;
-    std::vector<CString> m_typeNames;
+    std::vector<ListedType> m_types;
     std::vector<int> m_sectionIds;
-    std::vector<std::uint32_t> m_typeFlags;
 };
 
 }  // namespace Korva

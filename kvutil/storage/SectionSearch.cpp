@@ -33,9 +33,9 @@ Value EntryOr(const std::vector<Value>& list, int index, const Value& fallback) 
                                                   : fallback;
 }
 
-/// The condition by which the flags of a search leave out what is superseded.
-CString Current(const wchar_t* column, unsigned int flags) {
-    return flags == CSectDB::kCurrentOnly ? FormatString(L"NOT [%s]", column) : CString();
+/// The column whose flag leaves a record out of a search, if the flags ask for that.
+const wchar_t* UnlessSuperseded(const wchar_t* column, unsigned int flags) {
+    return flags == CSectDB::kCurrentOnly ? column : nullptr;
 }
 
 /// Nothing unless the text is "<type abbreviation>%<name>%<YYYYMMDD>".
@@ -72,9 +72,10 @@ std::vector<int> TypeNumbers(SectionFile& file, const CString& condition) {
 }
 
 std::vector<int> SectionIds(SectionFile& file, const std::vector<int>& typeNumbers,
-                            const CString& condition) {
+                            const CString& condition, unsigned int flags = CSectDB::kEverything) {
     return file.sections.Select<int>(
-        L"SECT_ID", Both(IsAmong(file.sectionsByType.RowsOfAny(typeNumbers)), condition));
+        L"SECT_ID", Both(IsAmong(file.sectionsByType.RowsOfAny(typeNumbers)), condition),
+        UnlessSuperseded(L"SECT_SUPERSEDED", flags));
 }
 
 }  // namespace
@@ -88,8 +89,7 @@ CString CSectDB::CatlgName(int index) {
 }
 
 int CSectDB::NumType(CString text, Filter kind, unsigned int flags) {
-    m_typeNames.clear();
-    m_typeFlags.clear();
+    m_types.clear();
 
     CString condition;
     if (kind == CatalogueAbbreviation) condition = Equals(L"CAT_ABR", text);
@@ -99,21 +99,23 @@ int CSectDB::NumType(CString text, Filter kind, unsigned int flags) {
 
     const CString links = IsAmong(m_file->linksByCatalogue.Rows(catalogue->CAT_NUM));
     for (const int number : m_file->links.Select<int>(L"CATDATA_TYPE_NUM", links)) {
-        const SectType* type = m_file->types.LoadFirst(m_file->types.Find(
-            Both(IsAmong(m_file->typesByNumber.Rows(number)), Current(L"TYPE_SUPERSEDED", flags))));
-        if (type == nullptr) continue;
-        m_typeNames.push_back(type->TYPE_NAME);
-        m_typeFlags.push_back(static_cast<std::uint32_t>(type->TYPE_SUPERSEDED));
+        for (const Storage::Rowid row : m_file->typesByNumber.Rows(number)) {
+            const SectType* type = m_file->types.Load(row);
+            if (type == nullptr || (flags == kCurrentOnly && type->TYPE_SUPERSEDED != 0)) continue;
+            m_types.push_back({type->TYPE_NAME, type->TYPE_ABR, type->TYPE_NUM,
+                               static_cast<std::uint32_t>(type->TYPE_SUPERSEDED)});
+            break;
+        }
     }
-    return static_cast<int>(m_typeNames.size());
+    return static_cast<int>(m_types.size());
 }
 
 CString CSectDB::TypeName(int index) {
-    return EntryOr(m_typeNames, index, CString());
+    return EntryOr(m_types, index, ListedType{}).name;
 }
 
 unsigned long CSectDB::TypeFlags(int index) const {
-    return EntryOr(m_typeFlags, index, std::uint32_t{0});
+    return EntryOr(m_types, index, ListedType{}).flags;
 }
 
 int CSectDB::NumSection(CString text, Filter kind, unsigned int flags) {
@@ -123,10 +125,14 @@ int CSectDB::NumSection(CString text, Filter kind, unsigned int flags) {
             search = SearchByFreeText(text);
             break;
         case CatalogueAbbreviation:
-        case CatalogueName:
+        case CatalogueName: {
             NumType(text, kind, kEverything);
-            search = SearchByTypeNames(*m_file, m_typeNames);
-            break;
+            std::vector<int> numbers;
+            for (const ListedType& type : m_types) {
+                numbers.push_back(type.number);
+            }
+            return ListSections(numbers, {}, flags);
+        }
         case TypeAbbreviation:
             search = Search{Equals(L"TYPE_ABR", text)};
             break;
@@ -137,11 +143,16 @@ int CSectDB::NumSection(CString text, Filter kind, unsigned int flags) {
             search = Search{Storage::EqualsAny(L"TYPE_ABR", TypesFromSectAbr(text))};
             break;
     }
+    if (!search) {
+        m_sectionIds.clear();
+        return 0;
+    }
+    return ListSections(TypeNumbers(*m_file, search->types), search->sections, flags);
+}
 
-    m_sectionIds.clear();
-    if (!search) return 0;
-    m_sectionIds = SectionIds(*m_file, TypeNumbers(*m_file, search->types),
-                              Both(search->sections, Current(L"SECT_SUPERSEDED", flags)));
+int CSectDB::ListSections(const std::vector<int>& typeNumbers, const CString& condition,
+                          unsigned int flags) {
+    m_sectionIds = SectionIds(*m_file, typeNumbers, condition, flags);
     std::ranges::sort(m_sectionIds);
     return static_cast<int>(m_sectionIds.size());
 }

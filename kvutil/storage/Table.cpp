@@ -11,21 +11,35 @@ using KvDBGen::SField;
 
 namespace {
 
-/// Sets `value` from the alternative `Stored` of the field.
-template <class Stored, class Value>
-bool Fetch(const KvDBTable& table, const CString& name, Value& value, const Value& fallback) {
-    SField field;
-    if (!table.FindValidField(name, field)) {
-        value = fallback;
-        return false;
-    }
-    value = std::move(boost::get<Stored>(field.value));
-    return true;
+/// Makes the field as a new one is, but keeps the room of its name.
+void Reset(SField& field) {
+    field.name.Empty();
+    field.type = KvDBGen::ColumnType::None;
+    field.flags = 0;
+    field.extra.Empty();
+    field.subtable.Empty();
+    Korva::Storage::Store(field.value, boost::blank());
+    field.blobData = nullptr;
+    field.blobSize = 0;
+    field.blobCopy.reset();
 }
 
 }  // namespace
 
 KvDBTable::~KvDBTable() = default;
+
+/// Sets `value` from the alternative `Stored` of the field that `FindValidField` gives for a
+/// fresh field.
+template <class Stored, class Value>
+bool KvDBTable::Fetch(const CString& name, Value& value, const Value& fallback) const {
+    Reset(m_fetched);
+    if (!FindValidField(name, m_fetched)) {
+        value = fallback;
+        return false;
+    }
+    value = std::move(boost::get<Stored>(m_fetched.value));
+    return true;
+}
 
 void KvDBTable::NullFieldValues() {
     for (SField& field : Fields()) {
@@ -80,24 +94,24 @@ bool KvDBTable::FindValidField(const CString& name, SField& field) const {
 }
 
 bool KvDBTable::FetchBool(const CString& name, bool& value, bool fallback) const {
-    return Fetch<bool>(*this, name, value, fallback);
+    return Fetch<bool>(name, value, fallback);
 }
 
 bool KvDBTable::FetchInt(const CString& name, int& value, int fallback) const {
-    return Fetch<int>(*this, name, value, fallback);
+    return Fetch<int>(name, value, fallback);
 }
 
 bool KvDBTable::FetchDouble(const CString& name, double& value, double fallback) const {
-    return Fetch<double>(*this, name, value, fallback);
+    return Fetch<double>(name, value, fallback);
 }
 
 bool KvDBTable::FetchString(const CString& name, std::wstring& value,
                             const std::wstring& fallback) const {
-    return Fetch<std::wstring>(*this, name, value, fallback);
+    return Fetch<std::wstring>(name, value, fallback);
 }
 
 bool KvDBTable::FetchCString(const CString& name, CString& value, const CString& fallback) const {
-    return Fetch<std::wstring>(*this, name, value, fallback);
+    return Fetch<std::wstring>(name, value, fallback);
 }
 
 bool KvDBTable::FetchVBytes(const CString& name, std::vector<unsigned char>& value,

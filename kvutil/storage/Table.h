@@ -144,5 +144,12 @@ protected:
     std::vector<unsigned char> m_bytes;
 
 private:
+    template <class Stored, class Value>
+    bool Fetch(const CString& name, Value& value, const Value& fallback) const;
+
     KvDBGen::SField* MappedField(const CString& name);
+
+    /// What `Fetch` hands to `FindValidField`, kept so that the copy of a field's name into it
+    /// needs no allocation.
+    mutable KvDBGen::SField m_fetched;
 };

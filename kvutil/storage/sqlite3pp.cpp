@@ -52,6 +52,11 @@ void statement::bind(int index, std::string_view text) {
                               SQLITE_TRANSIENT, SQLITE_UTF8));
 }
 
+void statement::bind_static(int index, std::string_view text) {
+    check(sqlite3_bind_text64(handle(), index, text.empty() ? "" : text.data(), text.size(),
+                              SQLITE_STATIC, SQLITE_UTF8));
+}
+
 void statement::bind(int index, std::span<const unsigned char> bytes) {
     check(sqlite3_bind_blob64(handle(), index, bytes.data(), bytes.size(), SQLITE_STATIC));
 }

@@ -60,6 +60,8 @@ public:
     void bind(int index, double value);
     /// The text is copied.
     void bind(int index, std::string_view text);
+    /// As `bind`, but the text is not copied: it must stay in place until the statement has run.
+    void bind_static(int index, std::string_view text);
     /// The bytes are not copied, and must stay in place until the statement has run.
     void bind(int index, std::span<const unsigned char> bytes);
 

@@ -167,6 +167,28 @@ TEST_F(Database, ReadsAnotherProgramsLayout) {
               "essential field 'Sketch' not found.\"\n");
 }
 
+TEST_F(Database, AValueThatIsNotANumberOfTheFieldsKindIsNull) {
+    file.Run(R"(CREATE TABLE register (Module, Version); INSERT INTO register VALUES ('Loads', 3);
+        CREATE TABLE Loads (Ref INTEGER, Name TEXT, Force REAL, Live BOOLEAN, Sketch BLOB);
+        INSERT INTO Loads (Ref, Force, Live) VALUES
+            (1, 'n/a', 'yes'), (2, '1,5', 0.5), (3, '12 mm', ''), (4.0, ' 2.5 ', '1'),
+            (4294967297, x'01', 2), (2.5, 7, NULL), ('5 mm', 1e400, -0.0), ('-6', '-1e-3', 0))");
+    std::string text;
+    table.set = [&](KvDBTable& record) {
+        int ref = 0;
+        double force = 0;
+        bool live = false;
+        text += (record.FetchInt(L"Ref", ref, 0) ? std::to_string(ref) : "null") + '|';
+        text += (record.FetchDouble(L"Force", force, 0) ? std::to_string(force) : "null") + '|';
+        text += (record.FetchBool(L"Live", live, false) ? std::to_string(live) : "null") + ';';
+        return true;
+    };
+    ASSERT_TRUE(database.ReadTable(table, 0, 0)) << database.TakeMessage();
+    EXPECT_EQ(text,
+              "1|null|null;2|null|1;3|null|null;4|2.500000|1;null|null|1;null|7.000000|null;"
+              "null|inf|0;-6|-0.001000|0;");
+}
+
 TEST_F(Database, SeesColumnsThatAnotherProgramHasChanged) {
     ASSERT_TRUE(Write());
     file.Run("ALTER TABLE Loads DROP COLUMN Name");
@@ -221,6 +243,13 @@ TEST_F(Database, RegisterAndTablesMustAgree) {
     EXPECT_THAT(loadsVersion, FailsWith("Version not set in register for table 'Loads'."));
     file.Run("INSERT INTO register VALUES ('Loads', 1), ('Loads', 2)");
     EXPECT_THAT(loadsVersion, FailsWith("Table 'Loads' is represented 2 times in register."));
+    for (const char* version : {"'2 beta'", "2.5", "4294967298", "NULL"}) {
+        file.Run(std::string("DELETE FROM register; INSERT INTO register VALUES ('Loads', ") +
+                 version + ")");
+        EXPECT_THAT(loadsVersion,
+                    FailsWith("Version of table 'Loads' in register is not a whole number."))
+            << version;
+    }
 }
 
 TEST_F(Database, ABrokenConstraintRollsBack) {

@@ -122,6 +122,16 @@ TEST_F(Recordset, DeletesAndSetsSingleItems) {
     EXPECT_EQ(Rows("Name, Count"), std::string("a|9;") + kAwkwardUtf8 + "|3;");
 }
 
+TEST_F(Recordset, AChangeToARecordThatIsGoneFails) {
+    OpenThree();
+    ASSERT_TRUE(bolts.Move(2) && bolts.Edit());
+    file.Run("DELETE FROM [Bolt list] WHERE Name = 'b'");
+    bolts.count = 20;
+    EXPECT_FALSE(bolts.Update());
+    EXPECT_FALSE(bolts.SetOneItem(L"Count", L"9", -1));
+    EXPECT_EQ(Rows("Name, Count"), "a|1;c|3;");
+}
+
 TEST_F(Recordset, StaysPutWhileEditingOrAdding) {
     OpenThree();
     ASSERT_TRUE(bolts.Move(2));
@@ -154,17 +164,79 @@ TEST_F(Recordset, NeverWritesOneRecordOverAnother) {
     EXPECT_EQ(Rows("Name, Count"), "a|1;b|2;c|3;");
 }
 
-TEST_F(Recordset, KeepsTrackOfItsRecordsWhenCompactingRenumbersThem) {
-    OpenWith("Name, Count, Size, Photo", "('a', 1, 0, 0), ('b', 2, 0, 0), ('c', 3, 0, 0)");
-    ASSERT_TRUE(bolts.Delete() && bolts.MoveNext() && bolts.Compact() && bolts.Edit());
-    bolts.count = 20;
-    ASSERT_TRUE(bolts.Update());
-    EXPECT_EQ(Rows("Name, Count"), "b|20;c|3;");
+/// Two tables of bolts and nuts, with gaps among the rowids of both.
+class Compacting : public Recordset {
+protected:
+    void Fill(const std::string& autoVacuum) {
+        file.Run("PRAGMA auto_vacuum = " + autoVacuum + R"(;
+            CREATE TABLE [Bolt list] (Name, Count, Size, Photo);
+            CREATE TABLE [Nut list] (Name, Count, Size, Photo);
+            INSERT INTO [Bolt list] (Name, Photo) VALUES ('a', randomblob(50000)), ('b', NULL);
+            INSERT INTO [Nut list] (Name, Count)
+                VALUES ('n1', 1), ('n2', 2), ('n3', 3), ('n4', 4), ('n5', 5);
+            DELETE FROM [Nut list] WHERE Count = 2;
+            DELETE FROM [Bolt list] WHERE Name = 'a')");
+        nuts.table = L"Nut list";
+        ASSERT_TRUE(bolts.Open(file.path, false) && bolts.Query());
+        ASSERT_TRUE(nuts.Open(file.path, false) && nuts.Query() && nuts.Move(3));
+        ASSERT_EQ(nuts.name, L"n4");
+    }
 
-    ASSERT_TRUE(bolts.MoveLast());
-    EXPECT_EQ(bolts.name, L"c");
-    ASSERT_TRUE(bolts.MoveFirst());
-    EXPECT_EQ(bolts.name, L"") << "the deleted record";
+    /// Edits nut 4 through the list that was read before compacting.
+    void ExpectNut4Edited() {
+        ASSERT_TRUE(nuts.Edit());
+        nuts.count = 40;
+        ASSERT_TRUE(nuts.Update());
+        EXPECT_EQ(file.Rows("SELECT ROWID, Name, Count FROM [Nut list] ORDER BY ROWID"),
+                  "1|n1|1;3|n3|3;4|n4|40;5|n5|5;");
+        EXPECT_EQ(file.Rows("SELECT ROWID, Name FROM [Bolt list]"), "2|b;");
+    }
+
+    std::string FreePages() { return file.Rows("PRAGMA freelist_count"); }
+
+    Bolts nuts;
+};
+
+TEST_F(Compacting, KeepsEveryRowidOfAFileThatCompactsItself) {
+    for (const char* mode : {"INCREMENTAL", "FULL"}) {
+        SCOPED_TRACE(mode);
+        Fill(mode);
+        EXPECT_TRUE(bolts.Compact());
+        EXPECT_EQ(FreePages(), "0;");
+        ExpectNut4Edited();
+        bolts.Close();
+        nuts.Close();
+        file.Run("DROP TABLE [Bolt list]; DROP TABLE [Nut list]; VACUUM");
+    }
+}
+
+TEST_F(Compacting, RefusesToRenumberAFileWithoutAutoVacuum) {
+    Fill("NONE");
+    const std::string freePages = FreePages();
+    ASSERT_NE(freePages, "0;");
+    EXPECT_FALSE(bolts.Compact());
+    EXPECT_EQ(FreePages(), freePages);
+    ExpectNut4Edited();
+}
+
+TEST_F(Compacting, VacuumsAFileWithoutAutoVacuumWhenNoRowidChanges) {
+    file.Run(R"(CREATE TABLE Spares (Id INTEGER PRIMARY KEY, Photo);
+        INSERT INTO Spares VALUES (1, NULL), (2, randomblob(50000));
+        CREATE TABLE Pairs (Left, Right, PRIMARY KEY (Left, Right)) WITHOUT ROWID;
+        INSERT INTO Pairs VALUES (2, 1), (5, 1);
+        DELETE FROM Pairs WHERE Left = 2;
+        UPDATE Spares SET Photo = NULL WHERE Id = 2)");
+    OpenWith("Name, Count, Size, Photo", "('a', 1, 0, 0), ('b', 2, 0, 0)");
+    ASSERT_NE(FreePages(), "0;");
+    file.Run("CREATE TABLE Shadowed (oid, rowid, _rowid_); INSERT INTO Shadowed VALUES (1, 1, 1)");
+    EXPECT_FALSE(bolts.Compact()) << "its rowids cannot be seen";
+    file.Run("DROP TABLE Shadowed");
+
+    EXPECT_TRUE(bolts.Compact());
+    EXPECT_EQ(FreePages(), "0;");
+    EXPECT_EQ(file.Rows("PRAGMA auto_vacuum"), "1;") << "it now compacts itself";
+    EXPECT_EQ(file.Rows("SELECT Id FROM Spares"), "1;2;");
+    EXPECT_EQ(Rows("ROWID, Name"), "1|a;2|b;");
 }
 
 TEST_F(Recordset, FollowsAHostThatNamesAnotherTable) {
@@ -215,6 +287,18 @@ TEST_F(Recordset, AReadOnlyFileRefusesEveryChange) {
     ASSERT_TRUE(bolts.Edit());
     EXPECT_FALSE(bolts.Update() || bolts.Add(L"a", 1) || bolts.Delete() || bolts.Compact());
     EXPECT_EQ(Rows("*"), "4;");
+}
+
+TEST_F(Recordset, LoadsOnlyNumbersIntoNumbers) {
+    OpenWith("Name, Count, Size, Photo", R"(
+        ('', 'n/a', 'n/a', 0), ('', '12 mm', '12 mm', 0), ('', ' -3 ', ' 2.5e1 ', 0),
+        ('', 4294967297, '1,5', 0), ('', 4294967295, '', 0), ('', 7.0, x'01', 0),
+        ('', 7.5, 7, 0), ('', -2147483648, 1e400, 0))");
+    std::string loaded;
+    for (; !bolts.IsEOF(); bolts.MoveNext()) {
+        loaded += std::to_string(bolts.count) + ' ' + std::to_string(bolts.size) + ';';
+    }
+    EXPECT_EQ(loaded, "0 nan;0 nan;-3 25.000000;0 nan;-1 nan;7 nan;0 7.000000;-2147483648 inf;");
 }
 
 TEST_F(Recordset, KeepsItsRowidsAsTheListGrows) {

@@ -114,6 +114,31 @@ TEST_F(ResultSet, StaysWritableAfterAReadThatFoundNoDirectory) {
     EXPECT_THAT(Read(), testing::ElementsAre(1, 2, 3));
 }
 
+TEST_F(ResultSet, IsWrittenOnAFileWithoutARegister) {
+    OtherProgram fresh(L"fresh.db");
+    HostDatabase other(fresh.path);
+    ASSERT_TRUE(other.WriteResSet(analysis)) << other.TakeMessage();
+    EXPECT_EQ(fresh.Rows("SELECT Module, Version FROM register ORDER BY Module"),
+              "Analyses|2;Disp1|1;");
+    EXPECT_EQ(analysis.ResSetStatus(), SResSet::Complete);
+}
+
+TEST_F(ResultSet, IsWrittenAfterItsDirectoryWasDropped) {
+    ASSERT_TRUE(database.WriteTable(analysis, 0, 0));
+    ASSERT_TRUE(database.WriteResSet(analysis)) << database.TakeMessage();
+    EXPECT_THAT(Read(), testing::ElementsAre(1, 2, 3));
+
+    // A results table that the directory names for another set is not taken over.
+    std::vector<int> others = {9};
+    Analysis second(others);
+    second.title = L"Second";
+    EXPECT_FALSE(database.WriteResSet(second));
+    EXPECT_EQ(database.TakeMessage(),
+              "ERROR: while writing 'Analyses' table for 'Wind':\n\t"
+              "\"table Disp1 already exists\"\n");
+    EXPECT_THAT(Read(), testing::ElementsAre(1, 2, 3));
+}
+
 TEST_F(ResultSet, IsDeletedWithoutTouchingOthers) {
     file.Run("INSERT INTO Analyses VALUES ('Other', NULL)");
     for (int again = 0; again < 2; ++again) {

@@ -19,6 +19,13 @@ using testing::IsEmpty;
 constexpr unsigned int kAll = CSectDB::kEverything;
 constexpr unsigned int kCurrent = CSectDB::kCurrentOnly;
 
+std::string JsonText(const rapidjson::Value& value) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer writer(buffer);
+    value.Accept(writer);
+    return buffer.GetString();
+}
+
 constexpr char kContents[] = R"(
     INSERT INTO Catalogues VALUES
         (1, 'British', 20, 'UK'), (2, 'O''Neil 𝛼', 10, 'O''N'), (3, 'Historic', 30, 'OLD');
@@ -231,7 +238,7 @@ TEST_F(SectionLibrary, TranslatesRevitNames) {
     }
 }
 
-TEST_F(SectionLibrary, WhatCannotBeReadCountsAsEmpty) {
+TEST_F(SectionLibrary, ALockOnAnOpenLibraryOrAMissingTableCountsAsEmpty) {
     file.Run("BEGIN EXCLUSIVE");
     ExpectUnknown(21);
     file.Run("END; DROP TABLE Revit; ALTER TABLE Sect DROP COLUMN SECT_AREA");
@@ -245,14 +252,6 @@ TEST_F(SectionLibrary, WhatCannotBeReadCountsAsEmpty) {
     SectRevit revit;
     EXPECT_FALSE(revit.OpenAndQuery(file.path));
     EXPECT_EQ(revit.GetDB(), nullptr);
-
-    for (const auto damage : {&OtherProgram::CutShort, &OtherProgram::Overwrite}) {
-        (file.*damage)();
-        Reopen();
-        EXPECT_EQ(library->NumCatlg(), 0);
-        EXPECT_THAT(Sections(L"", FreeText, kAll), IsEmpty());
-        ExpectUnknown(21);
-    }
 }
 
 TEST_F(SectionLibrary, IsSharedFromTheUsersSettingAndDigestedAsJson) {
@@ -264,7 +263,12 @@ TEST_F(SectionLibrary, IsSharedFromTheUsersSettingAndDigestedAsJson) {
                 FailsWith<std::runtime_error>("section database path not found"));
     EXPECT_FALSE(CSectDB::IsInitialised());
 
+    // A lock held for a moment, while the library is being updated, empties nothing.
     ASSERT_TRUE(CRegPaths::SetUserPath(kSetting, file.path));
+    file.Run("BEGIN EXCLUSIVE");
+    EXPECT_THROW(CSectDB::GetDatabase(), std::runtime_error);
+    EXPECT_FALSE(CSectDB::IsInitialised());
+    file.Run("END");
     const auto first = CSectDB::GetDatabase();
     EXPECT_EQ(CSectDB::GetDatabaseEx(L"ignored"), first);
     EXPECT_EQ(CSectDB::num_instances(), 2);
@@ -281,15 +285,83 @@ TEST_F(SectionLibrary, IsSharedFromTheUsersSettingAndDigestedAsJson) {
             "Beams": {"section_names": ["203x133", "457x191"], "abbreviation": "UB"}}},
         "O'Neil 𝛼": {"types": {
             "Tubes": {"section_names": ["6'𝛼"], "abbreviation": "𝛼'T"},
-            "Flats": {"section_names": [], "abbreviation": ""}}},
+            "Flats": {"section_names": [], "abbreviation": "F"}}},
         "Historic": {"types": {}}})");
-    const auto text = [](const rapidjson::Value& value) {
-        rapidjson::StringBuffer buffer;
-        rapidjson::Writer writer(buffer);
-        value.Accept(writer);
-        return std::string(buffer.GetString());
+    EXPECT_EQ(JsonText(digest), JsonText(expected));
+}
+
+// The cases below leave a process-wide instance behind.
+
+TEST_F(SectionLibrary, AnswersForEachCatalogueWithItsOwnTypes) {
+    file.Run(R"(
+        INSERT INTO Catalogues VALUES (4, 'BS 1993', 40, 'BS93');
+        INSERT INTO CatalogueData VALUES (7, 40, 6);
+        INSERT INTO Types (TYPE_NUM, TYPE_NAME, TYPE_ABR, TYPE_SUPERSEDED)
+            VALUES (6, 'Beams', 'UB93', NULL);
+        INSERT INTO Sect (SECT_ID, SECT_TYPE_NUM, SECT_NAME, SECT_SUPERSEDED, SECT_AREA) VALUES
+            (61, 6, '406x140', NULL, 'n/a'), (62, 6, '356x171', 1, '1,5'),
+            (63, '6 mm', 'Stray', 0, '12 mm'), (64, 4294967302, 'Wrapped', 0, x'01'),
+            (65, 6.0, 'Whole', 0, ' 2.5 '), (66, 6.5, 'Half', 0, ''))");
+    Reopen();
+    EXPECT_THAT(Types(L"BS 1993", CatalogueName, kCurrent), ElementsAre(L"Beams"));
+    EXPECT_EQ(library->TypeFlags(0), 0u);
+    EXPECT_THAT(Sections(L"BS 1993", CatalogueName, kAll), ElementsAre(61, 62, 65));
+    EXPECT_THAT(Sections(L"BS 1993", CatalogueName, kCurrent), ElementsAre(61, 65));
+    EXPECT_THAT(Sections(L"UK", CatalogueAbbreviation, kAll), ElementsAre(11, 12, 13, 21, 31));
+    EXPECT_THAT(Sections(L"Beams", SectionTypeName, kAll), ElementsAre(11, 12, 13, 61, 62, 65));
+    EXPECT_EQ(library->Catlg(61), L"BS 1993");
+    EXPECT_EQ(library->Flags(61), 0u);
+    EXPECT_FALSE(library->Superseded(61, false));
+
+    // A stored value that is not a number is no value.
+    double area = -1;
+    for (const int id : {61, 62, 63, 64, 66}) {
+        EXPECT_FALSE(library->Property(id, &SectName::SECT_AREA, area)) << id;
+    }
+    EXPECT_TRUE(library->Property(65, &SectName::SECT_AREA, area));
+    EXPECT_EQ(area, 2.5);
+
+    CSectDB::ResetDatabase(file.path);
+    rapidjson::MemoryPoolAllocator<> allocator;
+    const rapidjson::Value digest = CSectDB::toJson(allocator);
+    rapidjson::Document expected;
+    expected.Parse(R"({"types": {
+        "Beams": {"section_names": ["406x140", "Whole"], "abbreviation": "UB93"}}})");
+    EXPECT_EQ(JsonText(digest["BS 1993"]), JsonText(expected));
+    EXPECT_EQ(JsonText(digest["British"]["types"]["Beams"]),
+              R"({"section_names":["203x133","457x191"],"abbreviation":"UB"})");
+}
+
+TEST_F(SectionLibrary, AFileThatCannotBeReadIsNoLibrary) {
+    CSectDB::ResetDatabase(file.path);
+    const auto shared = CSectDB::GetDatabaseEx(L"ignored");
+    const auto expectFailure = [&](const CString& path, const std::string& reason) {
+        const std::string message =
+            "cannot read the section library '" + Platform::ToUtf8(path) + "': " + reason;
+        EXPECT_THAT([&] { delete CSectDB::_GetDatabase(Platform::ToUtf8(path).c_str()); },
+                    FailsWith<std::runtime_error>(message));
+        EXPECT_THAT([&] { CSectDB::ResetDatabase(path); }, FailsWith<std::runtime_error>(message));
+        EXPECT_EQ(CSectDB::GetDatabaseEx(path), shared) << "the instance stays";
     };
-    EXPECT_EQ(text(digest), text(expected));
+
+    expectFailure(ScratchPath(L"missing.db3"), "unable to open database file");
+    expectFailure(ScratchPath(L""), "disk I/O error");
+    const CString empty = ScratchPath(L"empty.db3");
+    WriteFile(Platform::ToNativePath(empty), "");
+    expectFailure(empty, "it holds none of the tables of a section library");
+
+    file.Run("BEGIN EXCLUSIVE");
+    expectFailure(file.path, "database is locked");
+    file.Run("END");
+    file.CutShort();
+    expectFailure(file.path, "database disk image is malformed");
+    file.Overwrite();
+    expectFailure(file.path, "file is not a database");
+
+    OtherProgram tables(L"tables.db3");
+    ASSERT_TRUE(CreateSectionTables(tables.path));
+    library.reset(CSectDB::_GetDatabase(Platform::ToUtf8(tables.path).c_str()));
+    EXPECT_EQ(library->NumCatlg(), 0) << "an empty library";
 }
 
 }  // namespace

@@ -1,13 +1,19 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
 #include "kvutil/platform/CString.h"
+#include "kvutil/platform/Unicode.h"
 #include "kvutil/storage/private/Statement.h"
+#include "kvutil/storage/private/StoredNumbers.h"
 
 namespace Korva::Storage {
 
@@ -39,14 +45,29 @@ private:
     std::map<Key, Rowids, Less> m_rows;
 };
 
+/// The failure to read a library file, with what the engine said.
+inline std::runtime_error UnreadableLibrary(const CString& path, std::string_view reason) {
+    return std::runtime_error("cannot read the section library '" + Platform::ToUtf8(path) +
+                              "': " + std::string(reason));
+}
+
 /// One table of the section library, read by rowid through its recordset. Conditions are SQL, and
-/// the empty one holds for every row. A table that is missing or cannot be read has no rows.
+/// the empty one holds for every row. A table that the file lacks has no rows. One that cannot be
+/// read throws `UnreadableLibrary` while the table is opened and indexed; later it has no rows.
 template <class Recordset>
 class LibraryTable : private Recordset {
 public:
-    explicit LibraryTable(const CString& path) {
-        if (!path.IsEmpty()) Recordset::OpenAndQuery(path);
+    /// `tables` are those of the file, in which the names' case does not matter.
+    LibraryTable(const CString& path, const std::vector<CString>& tables) : m_file(path) {
+        const auto present = [&](const CString& table) {
+            return table.CompareNoCase(this->TableName()) == 0;
+        };
+        if (path.IsEmpty() || std::ranges::none_of(tables, present)) return;
+        if (!this->Open(path, true) || !this->Query()) Fail();
     }
+
+    /// Whether the file has the table.
+    bool IsPresent() const { return this->IsOpen(); }
 
     /// The record, valid until another of this table is loaded; null if it cannot be read.
     const Recordset* Load(Rowid row) {
@@ -59,41 +80,69 @@ public:
 
     Rowids Find(const CString& condition) { return Select<Rowid>(L"ROWID", condition); }
 
-    /// One column of the rows that meet the condition, in the file's order.
+    /// One column of the rows that meet the condition, in the file's order. With `unlessSet`, rows
+    /// whose column of that name is a number other than 0 are left out; null counts as 0.
     template <class Value>
-    std::vector<Value> Select(const wchar_t* column, const CString& condition) {
+    std::vector<Value> Select(const wchar_t* column, const CString& condition,
+                              const wchar_t* unlessSet = nullptr) {
         std::vector<Value> values;
         const auto keep = [&](const Value& value, Rowid) { values.push_back(value); };
-        return Scan<Value>(column, condition, keep) ? values : std::vector<Value>();
+        return Scan<Value>(column, condition, keep, unlessSet) ? values : std::vector<Value>();
     }
 
-    /// Null values are left out, since they equal nothing.
+    /// Null values are left out, since they equal nothing. Throws `UnreadableLibrary` if the table
+    /// cannot be read.
     template <class Key, class Less = std::less<Key>>
     RowIndex<Key, Less> IndexBy(const wchar_t* column) {
         RowIndex<Key, Less> index;
         const auto keep = [&](const Key& key, Rowid row) { index.Add(key, row); };
-        if (!Scan<Key>(column, FormatString(L"[%s] NOT NULL", column), keep)) return {};
+        if (this->IsOpen() && !Scan<Key>(column, FormatString(L"[%s] NOT NULL", column), keep)) {
+            Fail();
+        }
         return index;
     }
 
+    /// A column of every row, in the file's order; throws as `IndexBy` does.
+    template <class Value>
+    std::vector<Value> Column(const wchar_t* column) {
+        std::vector<Value> values;
+        const auto keep = [&](const Value& value, Rowid) { values.push_back(value); };
+        if (this->IsOpen() && !Scan<Value>(column, {}, keep)) Fail();
+        return values;
+    }
+
 private:
+    [[noreturn]] void Fail() {
+        const std::string reason =
+            this->GetDB() != nullptr ? sqlite3_errmsg(this->GetDB()) : "out of memory";
+        throw UnreadableLibrary(m_file, reason);
+    }
+
     template <class Value, class Visit>
-    bool Scan(const wchar_t* column, const CString& condition, const Visit& visit) {
+    bool Scan(const wchar_t* column, const CString& condition, const Visit& visit,
+              const wchar_t* unlessSet = nullptr) {
         if (!this->IsOpen()) return false;
+        const CString flag = unlessSet != nullptr ? FormatString(L"[%s]", unlessSet) : L"0";
         Statement select(
             this->GetDB(),
-            FormatString(L"SELECT [%s], ROWID FROM [%s] WHERE %s ORDER BY ROWID", column,
+            FormatString(L"SELECT [%s], ROWID, %s FROM [%s] WHERE %s ORDER BY ROWID", column, flag,
                          this->TableName(), condition.IsEmpty() ? L"1" : condition.GetString()));
         while (select.NextRow()) {
+            // The flag as the member loads it.
+            if (Int32BitsOf(sqlite3_column_value(select.Handle(), 2)).value_or(0) != 0) continue;
             const Rowid row = sqlite3_column_int64(select.Handle(), 1);
             if constexpr (std::is_same_v<Value, CString>) {
                 visit(ColumnText(select.Handle(), 0), row);
-            } else {
-                visit(static_cast<Value>(sqlite3_column_int64(select.Handle(), 0)), row);
+            } else if constexpr (std::is_same_v<Value, Rowid>) {
+                visit(sqlite3_column_int64(select.Handle(), 0), row);
+            } else if (const auto key = Int32BitsOf(sqlite3_column_value(select.Handle(), 0))) {
+                visit(static_cast<Value>(*key), row);  // as the member loads it
             }
         }
         return !select.Failed();
     }
+
+    CString m_file;
 };
 
 }  // namespace Korva::Storage

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "kvutil/storage/Table.h"
@@ -22,9 +23,12 @@ private:
         int parameter;
     };
 
-    void Bind(int parameter, const KvDBGen::SField& field);
+    /// `text` holds a text value in UTF-8 until the next record, so the engine need not copy it.
+    void Bind(int parameter, const KvDBGen::SField& field, std::string& text);
 
     const KvDBTable& m_table;
+    std::vector<std::string>
+        m_texts;  ///< one for each binding; before the statement, which uses them
     sqlite3pp::command m_insert;
     std::vector<Binding> m_bindings;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "kvutil/platform/CString.h"
 #include "kvutil/storage/Field.h"
 #include "kvutil/storage/SectionTables.h"
@@ -10,8 +12,10 @@ namespace Korva::Storage {
 /// An open section library. The file has no indexes and cannot be given any, so the keys between
 /// its tables are indexed in memory when it is opened.
 struct SectionFile {
+    /// Throws `UnreadableLibrary` for a file that cannot be read or holds none of the tables;
+    /// the empty path opens nothing.
     explicit SectionFile(const CString& path)
-        : catalogues(path), links(path), types(path), sections(path), revit(path) {}
+        : SectionFile(path, path.IsEmpty() ? std::vector<CString>() : LibraryTablesOf(path)) {}
 
     // These follow the keys from a section's id, and give null where the way ends.
 
@@ -30,6 +34,23 @@ struct SectionFile {
                     : nullptr;
     }
 
+private:
+    SectionFile(const CString& path, const std::vector<CString>& tables)
+        : catalogues(path, tables),
+          links(path, tables),
+          types(path, tables),
+          sections(path, tables),
+          revit(path, tables) {
+        if (!path.IsEmpty() && !catalogues.IsPresent() && !links.IsPresent() &&
+            !types.IsPresent() && !sections.IsPresent() && !revit.IsPresent()) {
+            throw UnreadableLibrary(path, "it holds none of the tables of a section library");
+        }
+    }
+
+    /// The names of the tables of the file. Throws `UnreadableLibrary` if it cannot be read.
+    static std::vector<CString> LibraryTablesOf(const CString& path);
+
+public:
     LibraryTable<SectCat> catalogues;
     LibraryTable<SectCatData> links;
     LibraryTable<SectType> types;

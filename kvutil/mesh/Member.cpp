@@ -9,6 +9,7 @@
 #include "kvutil/mesh/private/Loops.h"
 #include "kvutil/mesh/private/MemberRegions.h"
 #include "kvutil/mesh/private/Polygons.h"
+#include "kvutil/mesh/private/RegionIndex.h"
 
 namespace Korva::Util::Mesh {
 namespace {
@@ -38,6 +39,7 @@ std::optional<MeshRegion> BuildRegion(const Member& member, Paths loops) {
     if (!region) return region;
 
     // Clipper drops points in the middle of a straight edge.
+    const IndexedRegion indexed(*region);
     for (const Shape2D& shape : member.shapes) {
         for (const Vertex_2D& point : shape.points) {
             region->InsertVertex(point);

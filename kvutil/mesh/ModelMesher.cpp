@@ -1,6 +1,7 @@
 #include "kvutil/mesh/ModelMesher.h"
 
 #include <atomic>
+#include <optional>
 
 #include "kvutil/mesh/private/Assembly.h"
 #include "kvutil/mesh/private/Grid.h"
@@ -8,6 +9,7 @@
 #include "kvutil/mesh/private/Intersections.h"
 #include "kvutil/mesh/private/Junctions.h"
 #include "kvutil/mesh/private/Parallel.h"
+#include "kvutil/mesh/private/PhaseClock.h"
 #include "kvutil/mesh/private/RunScope.h"
 
 namespace Korva::Util::Mesh {
@@ -49,26 +51,43 @@ void GenerateMeshes(const std::vector<Instruction>& instructions, const Mesher& 
 ModelMesher::ModelMesher(double tolerance) : tolerance(tolerance), tolerance64(ToGrid(tolerance)) {}
 
 void ModelMesher::PrepareMembers(Model& model, bool quick) const {
+    std::optional<TimedPhase> opening(std::in_place, "p0_run_scope");
     RunScope run(model);
+    opening.reset();
+    const auto finish = [&] {
+        const TimedPhase phase("p9_run_scope");
+        run.Finish();
+    };
     try {
-        ParallelForEach(model.members, [&](Member& member) { Simplify(member, model); });
+        {
+            const TimedPhase phase("p1_simplify");
+            ParallelForEach(model.members, [&](Member& member) { Simplify(member, model); });
+        }
         if (!quick) IntersectMembers(model, {tolerance, tolerance64});
+        const TimedPhase phase("p3_offsets");
         ParallelForEach(model.members, [](Member& member) {
             if (member.type == Member::kArea) member.CalculateOffsetRegions();
         });
     } catch (...) {
-        run.Finish();
+        finish();
         throw;
     }
-    run.Finish();
+    finish();
 }
 
 std::map<unsigned int, std::array<Mesh3D, 3>> ModelMesher::Mesh(Model& model,
                                                                 Mesher& mesher) const {
     PrepareMembers(model, mesher.quick);
-    GenerateMeshes(GenerateMeshInstructions(model, mesher), mesher, mesher.meshes2D);
-    GenerateMeshes(GenerateMeshInstructions3D(model, mesher), mesher, mesher.meshes3D);
+    std::optional<TimedPhase> phase(std::in_place, "p4_instructions");
+    std::vector<MeshInstruction> instructions = GenerateMeshInstructions(model, mesher);
+    phase.emplace("p5_mesh2d");
+    GenerateMeshes(instructions, mesher, mesher.meshes2D);
+    phase.emplace("p6_instructions3d");
+    std::vector<MeshInstruction3D> instructions3D = GenerateMeshInstructions3D(model, mesher);
+    phase.emplace("p7_mesh3d");
+    GenerateMeshes(instructions3D, mesher, mesher.meshes3D);
 
+    phase.emplace("p8a_rigid_links");
     if (!mesher.quick) {
         for (const Member& member : model.members) {
             for (const std::uint64_t key : member.fullKeys) {
@@ -76,6 +95,7 @@ std::map<unsigned int, std::array<Mesh3D, 3>> ModelMesher::Mesh(Model& model,
             }
         }
     }
+    phase.emplace("p8b_assembly");
     return AssembleMeshes(model, mesher);
 }
 

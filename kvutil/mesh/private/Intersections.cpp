@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include <boost/dynamic_bitset.hpp>
 
@@ -11,6 +12,8 @@
 #include "kvutil/mesh/private/Junctions.h"
 #include "kvutil/mesh/private/Lists.h"
 #include "kvutil/mesh/private/Parallel.h"
+#include "kvutil/mesh/private/PhaseClock.h"
+#include "kvutil/mesh/private/RegionIndex.h"
 
 namespace Korva::Util::Mesh {
 namespace {
@@ -159,16 +162,27 @@ void Apply(const LineFindings& findings, Member& line) {
 }
 
 /// Runs one task for each member, which takes the pairs in which it is the `side`, in queue order.
-/// `work` gets the pair's position in the queue.
-template <class Work>
+/// `work` gets the pair's position in the queue. The task holds what `prepare` returns for the
+/// member while it works.
+template <class Work, class Prepare>
 void ForEachPairOfEach(int Pair::*side, const Model& model, const IntersectionQueue& queue,
-                       const Work& work) {
+                       const Work& work, const Prepare& prepare) {
     std::vector<std::vector<std::size_t>> positions(model.members.size());
     for (std::size_t k = 0; k < queue.size(); ++k) {
         positions[queue[k].*side].push_back(k);
     }
-    ParallelForEach(positions,
-                    [&](const auto& list) { std::for_each(list.begin(), list.end(), work); });
+    ParallelFor(positions.size(), [&](std::size_t member) {
+        const std::vector<std::size_t>& list = positions[member];
+        if (list.empty()) return;
+        [[maybe_unused]] const auto held = prepare(static_cast<int>(member));
+        std::for_each(list.begin(), list.end(), work);
+    });
+}
+
+template <class Work>
+void ForEachPairOfEach(int Pair::*side, const Model& model, const IntersectionQueue& queue,
+                       const Work& work) {
+    ForEachPairOfEach(side, model, queue, work, [](int) { return 0; });
 }
 
 void ProcessIntersections_2d2d(Model& model, const IntersectionQueue& queue,
@@ -187,11 +201,14 @@ void ProcessIntersections_2d2d_cutters(Model& model, const IntersectionQueue& qu
 void ProcessIntersections_2d1d(Model& model, const IntersectionQueue& queue, bool segmentsInPlane,
                                const Tolerance& tolerance) {
     std::vector<LineFindings> findings(queue.size());
-    ForEachPairOfEach(&Pair::first, model, queue, [&](std::size_t k) {
-        const auto [area, line] = queue[k];
-        findings[k] = intersect2D1D(model.members[area], model.members[line], area, segmentsInPlane,
-                                    tolerance);
-    });
+    ForEachPairOfEach(
+        &Pair::first, model, queue,
+        [&](std::size_t k) {
+            const auto [area, line] = queue[k];
+            findings[k] = intersect2D1D(model.members[area], model.members[line], area,
+                                        segmentsInPlane, tolerance);
+        },
+        [&](int area) { return IndexedRegions(model.members[area].regions); });
     ForEachPairOfEach(&Pair::second, model, queue,
                       [&](std::size_t k) { Apply(findings[k], model.members[queue[k].second]); });
 
@@ -237,16 +254,25 @@ IntersectionQueue JoinedPairs(const Model& model, const IntersectionQueues& queu
 }  // namespace
 
 void IntersectMembers(Model& model, const Tolerance& tolerance) {
+    std::optional<TimedPhase> phase(std::in_place, "p2a_queues");
     const IntersectionQueues queues = GenerateIntersectionQueues(model, tolerance);
+    phase.emplace("p2b_area_cutters");
     ProcessIntersections_2d2d_cutters(model, queues.areaCutter, tolerance);
+    phase.emplace("p2c_area_line_points");
     ProcessIntersections_2d1d(model, queues.areaLine, false, tolerance);
+    phase.emplace("p2d_area_line_segments");
     ProcessIntersections_2d1d(model, queues.areaLine, true, tolerance);
+    phase.emplace("p2e_area_area");
     ProcessIntersections_2d2d(model, queues.areaArea, tolerance);
+    phase.emplace("p2f_line_line");
     ProcessIntersections_1d1d(model, queues.lineLine, tolerance);
+    phase.emplace("p2g_line_sizes");
     RunInBatches(model, queues.areaLine, tolerance, Check1d2dMeshSize);
+    phase.emplace("p2h_junctions");
     ConformJunctions(model, JoinedPairs(model, queues), tolerance);
 
     // Only now is each line split wherever it enters or leaves an area.
+    phase.emplace("p2i_composite");
     ForEachOfType(model, Member::kLine, [&](Member& line) {
         for (const int partner : line.compositePartners) {
             line.ProcessPotentialCompositePartner(model.members.at(partner));

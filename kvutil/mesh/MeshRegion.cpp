@@ -312,26 +312,25 @@ int MeshRegion::AddFreePoint(Vertex_2D vertex) {
 }
 
 bool MeshRegion::AddFreePoint(int index) {
-    if (RegionIndex* regionIndex = Index();
-        regionIndex && index >= 0 && index < std::ssize(vertices)) {
+    RegionIndex* regionIndex = Index();
+    if (regionIndex && index >= 0 && index < std::ssize(vertices)) {
         bool held = regionIndex->IsFreePoint(index);
         regionIndex->VisitEdgesAt(vertices[index].position,
                                   [&](const RegionIndex::Edge& candidate) {
                                       held = held || candidate.a == index || candidate.b == index;
                                   });
         if (held) return false;
-        freePoints.push_back(index);
-        regionIndex->FreePointAdded(index);
-        return true;
-    }
-    const auto holds = [index](const auto& list) {
-        return std::find(list.begin(), list.end(), index) != list.end();
-    };
-    if (holds(freePoints) || holds(outline) || std::any_of(voids.begin(), voids.end(), holds) ||
-        std::any_of(segments.begin(), segments.end(), holds)) {
-        return false;
+    } else {
+        const auto holds = [index](const auto& list) {
+            return std::find(list.begin(), list.end(), index) != list.end();
+        };
+        if (holds(freePoints) || holds(outline) || std::any_of(voids.begin(), voids.end(), holds) ||
+            std::any_of(segments.begin(), segments.end(), holds)) {
+            return false;
+        }
     }
     freePoints.push_back(index);
+    if (regionIndex) regionIndex->FreePointAdded(index);
     return true;
 }
 

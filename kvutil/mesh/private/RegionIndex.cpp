@@ -144,7 +144,7 @@ void RegionIndex::Rebuild() {
 
     m_isFree.assign(region.vertices.size(), 0);
     for (const int index : region.freePoints) {
-        if (index >= 0 && index < std::ssize(m_isFree)) m_isFree[index] = 1;
+        FreePointAdded(index);
     }
 }
 
@@ -200,14 +200,13 @@ void RegionIndex::VertexAdded() {
         return;
     }
     m_vertexCells[CellOf(m_region.vertices.back().position)].push_back(static_cast<int>(count) - 1);
-    m_isFree.push_back(0);
+    if (m_isFree.size() < count) m_isFree.resize(count);
 }
 
 void RegionIndex::RemovingLastVertex() {
     const int last = static_cast<int>(m_region.vertices.size()) - 1;
     std::vector<int>& cell = m_vertexCells[CellOf(m_region.vertices.back().position)];
     cell.erase(std::find(cell.begin(), cell.end(), last));
-    m_isFree.pop_back();
 }
 
 void RegionIndex::LoopEdgeSplit(int loop, int a, int b, int added) {
@@ -278,6 +277,8 @@ void RegionIndex::SegmentsReplaced() {
 }
 
 void RegionIndex::FreePointAdded(int vertex) {
+    if (vertex < 0) return;
+    if (std::ssize(m_isFree) <= vertex) m_isFree.resize(vertex + 1);
     m_isFree[vertex] = 1;
 }
 

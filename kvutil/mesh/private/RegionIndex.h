@@ -67,7 +67,8 @@ public:
         }
     }
 
-    bool IsFreePoint(int vertex) const { return m_isFree[vertex]; }
+    /// Whether `freePoints` holds the index, which need not name a vertex yet.
+    bool IsFreePoint(int vertex) const { return vertex < std::ssize(m_isFree) && m_isFree[vertex]; }
     /// Voids from here on are not searched for points on their edges.
     int FirstShortVoid() const { return m_firstShortVoid; }
 

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include <sys/resource.h>
 #include <tbb/task_arena.h>
 
@@ -28,18 +30,29 @@ Mesher FullMesher() {
 
 /// Returns the number of elements.
 double MeshModel(ModelBuilder& builder, Mesher& mesher, int threads) {
-    const auto meshes = tbb::task_arena(threads).execute(
-        [&] { return ModelMesher(builder.Tolerance()).Mesh(builder.model, mesher); });
+    std::optional<TimedPhase> phase(std::in_place, "q1_arena");
+    tbb::task_arena arena(threads);
+    arena.initialize();
+    phase.reset();
+    auto meshes = arena.execute([&] {
+        const TimedPhase whole("q2_mesh");
+        return ModelMesher(builder.Tolerance()).Mesh(builder.model, mesher);
+    });
     std::size_t elements = 0;
     for (const auto& [id, slots] : meshes) {
         elements += slots[0].groups.at(0).elements.size();
     }
+    phase.emplace("q3_result_freed");
+    meshes.clear();
     return static_cast<double>(elements);
 }
 
 double MeshAfresh(ModelBuilder& builder, int threads) {
     Mesher mesher = FullMesher();
-    return MeshModel(builder, mesher, threads);
+    const double elements = MeshModel(builder, mesher, threads);
+    const TimedPhase phase("q4_mesher_freed");
+    mesher = Mesher();
+    return elements;
 }
 
 /// The aim: a ratio of at most 5, in under 1 GiB.
@@ -87,8 +100,9 @@ private:
 };
 
 /// The aim: a ratio of at least 6.5. For each phase, "<phase>_share" is its part of the time on
-/// eight threads and "<phase>_x" how many times as fast it runs there as on one thread; what the
-/// phases leave is "other".
+/// eight threads and "<phase>_x" how many times as fast it runs there as on one thread. The phases
+/// from p0 to p9 make up the call of `Mesh` (q2, of which "mesh_ratio" is the ratio); the rest of
+/// its time is "unphased". After the call, q3 and q4 free the result and the mesher.
 void OneThreadOverEight(benchmark::State& state) {
     ModelBuilder tower = BuildTower(kStoreys);
     PhaseRecord one;
@@ -100,13 +114,18 @@ void OneThreadOverEight(benchmark::State& state) {
     double phased1 = 0;
     double phased8 = 0;
     for (const auto& [phase, seconds] : eight.Phases()) {
+        if (phase == "q2_mesh") continue;
         state.counters[phase + "_share"] = seconds / eight.Total();
         state.counters[phase + "_x"] = one.Of(phase) / seconds;
-        phased1 += one.Of(phase);
-        phased8 += seconds;
+        if (phase.starts_with("p")) {
+            phased1 += one.Of(phase);
+            phased8 += seconds;
+        }
     }
-    state.counters["other_share"] = (eight.Total() - phased8) / eight.Total();
-    state.counters["other_x"] = (one.Total() - phased1) / (eight.Total() - phased8);
+    const double unphased8 = eight.Of("q2_mesh") - phased8;
+    state.counters["unphased_share"] = unphased8 / eight.Total();
+    state.counters["unphased_x"] = (one.Of("q2_mesh") - phased1) / unphased8;
+    state.counters["mesh_ratio"] = one.Of("q2_mesh") / eight.Of("q2_mesh");
 }
 BENCHMARK(OneThreadOverEight)->Iterations(5)->Unit(benchmark::kSecond);
 

@@ -1,6 +1,8 @@
 #include "kvutil/mesh/ModelMesher.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <optional>
 
 #include "kvutil/mesh/private/Assembly.h"
@@ -24,8 +26,35 @@ void Simplify(Member& member, const Model& model) {
     }
 }
 
+/// About how much work meshing the instruction is: its elements, as the area over the square of
+/// the mean size, and its vertices.
+double ExpectedWork(const MeshInstruction& instruction) {
+    constexpr double kCoarseSizeFactor = 1000;  // as the mesher takes them
+
+    const std::vector<Vertex_2D>& vertices = instruction.vertices;
+    if (vertices.empty()) return 0;
+    double meanSize = 0;
+    for (const Vertex_2D& vertex : vertices) {
+        meanSize += vertex.meshSize;
+    }
+    meanSize *= kGridScale / static_cast<double>(vertices.size());
+    if (instruction.meshSize == 0) meanSize *= kCoarseSizeFactor;
+    ClipperLib::Path outline;
+    for (const int index : instruction.outline) {
+        outline.push_back(vertices[index].position);
+    }
+    const double elements = std::abs(ClipperLib::Area(outline)) / (meanSize * meanSize);
+    return (std::isfinite(elements) ? elements : 0) + static_cast<double>(vertices.size());
+}
+
+double ExpectedWork(const MeshInstruction3D& instruction) {
+    return static_cast<double>(instruction.boundaryFaces.size());
+}
+
 /// Meshes the instructions into new slots of `cache`, one of the mesher's maps. After an exception
 /// only the filled slots remain: a later run would take an empty one for a finished mesh.
+///
+/// The largest go first, so that no thread is left with a large one at the end.
 template <class Instruction, class Cache>
 void GenerateMeshes(const std::vector<Instruction>& instructions, const Mesher& mesher,
                     Cache& cache) {
@@ -34,9 +63,14 @@ void GenerateMeshes(const std::vector<Instruction>& instructions, const Mesher& 
         for (const Instruction& instruction : instructions) {
             cache.try_emplace(instruction.key);
         }
-        ParallelFor(instructions.size(), [&](std::size_t i) {
-            mesher.GenerateMesh(instructions[i]);
-            filled[i] = true;
+        std::vector<std::pair<double, std::size_t>> order;
+        for (std::size_t i = 0; i < instructions.size(); ++i) {
+            order.emplace_back(-ExpectedWork(instructions[i]), i);
+        }
+        std::sort(order.begin(), order.end());
+        ParallelForEachInTurn(order, [&](const std::pair<double, std::size_t>& entry) {
+            mesher.GenerateMesh(instructions[entry.second]);
+            filled[entry.second] = true;
         });
     } catch (...) {
         for (std::size_t i = 0; i < instructions.size(); ++i) {

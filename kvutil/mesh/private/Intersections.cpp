@@ -1,11 +1,14 @@
 #include "kvutil/mesh/private/Intersections.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <optional>
 
 #include <boost/dynamic_bitset.hpp>
+#include <tbb/task_group.h>
 
 #include "kvutil/mesh/private/Box.h"
 #include "kvutil/mesh/private/Grid.h"
@@ -131,15 +134,44 @@ IntersectionQueue NextIntersectionBatch(IntersectionQueue& queue) {
     return batch;
 }
 
-/// For an operation that writes both members of a pair.
+/// For an operation that writes both members of a pair. Each member meets its partners in the
+/// order of greedy batches of pairs that have no member in common, but no batch waits for the one
+/// before it: a pair starts as soon as the pairs before it of both its members are done.
 void RunInBatches(Model& model, IntersectionQueue queue, const Tolerance& tolerance,
                   void (*operation)(Member&, Member&, const Tolerance&)) {
+    IntersectionQueue ordered;
     while (!queue.empty()) {
-        const IntersectionQueue batch = NextIntersectionBatch(queue);
-        ParallelForEach(batch, [&](const Pair& pair) {
-            operation(model.members[pair.first], model.members[pair.second], tolerance);
-        });
+        Append(ordered, NextIntersectionBatch(queue));
     }
+
+    constexpr int kNone = -1;
+    std::vector<int> lastOf(model.members.size(), kNone);
+    std::vector<std::array<int, 2>> following(ordered.size(), {kNone, kNone});
+    std::vector<std::atomic<int>> waiting(ordered.size());
+    for (int k = 0; k < std::ssize(ordered); ++k) {
+        int before = 0;
+        for (const int member : {ordered[k].first, ordered[k].second}) {
+            if (const int previous = lastOf[member]; previous != kNone) {
+                std::array<int, 2>& next = following[previous];
+                next[next[0] == kNone ? 0 : 1] = k;
+                ++before;
+            }
+            lastOf[member] = k;
+        }
+        waiting[k] = before;
+    }
+
+    tbb::task_group group;
+    std::function<void(int)> run = [&](int k) {
+        operation(model.members[ordered[k].first], model.members[ordered[k].second], tolerance);
+        for (const int next : following[k]) {
+            if (next != kNone && --waiting[next] == 0) group.run([&run, next] { run(next); });
+        }
+    };
+    for (int k = 0; k < std::ssize(ordered); ++k) {
+        if (waiting[k] == 0) group.run([&run, k] { run(k); });
+    }
+    group.wait();
 }
 
 template <class Pass>
@@ -171,10 +203,16 @@ void ForEachPairOfEach(int Pair::*side, const Model& model, const IntersectionQu
     for (std::size_t k = 0; k < queue.size(); ++k) {
         positions[queue[k].*side].push_back(k);
     }
-    ParallelFor(positions.size(), [&](std::size_t member) {
-        const std::vector<std::size_t>& list = positions[member];
-        if (list.empty()) return;
-        [[maybe_unused]] const auto held = prepare(static_cast<int>(member));
+    // Those with the most pairs first, so that no thread is left with many at the end.
+    std::vector<std::pair<std::size_t, int>> order;
+    for (int member = 0; member < std::ssize(positions); ++member) {
+        if (!positions[member].empty()) order.emplace_back(positions[member].size(), member);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    ParallelForEachInTurn(order, [&](const std::pair<std::size_t, int>& entry) {
+        const std::vector<std::size_t>& list = positions[entry.second];
+        [[maybe_unused]] const auto held = prepare(entry.second);
         std::for_each(list.begin(), list.end(), work);
     });
 }

@@ -176,9 +176,19 @@ void RunInBatches(Model& model, IntersectionQueue queue, const Tolerance& tolera
 
 template <class Pass>
 void ForEachOfType(Model& model, Member::Type type, const Pass& pass) {
-    ParallelForEach(model.members, [&](Member& member) {
-        if (member.type == type) std::invoke(pass, member);
-    });
+    // The largest first, so that no thread is left with a large one at the end.
+    std::vector<std::pair<std::size_t, Member*>> order;
+    for (Member& member : model.members) {
+        if (member.type != type) continue;
+        std::size_t size = member.poly.vertices.size() + member.potentialVertices.size();
+        for (const MeshRegion& region : member.regions) {
+            size += region.vertices.size();
+        }
+        order.emplace_back(size, &member);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    ParallelForEachInTurn(order, [&](const auto& entry) { std::invoke(pass, *entry.second); });
 }
 
 void Apply(const LineFindings& findings, Member& line) {

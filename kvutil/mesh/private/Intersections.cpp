@@ -168,8 +168,13 @@ void RunInBatches(Model& model, IntersectionQueue queue, const Tolerance& tolera
             if (next != kNone && --waiting[next] == 0) group.run([&run, next] { run(next); });
         }
     };
+    // Found before any runs, since those that run lower the counts.
+    std::vector<int> first;
     for (int k = 0; k < std::ssize(ordered); ++k) {
-        if (waiting[k] == 0) group.run([&run, k] { run(k); });
+        if (waiting[k] == 0) first.push_back(k);
+    }
+    for (const int k : first) {
+        group.run([&run, k] { run(k); });
     }
     group.wait();
 }

@@ -320,7 +320,14 @@ void IntersectMembers(Model& model, const Tolerance& tolerance) {
     phase.emplace("p2f_line_line");
     ProcessIntersections_1d1d(model, queues.lineLine, tolerance);
     phase.emplace("p2g_line_sizes");
-    RunInBatches(model, queues.areaLine, tolerance, Check1d2dMeshSize);
+    {
+        // Each area meets its lines one at a time.
+        std::vector<IndexedRegions> indexed;
+        for (const Member& member : model.members) {
+            if (member.type == Member::kArea) indexed.emplace_back(member.regions);
+        }
+        RunInBatches(model, queues.areaLine, tolerance, Check1d2dMeshSize);
+    }
     phase.emplace("p2h_junctions");
     ConformJunctions(model, JoinedPairs(model, queues), tolerance);
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <boost/dynamic_bitset.hpp>
@@ -322,10 +323,15 @@ void IntersectMembers(Model& model, const Tolerance& tolerance) {
     phase.emplace("p2g_line_sizes");
     {
         // Each area meets its lines one at a time.
-        std::vector<IndexedRegions> indexed;
-        for (const Member& member : model.members) {
-            if (member.type == Member::kArea) indexed.emplace_back(member.regions);
+        std::vector<char> meetsLines(model.members.size(), 0);
+        for (const Pair& pair : queues.areaLine) {
+            meetsLines[pair.first] = 1;
         }
+        std::vector<std::unique_ptr<IndexedRegions>> indexed(model.members.size());
+        ParallelFor(model.members.size(), [&](std::size_t m) {
+            if (meetsLines[m])
+                indexed[m] = std::make_unique<IndexedRegions>(model.members[m].regions);
+        });
         RunInBatches(model, queues.areaLine, tolerance, Check1d2dMeshSize);
     }
     phase.emplace("p2h_junctions");

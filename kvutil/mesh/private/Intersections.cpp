@@ -117,33 +117,34 @@ IntersectionQueues GenerateIntersectionQueues(const Model& model, const Toleranc
     return queues;
 }
 
-/// Takes from the queue, greedily, pairs that have no member in common.
-IntersectionQueue NextIntersectionBatch(IntersectionQueue& queue) {
-    Set used;
-    IntersectionQueue batch;
-    IntersectionQueue rest;
-    for (const Pair& pair : queue) {
-        if (used.Contains(pair.first) || used.Contains(pair.second)) {
-            rest.push_back(pair);
-        } else {
-            used.Add(pair.first);
-            used.Add(pair.second);
-            batch.push_back(pair);
+/// The pairs in the order of greedy batches: the first batch takes, in queue order, each pair
+/// that has no member in common with one that it took before, the next batch does the same with the
+/// pairs that are left, and so on. A pair thus joins the first batch that neither of its members
+/// is in yet.
+IntersectionQueue InBatchOrder(const Model& model, const IntersectionQueue& queue) {
+    std::vector<Set> batchesOf(model.members.size());
+    std::vector<std::pair<std::size_t, std::size_t>> batchAndPosition;
+    for (std::size_t k = 0; k < queue.size(); ++k) {
+        Set& first = batchesOf[queue[k].first];
+        Set& second = batchesOf[queue[k].second];
+        std::size_t batch = 0;
+        while (first.Contains(batch) || second.Contains(batch)) {
+            ++batch;
         }
+        first.Add(batch);
+        second.Add(batch);
+        batchAndPosition.emplace_back(batch, k);
     }
-    queue = std::move(rest);
-    return batch;
+    std::sort(batchAndPosition.begin(), batchAndPosition.end());
+    return Map(batchAndPosition, [&](const auto& entry) { return queue[entry.second]; });
 }
 
 /// For an operation that writes both members of a pair. Each member meets its partners in the
 /// order of greedy batches of pairs that have no member in common, but no batch waits for the one
 /// before it: a pair starts as soon as the pairs before it of both its members are done.
-void RunInBatches(Model& model, IntersectionQueue queue, const Tolerance& tolerance,
+void RunInBatches(Model& model, const IntersectionQueue& queue, const Tolerance& tolerance,
                   void (*operation)(Member&, Member&, const Tolerance&)) {
-    IntersectionQueue ordered;
-    while (!queue.empty()) {
-        Append(ordered, NextIntersectionBatch(queue));
-    }
+    const IntersectionQueue ordered = InBatchOrder(model, queue);
 
     constexpr int kNone = -1;
     std::vector<int> lastOf(model.members.size(), kNone);
@@ -182,11 +183,17 @@ void RunInBatches(Model& model, IntersectionQueue queue, const Tolerance& tolera
 
 template <class Pass>
 void ForEachOfType(Model& model, Member::Type type, const Pass& pass) {
-    // The largest first, so that no thread is left with a large one at the end.
+    if (type != Member::kArea) {
+        ParallelForEach(model.members, [&](Member& member) {
+            if (member.type == type) std::invoke(pass, member);
+        });
+        return;
+    }
+    // Areas differ much in size: the largest first, so that no thread is left with one at the end.
     std::vector<std::pair<std::size_t, Member*>> order;
     for (Member& member : model.members) {
         if (member.type != type) continue;
-        std::size_t size = member.poly.vertices.size() + member.potentialVertices.size();
+        std::size_t size = 0;
         for (const MeshRegion& region : member.regions) {
             size += region.vertices.size();
         }
@@ -209,17 +216,32 @@ void Apply(const LineFindings& findings, Member& line) {
                                   findings.compositePartners.end());
 }
 
-/// Runs one task for each member, which takes the pairs in which it is the `side`, in queue order.
-/// `work` gets the pair's position in the queue. The task holds what `prepare` returns for the
-/// member while it works.
-template <class Work, class Prepare>
-void ForEachPairOfEach(int Pair::*side, const Model& model, const IntersectionQueue& queue,
-                       const Work& work, const Prepare& prepare) {
+std::vector<std::vector<std::size_t>> PositionsBy(int Pair::*side, const Model& model,
+                                                  const IntersectionQueue& queue) {
     std::vector<std::vector<std::size_t>> positions(model.members.size());
     for (std::size_t k = 0; k < queue.size(); ++k) {
         positions[queue[k].*side].push_back(k);
     }
-    // Those with the most pairs first, so that no thread is left with many at the end.
+    return positions;
+}
+
+/// Runs one task for each member, which takes the pairs in which it is the `side`, in queue order.
+/// `work` gets the pair's position in the queue.
+template <class Work>
+void ForEachPairOfEach(int Pair::*side, const Model& model, const IntersectionQueue& queue,
+                       const Work& work) {
+    const std::vector<std::vector<std::size_t>> positions = PositionsBy(side, model, queue);
+    ParallelForEach(positions,
+                    [&](const auto& list) { std::for_each(list.begin(), list.end(), work); });
+}
+
+/// The same for members with very different numbers of pairs, those with the most first. The task
+/// holds what `prepare` returns for the member while it works.
+template <class Work, class Prepare>
+void ForEachPairOfEachBusiestFirst(int Pair::*side, const Model& model,
+                                   const IntersectionQueue& queue, const Work& work,
+                                   const Prepare& prepare) {
+    const std::vector<std::vector<std::size_t>> positions = PositionsBy(side, model, queue);
     std::vector<std::pair<std::size_t, int>> order;
     for (int member = 0; member < std::ssize(positions); ++member) {
         if (!positions[member].empty()) order.emplace_back(positions[member].size(), member);
@@ -231,12 +253,6 @@ void ForEachPairOfEach(int Pair::*side, const Model& model, const IntersectionQu
         [[maybe_unused]] const auto held = prepare(entry.second);
         std::for_each(list.begin(), list.end(), work);
     });
-}
-
-template <class Work>
-void ForEachPairOfEach(int Pair::*side, const Model& model, const IntersectionQueue& queue,
-                       const Work& work) {
-    ForEachPairOfEach(side, model, queue, work, [](int) { return 0; });
 }
 
 void ProcessIntersections_2d2d(Model& model, const IntersectionQueue& queue,
@@ -255,7 +271,7 @@ void ProcessIntersections_2d2d_cutters(Model& model, const IntersectionQueue& qu
 void ProcessIntersections_2d1d(Model& model, const IntersectionQueue& queue, bool segmentsInPlane,
                                const Tolerance& tolerance) {
     std::vector<LineFindings> findings(queue.size());
-    ForEachPairOfEach(
+    ForEachPairOfEachBusiestFirst(
         &Pair::first, model, queue,
         [&](std::size_t k) {
             const auto [area, line] = queue[k];

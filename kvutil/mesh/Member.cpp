@@ -3,12 +3,15 @@
 #include "kvutil/mesh/Member.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
 
 #include "kvutil/mesh/private/Frame.h"
 #include "kvutil/mesh/private/Lists.h"
 #include "kvutil/mesh/private/Loops.h"
 #include "kvutil/mesh/private/MemberRegions.h"
 #include "kvutil/mesh/private/Polygons.h"
+#include "kvutil/mesh/private/RegionIndex.h"
 
 namespace Korva::Util::Mesh {
 namespace {
@@ -28,16 +31,58 @@ std::vector<MeshRegion::Polyline> ShapeEdges(const Member& member, const Shape2D
     return edges;
 }
 
+/// What `Member::MeshSize` finds at each place: the first shape point there, else the first region
+/// vertex. For many points, one pass over all of them beats a search for each.
+class MeshSizes {
+public:
+    explicit MeshSizes(const Member& member) {
+        for (const Shape2D& shape : member.shapes) {
+            Add(shape.points);
+        }
+        for (const MeshRegion& region : member.regions) {
+            Add(region.vertices);
+        }
+    }
+
+    /// As `Member::MeshSize`.
+    void Look(const IntPoint& point, double& size) const {
+        const auto found = m_first.find({point.X, point.Y});
+        if (found != m_first.end() && found->second != 0) size = found->second;
+    }
+
+private:
+    void Add(const std::vector<Vertex_2D>& points) {
+        for (const Vertex_2D& point : points) {
+            m_first.try_emplace({point.position.X, point.position.Y}, point.meshSize);
+        }
+    }
+
+    std::map<std::pair<long long, long long>, double> m_first;
+};
+
 std::optional<MeshRegion> BuildRegion(const Member& member, Paths loops) {
+    constexpr std::size_t kFewPoints = 64;
+
+    std::size_t points = 0;
+    for (const Path& loop : loops) {
+        points += loop.size();
+    }
+    std::optional<MeshSizes> sizes;
+    if (points > kFewPoints) sizes.emplace(member);
     std::optional<MeshRegion> region =
         RegionOfLoops(member, std::move(loops), [&](const IntPoint& point) {
             double size = member.meshSize;
-            member.MeshSize(point, size);
+            if (sizes) {
+                sizes->Look(point, size);
+            } else {
+                member.MeshSize(point, size);
+            }
             return size;
         });
     if (!region) return region;
 
     // Clipper drops points in the middle of a straight edge.
+    const IndexedRegion indexed(*region);
     for (const Shape2D& shape : member.shapes) {
         for (const Vertex_2D& point : shape.points) {
             region->InsertVertex(point);

@@ -6,7 +6,9 @@
 #include "kvutil/mesh/Member.h"
 #include "kvutil/mesh/private/Lists.h"
 #include "kvutil/mesh/private/MemberRegions.h"
+#include "kvutil/mesh/private/PointBuckets.h"
 #include "kvutil/mesh/private/Polygons.h"
+#include "kvutil/mesh/private/RegionIndex.h"
 
 namespace Korva::Util::Mesh {
 namespace {
@@ -55,6 +57,7 @@ void CarrySizes(const MeshRegion& from, MeshRegion& to) {
 void CutOut(Member& member, const std::vector<Polygon>& polygons) {
     std::vector<MeshRegion> rebuilt = RegionsWithout(member, member.regions, polygons);
     for (MeshRegion& region : rebuilt) {
+        const IndexedRegion indexed(region);
         for (const MeshRegion& old : member.regions) {
             CarryBoundaryVertices(old, region);
             CarrySegments(old, region);
@@ -107,6 +110,7 @@ void Member::ProcessRigidCutouts() {
     }
 
     for (MeshRegion& region : rebuilt) {
+        const IndexedRegion indexed(region);
         for (const MeshRegion& old : regions) {
             for (const Vertex_2D& vertex : old.vertices) {
                 region.InsertVertex(vertex);
@@ -127,13 +131,15 @@ void Member::ProcessRigidCutouts() {
 
 void Member::AssignPrimaryNodeMeshSizeToConstrainedNodes() {
     for (MeshRegion& region : regions) {
+        const PointBuckets buckets(region.vertices, region.vertices.size());
         for (const RigidCutout& cutout : rigidCutouts) {
-            for (Vertex_2D& vertex : region.vertices) {
+            buckets.VisitNear(cutout.polygon, kFootprintDistance, [&](int index) {
+                Vertex_2D& vertex = region.vertices[index];
                 if (vertex.meshSize > cutout.primary.meshSize &&
                     NearBoundary(vertex.position, cutout.polygon, kFootprintDistance)) {
                     vertex.meshSize = cutout.primary.meshSize;
                 }
-            }
+            });
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "kvutil/mesh/private/Lists.h"
 #include "kvutil/mesh/private/Loops.h"
 #include "kvutil/mesh/private/MeshSize.h"
+#include "kvutil/mesh/private/RegionIndex.h"
 #include "kvutil/mesh/private/SegmentOverlap.h"
 
 namespace Korva::Util::Mesh {
@@ -19,12 +20,28 @@ void MeshRegion::SetTolerance(long long tolerance) {
 
 bool MeshRegion::VertexExistsAt(IntPoint point, int& index) const {
     const auto limit = static_cast<double>(toleranceSquared);
-    const auto found = std::find_if(vertices.begin(), vertices.end(), [&](const Vertex_2D& vertex) {
+    const auto near = [&](const Vertex_2D& vertex) {
         return DistanceSquared(vertex.position, point) <= limit;
-    });
-    if (found == vertices.end()) return false;
-    index = static_cast<int>(found - vertices.begin());
+    };
+    int first = -1;
+    if (const RegionIndex* regionIndex = Index()) {
+        regionIndex->VisitVerticesNear(point, [&](int i) {
+            if ((first < 0 || i < first) && near(vertices[i])) first = i;
+        });
+    } else if (const auto found = std::find_if(vertices.begin(), vertices.end(), near);
+               found != vertices.end()) {
+        first = static_cast<int>(found - vertices.begin());
+    }
+    if (first < 0) return false;
+    index = first;
     return true;
+}
+
+int MeshRegion::FirstLoopPosition(const std::vector<int>& loop, int a, int b) const {
+    for (int k = 0; k < std::ssize(loop); ++k) {
+        if (loop[k] == a && Next(loop, k) == b) return k;
+    }
+    return -1;
 }
 
 bool MeshRegion::PointIsOnPair(IntPoint point, IndexPair pair) const {
@@ -44,20 +61,66 @@ bool MeshRegion::PointIsOnLoop(IntPoint point, const std::vector<int>& loop, int
 }
 
 bool MeshRegion::PointIsOnOutline(IntPoint point, int& edge) const {
-    return PointIsOnLoop(point, outline, edge);
+    const RegionIndex* regionIndex = Index();
+    if (!regionIndex) return PointIsOnLoop(point, outline, edge);
+    if (outline.size() < 2) return false;
+
+    int first = -1;
+    regionIndex->VisitEdgesAt(point, [&](const RegionIndex::Edge& candidate) {
+        if (candidate.loop != RegionIndex::kOutline ||
+            !PointIsOnPair(point, {candidate.a, candidate.b}))
+            return;
+        const int k = FirstLoopPosition(outline, candidate.a, candidate.b);
+        if (k >= 0 && (first < 0 || k < first)) first = k;
+    });
+    if (first < 0) return false;
+    edge = first;
+    return true;
 }
 
 bool MeshRegion::PointIsOnVoid(IntPoint point, int& voidIndex, int& edge) const {
-    for (int i = 0; i < std::ssize(voids) && voids[i].size() >= 2; ++i) {
-        if (PointIsOnLoop(point, voids[i], edge)) {
-            voidIndex = i;
-            return true;
+    const RegionIndex* regionIndex = Index();
+    if (!regionIndex) {
+        for (int i = 0; i < std::ssize(voids) && voids[i].size() >= 2; ++i) {
+            if (PointIsOnLoop(point, voids[i], edge)) {
+                voidIndex = i;
+                return true;
+            }
         }
+        return false;
     }
-    return false;
+
+    std::array<int, 2> first{-1, -1};  // void, edge
+    regionIndex->VisitEdgesAt(point, [&](const RegionIndex::Edge& candidate) {
+        const int loop = candidate.loop;
+        if (loop < 0 || loop >= regionIndex->FirstShortVoid() ||
+            (first[0] >= 0 && loop > first[0]) ||
+            !PointIsOnPair(point, {candidate.a, candidate.b})) {
+            return;
+        }
+        const int k = FirstLoopPosition(voids[loop], candidate.a, candidate.b);
+        if (k >= 0 && (first[0] < 0 || std::array{loop, k} < first)) first = {loop, k};
+    });
+    if (first[0] < 0) return false;
+    voidIndex = first[0];
+    edge = first[1];
+    return true;
 }
 
 bool MeshRegion::PointIsOnRegionSegment(IntPoint point, int& segment) const {
+    if (const RegionIndex* regionIndex = Index()) {
+        int first = -1;
+        regionIndex->VisitEdgesAt(point, [&](const RegionIndex::Edge& candidate) {
+            if (candidate.loop == RegionIndex::kSegment &&
+                (first < 0 || candidate.segment < first) &&
+                PointIsOnPair(point, segments[candidate.segment])) {
+                first = candidate.segment;
+            }
+        });
+        if (first < 0) return false;
+        segment = first;
+        return true;
+    }
     for (int i = 0; i < std::ssize(segments); ++i) {
         if (PointIsOnPair(point, segments[i])) {
             segment = i;
@@ -76,16 +139,31 @@ bool MeshRegion::PointIsOnEdge(IntPoint point) const {
 bool MeshRegion::PointIsOnArea(IntPoint point) const {
     if (PointIsOnEdge(point)) return true;
     if (ClipperLib::PointInPolygon(point, ClipperPath(outline)) == 0) return false;
-    return std::none_of(voids.begin(), voids.end(), [&](const std::vector<int>& loop) {
+    const auto inVoid = [&](const std::vector<int>& loop) {
         return LoopReaches(vertices, loop, point, point) &&
                ClipperLib::PointInPolygon(point, ClipperPath(loop)) == 1;
-    });
+    };
+    if (const RegionIndex* regionIndex = Index()) {
+        bool inside = false;
+        regionIndex->VisitVoidsAt(point, [&](int i) { inside = inside || inVoid(voids[i]); });
+        return !inside;
+    }
+    return std::none_of(voids.begin(), voids.end(), inVoid);
 }
 
 bool MeshRegion::EdgeExistsBetween(int a, int b) const {
     const auto joins = [a, b](IndexPair edge) {
         return (edge[0] == a && edge[1] == b) || (edge[0] == b && edge[1] == a);
     };
+    if (const RegionIndex* regionIndex = Index();
+        regionIndex && a >= 0 && a < std::ssize(vertices)) {
+        bool found = false;
+        regionIndex->VisitEdgesAt(vertices[a].position, [&](const RegionIndex::Edge& candidate) {
+            const bool inLoop = candidate.loop != RegionIndex::kSegment;
+            found = found || ((!inLoop || a != b) && joins({candidate.a, candidate.b}));
+        });
+        return found;
+    }
     const auto inLoop = [&](const std::vector<int>& loop) {
         for (std::size_t k = 0; k < loop.size(); ++k) {
             if (a != b && joins({loop[k], Next(loop, k)})) return true;
@@ -173,7 +251,13 @@ void MeshRegion::SetVertexMeshSize(Vertex_2D& vertex) const {
 
 int MeshRegion::AppendVertex(const Vertex_2D& vertex) const {
     vertices.push_back(vertex);
+    if (RegionIndex* regionIndex = Index()) regionIndex->VertexAdded();
     return static_cast<int>(vertices.size()) - 1;
+}
+
+void MeshRegion::RemoveLastVertex() const {
+    if (RegionIndex* regionIndex = Index()) regionIndex->RemovingLastVertex();
+    vertices.pop_back();
 }
 
 int MeshRegion::InsertVertex(Vertex_2D vertex) {
@@ -181,9 +265,14 @@ int MeshRegion::InsertVertex(Vertex_2D vertex) {
         SetVertexMeshSize(vertex);
         return AppendVertex(vertex);
     };
-    const auto splitLoop = [&](std::vector<int>& loop, int edge) {
+    const auto splitLoop = [&](std::vector<int>& loop, int loopIndex, int edge) {
+        const int start = loop[edge];
+        const int end = Next(loop, edge);
         const int added = appendSized();
         loop.insert(loop.begin() + edge + 1, added);
+        if (RegionIndex* regionIndex = Index()) {
+            regionIndex->LoopEdgeSplit(loopIndex, start, end, added);
+        }
         return added;
     };
 
@@ -194,13 +283,19 @@ int MeshRegion::InsertVertex(Vertex_2D vertex) {
         Lower(vertices[index].meshSize, vertex.meshSize);
         return index;
     }
-    if (PointIsOnOutline(vertex.position, edge)) return splitLoop(outline, edge);
-    if (PointIsOnVoid(vertex.position, index, edge)) return splitLoop(voids[index], edge);
+    if (PointIsOnOutline(vertex.position, edge)) {
+        return splitLoop(outline, RegionIndex::kOutline, edge);
+    }
+    if (PointIsOnVoid(vertex.position, index, edge)) return splitLoop(voids[index], index, edge);
     if (!PointIsOnRegionSegment(vertex.position, index)) return -1;
 
     const int added = appendSized();
     segments.push_back({added, segments[index][1]});
     segments[index][1] = added;
+    if (RegionIndex* regionIndex = Index()) {
+        regionIndex->SegmentChanged(index);
+        regionIndex->SegmentAdded();
+    }
     return added;
 }
 
@@ -217,14 +312,25 @@ int MeshRegion::AddFreePoint(Vertex_2D vertex) {
 }
 
 bool MeshRegion::AddFreePoint(int index) {
-    const auto holds = [index](const auto& list) {
-        return std::find(list.begin(), list.end(), index) != list.end();
-    };
-    if (holds(freePoints) || holds(outline) || std::any_of(voids.begin(), voids.end(), holds) ||
-        std::any_of(segments.begin(), segments.end(), holds)) {
-        return false;
+    RegionIndex* regionIndex = Index();
+    if (regionIndex && index >= 0 && index < std::ssize(vertices)) {
+        bool held = regionIndex->IsFreePoint(index);
+        regionIndex->VisitEdgesAt(vertices[index].position,
+                                  [&](const RegionIndex::Edge& candidate) {
+                                      held = held || candidate.a == index || candidate.b == index;
+                                  });
+        if (held) return false;
+    } else {
+        const auto holds = [index](const auto& list) {
+            return std::find(list.begin(), list.end(), index) != list.end();
+        };
+        if (holds(freePoints) || holds(outline) || std::any_of(voids.begin(), voids.end(), holds) ||
+            std::any_of(segments.begin(), segments.end(), holds)) {
+            return false;
+        }
     }
     freePoints.push_back(index);
+    if (regionIndex) regionIndex->FreePointAdded(index);
     return true;
 }
 
@@ -239,12 +345,15 @@ std::vector<int> MeshRegion::VertexListFromPolygon(const Polyline& polygon) {
 
 void MeshRegion::SetOutline(const Polyline& polygon) {
     outline = VertexListFromPolygon(polygon);
+    if (RegionIndex* regionIndex = Index()) regionIndex->OutlineReplaced();
 }
 
 void MeshRegion::SetVoids(const std::vector<Polyline>& polygons) {
     voids.clear();
+    if (Index()) Index()->VoidsCleared();
     for (const Polyline& polygon : polygons) {
         voids.push_back(VertexListFromPolygon(polygon));
+        if (Index()) Index()->VoidAdded();
     }
 }
 

@@ -11,6 +11,8 @@
 
 namespace Korva::Util::Mesh {
 
+class RegionIndex;
+
 /// One planar region of a member, on the member's grid: an outline, voids, and the segments and
 /// points that its mesh must follow.
 ///
@@ -109,6 +111,18 @@ public:
     std::vector<Polyline> ClipSegment(const Polyline& segment) const;
 
 private:
+    friend class RegionIndex;
+    friend class IndexedRegion;
+
+    /// Set only while the library's own passes work on the region. A copy starts without.
+    struct IndexSlot {
+        IndexSlot() = default;
+        IndexSlot(const IndexSlot&) noexcept {}
+        IndexSlot& operator=(const IndexSlot&) noexcept { return *this; }
+        RegionIndex* index = nullptr;
+    };
+
+    RegionIndex* Index() const { return m_index.index; }
     void SetTolerance(long long tolerance);
     bool PointIsOnLoop(ClipperLib::IntPoint point, const std::vector<int>& loop, int& edge) const;
     bool PointIsOnPair(ClipperLib::IntPoint point, IndexPair pair) const;
@@ -117,6 +131,10 @@ private:
     int CrossingVertex(IndexPair first, IndexPair second);
     void SplitSegmentsCrossedBy(IndexPair pair);
     std::vector<int> VerticesAlong(const Polyline& piece, IndexPair ends) const;
+    void RemoveLastVertex() const;
+    int FirstLoopPosition(const std::vector<int>& loop, int a, int b) const;
+
+    mutable IndexSlot m_index;
 };
 
 }  // namespace Korva::Util::Mesh

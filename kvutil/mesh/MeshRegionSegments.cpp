@@ -10,6 +10,7 @@
 #include "kvutil/mesh/private/Loops.h"
 #include "kvutil/mesh/private/MeshSize.h"
 #include "kvutil/mesh/private/Polygons.h"
+#include "kvutil/mesh/private/RegionIndex.h"
 #include "kvutil/mesh/private/SegmentOverlap.h"
 
 namespace Korva::Util::Mesh {
@@ -133,6 +134,7 @@ bool MeshRegion::AddSegment(IndexPair pair) {
         return false;
     }
     segments.push_back(pair);
+    if (RegionIndex* regionIndex = Index()) regionIndex->SegmentAdded();
     return true;
 }
 
@@ -143,7 +145,7 @@ int MeshRegion::CrossingVertex(IndexPair first, IndexPair second) {
     if (!SegmentsIntersect(first, second, index)) return -1;
 
     const Vertex_2D crossing = vertices.back();
-    vertices.pop_back();
+    RemoveLastVertex();
     if (VertexExistsAt(crossing.position, index)) return index;
     for (const int end : {0, 1}) {
         if (PointIsOnPair(vertices[first[end]].position, second) ||
@@ -167,6 +169,7 @@ void MeshRegion::SplitSegmentsCrossedBy(IndexPair pair) {
         }
     }
     segments = std::move(whole);
+    if (RegionIndex* regionIndex = Index()) regionIndex->SegmentsReplaced();
     for (const IndexPair& half : halves) {
         AddSegment(half);
     }

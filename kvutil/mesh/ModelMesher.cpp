@@ -1,6 +1,9 @@
 #include "kvutil/mesh/ModelMesher.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -11,6 +14,7 @@
 #include "kvutil/mesh/private/JunctionCheck.h"
 #include "kvutil/mesh/private/Junctions.h"
 #include "kvutil/mesh/private/Parallel.h"
+#include "kvutil/mesh/private/PhaseClock.h"
 #include "kvutil/mesh/private/RunScope.h"
 
 namespace Korva::Util::Mesh {
@@ -25,8 +29,35 @@ void Simplify(Member& member, const Model& model) {
     }
 }
 
+/// About how much work meshing the instruction is: its elements, as the area over the square of
+/// the mean size, and its vertices.
+double ExpectedWork(const MeshInstruction& instruction) {
+    constexpr double kCoarseSizeFactor = 1000;  // as the mesher takes them
+
+    const std::vector<Vertex_2D>& vertices = instruction.vertices;
+    if (vertices.empty()) return 0;
+    double meanSize = 0;
+    for (const Vertex_2D& vertex : vertices) {
+        meanSize += vertex.meshSize;
+    }
+    meanSize *= kGridScale / static_cast<double>(vertices.size());
+    if (instruction.meshSize == 0) meanSize *= kCoarseSizeFactor;
+    ClipperLib::Path outline;
+    for (const int index : instruction.outline) {
+        outline.push_back(vertices[index].position);
+    }
+    const double elements = std::abs(ClipperLib::Area(outline)) / (meanSize * meanSize);
+    return (std::isfinite(elements) ? elements : 0) + static_cast<double>(vertices.size());
+}
+
+double ExpectedWork(const MeshInstruction3D& instruction) {
+    return static_cast<double>(instruction.boundaryFaces.size());
+}
+
 /// Meshes the instructions into new slots of `cache`, one of the mesher's maps. After an exception
 /// only the filled slots remain: a later run would take an empty one for a finished mesh.
+///
+/// The largest go first, so that no thread is left with a large one at the end.
 template <class Instruction, class Cache>
 void GenerateMeshes(const std::vector<Instruction>& instructions, const Mesher& mesher,
                     Cache& cache) {
@@ -35,9 +66,14 @@ void GenerateMeshes(const std::vector<Instruction>& instructions, const Mesher& 
         for (const Instruction& instruction : instructions) {
             cache.try_emplace(instruction.key);
         }
-        ParallelFor(instructions.size(), [&](std::size_t i) {
-            mesher.GenerateMesh(instructions[i]);
-            filled[i] = true;
+        std::vector<std::pair<double, std::size_t>> order;
+        for (std::size_t i = 0; i < instructions.size(); ++i) {
+            order.emplace_back(-ExpectedWork(instructions[i]), i);
+        }
+        std::sort(order.begin(), order.end());
+        ParallelForEachInTurn(order, [&](const std::pair<double, std::size_t>& entry) {
+            mesher.GenerateMesh(instructions[entry.second]);
+            filled[entry.second] = true;
         });
     } catch (...) {
         for (std::size_t i = 0; i < instructions.size(); ++i) {
@@ -68,19 +104,29 @@ void CheckTolerances(const Model& model, double tolerance) {
 ModelMesher::ModelMesher(double tolerance) : tolerance(tolerance), tolerance64(ToGrid(tolerance)) {}
 
 std::vector<std::pair<int, int>> ModelMesher::PrepareMembers(Model& model, bool quick) const {
+    std::optional<TimedPhase> opening(std::in_place, "p0_run_scope");
     RunScope run(model);
+    opening.reset();
+    const auto finish = [&] {
+        const TimedPhase phase("p9_run_scope");
+        run.Finish();
+    };
     std::vector<std::pair<int, int>> joined;
     try {
-        ParallelForEach(model.members, [&](Member& member) { Simplify(member, model); });
+        {
+            const TimedPhase phase("p1_simplify");
+            ParallelForEach(model.members, [&](Member& member) { Simplify(member, model); });
+        }
         if (!quick) joined = IntersectMembers(model, {tolerance, tolerance64});
+        const TimedPhase phase("p3_offsets");
         ParallelForEach(model.members, [](Member& member) {
             if (member.type == Member::kArea) member.CalculateOffsetRegions();
         });
     } catch (...) {
-        run.Finish();
+        finish();
         throw;
     }
-    run.Finish();
+    finish();
     return joined;
 }
 
@@ -88,9 +134,16 @@ std::map<unsigned int, std::array<Mesh3D, 3>> ModelMesher::Mesh(Model& model,
                                                                 Mesher& mesher) const {
     if (!mesher.quick) CheckTolerances(model, tolerance);
     const std::vector<std::pair<int, int>> joined = PrepareMembers(model, mesher.quick);
-    GenerateMeshes(GenerateMeshInstructions(model, mesher), mesher, mesher.meshes2D);
-    GenerateMeshes(GenerateMeshInstructions3D(model, mesher), mesher, mesher.meshes3D);
+    std::optional<TimedPhase> phase(std::in_place, "p4_instructions");
+    std::vector<MeshInstruction> instructions = GenerateMeshInstructions(model, mesher);
+    phase.emplace("p5_mesh2d");
+    GenerateMeshes(instructions, mesher, mesher.meshes2D);
+    phase.emplace("p6_instructions3d");
+    std::vector<MeshInstruction3D> instructions3D = GenerateMeshInstructions3D(model, mesher);
+    phase.emplace("p7_mesh3d");
+    GenerateMeshes(instructions3D, mesher, mesher.meshes3D);
 
+    phase.emplace("p8a_rigid_links");
     if (!mesher.quick) {
         for (const Member& member : model.members) {
             for (const std::uint64_t key : member.fullKeys) {
@@ -98,7 +151,9 @@ std::map<unsigned int, std::array<Mesh3D, 3>> ModelMesher::Mesh(Model& model,
             }
         }
     }
+    phase.emplace("p8b_assembly");
     auto meshes = AssembleMeshes(model, mesher);
+    phase.emplace("p8c_open_junctions");
     ReportOpenJunctions(model, joined, mesher, {tolerance, tolerance64}, meshes);
     return meshes;
 }

@@ -6,7 +6,9 @@
 #include "kvutil/mesh/private/Lists.h"
 #include "kvutil/mesh/private/MemberRegions.h"
 #include "kvutil/mesh/private/Parallel.h"
+#include "kvutil/mesh/private/PointBuckets.h"
 #include "kvutil/mesh/private/Polygons.h"
+#include "kvutil/mesh/private/RegionIndex.h"
 
 namespace Korva::Util::Mesh {
 namespace {
@@ -155,21 +157,27 @@ void AssembleMember(Slots& slots, const Member& member, const Mesher& mesher) {
 
 void LinkRigidCutouts(const Member& member, Mesh2D& mesh) {
     if (mesh.rigidLinksDone) return;
+    if (member.rigidCutouts.empty()) {
+        mesh.rigidLinksDone = true;
+        return;
+    }
 
     // The edge of the void may have snapped away from the footprint by up to the tolerance.
     const double distance = std::max(kFootprintDistance, member.tolerance * kGridScale);
     std::vector<Vertex_2D> primaries;
     std::vector<RigidLink> links;
+    const PointBuckets buckets(mesh.vertices, std::max(mesh.inputNodeCount, 0));
+    const IndexedRegions indexed(member.regions);
     for (const RigidCutout& cutout : member.rigidCutouts) {
         RigidLink link;
         link.primaryNode = static_cast<int>(mesh.vertices.size() + primaries.size());
         primaries.push_back(cutout.primary);
-        for (int i = 0; i < mesh.inputNodeCount; ++i) {
+        buckets.VisitNear(cutout.polygon, distance, [&](int i) {
             const IntPoint& point = mesh.vertices[i].position;
             if (NearBoundary(point, cutout.polygon, distance) && OnArea(member, point)) {
                 link.nodes.insert(i);
             }
-        }
+        });
         if (!link.nodes.empty()) links.push_back(std::move(link));
     }
     mesh.vertices.insert(mesh.vertices.end(), primaries.begin(), primaries.end());

@@ -1,16 +1,23 @@
 #include "kvutil/mesh/private/Intersections.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <optional>
 
 #include <boost/dynamic_bitset.hpp>
+#include <tbb/task_group.h>
 
 #include "kvutil/mesh/private/Box.h"
 #include "kvutil/mesh/private/Grid.h"
 #include "kvutil/mesh/private/Junctions.h"
 #include "kvutil/mesh/private/Lists.h"
 #include "kvutil/mesh/private/Parallel.h"
+#include "kvutil/mesh/private/PhaseClock.h"
+#include "kvutil/mesh/private/RegionIndex.h"
 
 namespace Korva::Util::Mesh {
 namespace {
@@ -110,40 +117,91 @@ IntersectionQueues GenerateIntersectionQueues(const Model& model, const Toleranc
     return queues;
 }
 
-/// Takes from the queue, greedily, pairs that have no member in common.
-IntersectionQueue NextIntersectionBatch(IntersectionQueue& queue) {
-    Set used;
-    IntersectionQueue batch;
-    IntersectionQueue rest;
-    for (const Pair& pair : queue) {
-        if (used.Contains(pair.first) || used.Contains(pair.second)) {
-            rest.push_back(pair);
-        } else {
-            used.Add(pair.first);
-            used.Add(pair.second);
-            batch.push_back(pair);
+/// The pairs in the order of greedy batches: the first batch takes, in queue order, each pair
+/// that has no member in common with one that it took before, the next batch does the same with the
+/// pairs that are left, and so on. A pair thus joins the first batch that neither of its members
+/// is in yet.
+IntersectionQueue InBatchOrder(const Model& model, const IntersectionQueue& queue) {
+    std::vector<Set> batchesOf(model.members.size());
+    std::vector<std::pair<std::size_t, std::size_t>> batchAndPosition;
+    for (std::size_t k = 0; k < queue.size(); ++k) {
+        Set& first = batchesOf[queue[k].first];
+        Set& second = batchesOf[queue[k].second];
+        std::size_t batch = 0;
+        while (first.Contains(batch) || second.Contains(batch)) {
+            ++batch;
         }
+        first.Add(batch);
+        second.Add(batch);
+        batchAndPosition.emplace_back(batch, k);
     }
-    queue = std::move(rest);
-    return batch;
+    std::sort(batchAndPosition.begin(), batchAndPosition.end());
+    return Map(batchAndPosition, [&](const auto& entry) { return queue[entry.second]; });
 }
 
-/// For an operation that writes both members of a pair.
-void RunInBatches(Model& model, IntersectionQueue queue, const Tolerance& tolerance,
+/// For an operation that writes both members of a pair. Each member meets its partners in the
+/// order of greedy batches of pairs that have no member in common, but no batch waits for the one
+/// before it: a pair starts as soon as the pairs before it of both its members are done.
+void RunInBatches(Model& model, const IntersectionQueue& queue, const Tolerance& tolerance,
                   void (*operation)(Member&, Member&, const Tolerance&)) {
-    while (!queue.empty()) {
-        const IntersectionQueue batch = NextIntersectionBatch(queue);
-        ParallelForEach(batch, [&](const Pair& pair) {
-            operation(model.members[pair.first], model.members[pair.second], tolerance);
-        });
+    const IntersectionQueue ordered = InBatchOrder(model, queue);
+
+    constexpr int kNone = -1;
+    std::vector<int> lastOf(model.members.size(), kNone);
+    std::vector<std::array<int, 2>> following(ordered.size(), {kNone, kNone});
+    std::vector<std::atomic<int>> waiting(ordered.size());
+    for (int k = 0; k < std::ssize(ordered); ++k) {
+        int before = 0;
+        for (const int member : {ordered[k].first, ordered[k].second}) {
+            if (const int previous = lastOf[member]; previous != kNone) {
+                std::array<int, 2>& next = following[previous];
+                next[next[0] == kNone ? 0 : 1] = k;
+                ++before;
+            }
+            lastOf[member] = k;
+        }
+        waiting[k] = before;
     }
+
+    tbb::task_group group;
+    std::function<void(int)> run = [&](int k) {
+        operation(model.members[ordered[k].first], model.members[ordered[k].second], tolerance);
+        for (const int next : following[k]) {
+            if (next != kNone && --waiting[next] == 0) group.run([&run, next] { run(next); });
+        }
+    };
+    // Found before any runs, since those that run lower the counts.
+    std::vector<int> first;
+    for (int k = 0; k < std::ssize(ordered); ++k) {
+        if (waiting[k] == 0) first.push_back(k);
+    }
+    for (const int k : first) {
+        group.run([&run, k] { run(k); });
+    }
+    group.wait();
 }
 
 template <class Pass>
 void ForEachOfType(Model& model, Member::Type type, const Pass& pass) {
-    ParallelForEach(model.members, [&](Member& member) {
-        if (member.type == type) std::invoke(pass, member);
-    });
+    if (type != Member::kArea) {
+        ParallelForEach(model.members, [&](Member& member) {
+            if (member.type == type) std::invoke(pass, member);
+        });
+        return;
+    }
+    // Areas differ much in size: the largest first, so that no thread is left with one at the end.
+    std::vector<std::pair<std::size_t, Member*>> order;
+    for (Member& member : model.members) {
+        if (member.type != type) continue;
+        std::size_t size = 0;
+        for (const MeshRegion& region : member.regions) {
+            size += region.vertices.size();
+        }
+        order.emplace_back(size, &member);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    ParallelForEachInTurn(order, [&](const auto& entry) { std::invoke(pass, *entry.second); });
 }
 
 void Apply(const LineFindings& findings, Member& line) {
@@ -158,17 +216,43 @@ void Apply(const LineFindings& findings, Member& line) {
                                   findings.compositePartners.end());
 }
 
+std::vector<std::vector<std::size_t>> PositionsBy(int Pair::*side, const Model& model,
+                                                  const IntersectionQueue& queue) {
+    std::vector<std::vector<std::size_t>> positions(model.members.size());
+    for (std::size_t k = 0; k < queue.size(); ++k) {
+        positions[queue[k].*side].push_back(k);
+    }
+    return positions;
+}
+
 /// Runs one task for each member, which takes the pairs in which it is the `side`, in queue order.
 /// `work` gets the pair's position in the queue.
 template <class Work>
 void ForEachPairOfEach(int Pair::*side, const Model& model, const IntersectionQueue& queue,
                        const Work& work) {
-    std::vector<std::vector<std::size_t>> positions(model.members.size());
-    for (std::size_t k = 0; k < queue.size(); ++k) {
-        positions[queue[k].*side].push_back(k);
-    }
+    const std::vector<std::vector<std::size_t>> positions = PositionsBy(side, model, queue);
     ParallelForEach(positions,
                     [&](const auto& list) { std::for_each(list.begin(), list.end(), work); });
+}
+
+/// The same for members with very different numbers of pairs, those with the most first. The task
+/// holds what `prepare` returns for the member while it works.
+template <class Work, class Prepare>
+void ForEachPairOfEachBusiestFirst(int Pair::*side, const Model& model,
+                                   const IntersectionQueue& queue, const Work& work,
+                                   const Prepare& prepare) {
+    const std::vector<std::vector<std::size_t>> positions = PositionsBy(side, model, queue);
+    std::vector<std::pair<std::size_t, int>> order;
+    for (int member = 0; member < std::ssize(positions); ++member) {
+        if (!positions[member].empty()) order.emplace_back(positions[member].size(), member);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    ParallelForEachInTurn(order, [&](const std::pair<std::size_t, int>& entry) {
+        const std::vector<std::size_t>& list = positions[entry.second];
+        [[maybe_unused]] const auto held = prepare(entry.second);
+        std::for_each(list.begin(), list.end(), work);
+    });
 }
 
 void ProcessIntersections_2d2d(Model& model, const IntersectionQueue& queue,
@@ -187,11 +271,14 @@ void ProcessIntersections_2d2d_cutters(Model& model, const IntersectionQueue& qu
 void ProcessIntersections_2d1d(Model& model, const IntersectionQueue& queue, bool segmentsInPlane,
                                const Tolerance& tolerance) {
     std::vector<LineFindings> findings(queue.size());
-    ForEachPairOfEach(&Pair::first, model, queue, [&](std::size_t k) {
-        const auto [area, line] = queue[k];
-        findings[k] = intersect2D1D(model.members[area], model.members[line], area, segmentsInPlane,
-                                    tolerance);
-    });
+    ForEachPairOfEachBusiestFirst(
+        &Pair::first, model, queue,
+        [&](std::size_t k) {
+            const auto [area, line] = queue[k];
+            findings[k] = intersect2D1D(model.members[area], model.members[line], area,
+                                        segmentsInPlane, tolerance);
+        },
+        [&](int area) { return IndexedRegions(model.members[area].regions); });
     ForEachPairOfEach(&Pair::second, model, queue,
                       [&](std::size_t k) { Apply(findings[k], model.members[queue[k].second]); });
 
@@ -237,17 +324,38 @@ IntersectionQueue JoinedPairs(const Model& model, const IntersectionQueues& queu
 }  // namespace
 
 IntersectionQueue IntersectMembers(Model& model, const Tolerance& tolerance) {
+    std::optional<TimedPhase> phase(std::in_place, "p2a_queues");
     const IntersectionQueues queues = GenerateIntersectionQueues(model, tolerance);
+    phase.emplace("p2b_area_cutters");
     ProcessIntersections_2d2d_cutters(model, queues.areaCutter, tolerance);
+    phase.emplace("p2c_area_line_points");
     ProcessIntersections_2d1d(model, queues.areaLine, false, tolerance);
+    phase.emplace("p2d_area_line_segments");
     ProcessIntersections_2d1d(model, queues.areaLine, true, tolerance);
+    phase.emplace("p2e_area_area");
     ProcessIntersections_2d2d(model, queues.areaArea, tolerance);
+    phase.emplace("p2f_line_line");
     ProcessIntersections_1d1d(model, queues.lineLine, tolerance);
-    RunInBatches(model, queues.areaLine, tolerance, Check1d2dMeshSize);
+    phase.emplace("p2g_line_sizes");
+    {
+        // Each area meets its lines one at a time.
+        std::vector<char> meetsLines(model.members.size(), 0);
+        for (const Pair& pair : queues.areaLine) {
+            meetsLines[pair.first] = 1;
+        }
+        std::vector<std::unique_ptr<IndexedRegions>> indexed(model.members.size());
+        ParallelFor(model.members.size(), [&](std::size_t m) {
+            if (meetsLines[m])
+                indexed[m] = std::make_unique<IndexedRegions>(model.members[m].regions);
+        });
+        RunInBatches(model, queues.areaLine, tolerance, Check1d2dMeshSize);
+    }
+    phase.emplace("p2h_junctions");
     IntersectionQueue joined = JoinedPairs(model, queues);
     ConformJunctions(model, joined, tolerance);
 
     // Only now is each line split wherever it enters or leaves an area.
+    phase.emplace("p2i_composite");
     ForEachOfType(model, Member::kLine, [&](Member& line) {
         for (const int partner : line.compositePartners) {
             line.ProcessPotentialCompositePartner(model.members.at(partner));

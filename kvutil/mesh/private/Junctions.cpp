@@ -12,6 +12,7 @@
 #include "kvutil/mesh/private/MeshSize.h"
 #include "kvutil/mesh/private/Parallel.h"
 #include "kvutil/mesh/private/Proximity.h"
+#include "kvutil/mesh/private/RegionIndex.h"
 #include "kvutil/mesh/private/SegmentOverlap.h"
 #include "meshkit/LineMesher.h"
 
@@ -107,6 +108,7 @@ public:
     }
 
     void AdoptVertex(const Vec3<double>& position) override {
+        Index();
         if (InPlane(position) && VertexAt(position) < 0) {
             m_region.AddFreePoint({m_frame.ToPlane(position), m_region.meshSize});
         }
@@ -114,6 +116,7 @@ public:
 
     void AdoptEdge(const Skeleton::Edge& edge) override {
         if (!InPlane(edge.ends[0]) || !InPlane(edge.ends[1])) return;
+        Index();
         const int a = VertexAt(edge.ends[0]);
         const int b = VertexAt(edge.ends[1]);
         if (a < 0 || b < 0 || a == b) return;
@@ -134,6 +137,7 @@ public:
     /// A vertex near the tip of a thin wedge lies on both its sides, but was inserted into one.
     /// The other side would be meshed as a second edge, a hair away from the first.
     void Tidy() override {
+        m_index.reset();
         const std::vector<int> used = UsedVertices();
         std::vector<MeshRegion::IndexPair>& segments = m_region.segments;
         std::vector<MeshRegion::IndexPair> halves;
@@ -152,6 +156,11 @@ public:
     }
 
 private:
+    /// Until `Tidy`, which changes the segments directly, the region answers from an index.
+    void Index() {
+        if (!m_index) m_index.emplace(m_region);
+    }
+
     std::vector<int> UsedVertices() const {
         std::vector<int> used = m_region.freePoints;
         for (const auto& [a, b] : GraphEdges(m_region)) {
@@ -186,6 +195,7 @@ private:
     MeshRegion& m_region;
     Frame m_frame;
     long long m_largestOffset;
+    std::optional<IndexedRegion> m_index;
 };
 
 class LinePart : public Part {

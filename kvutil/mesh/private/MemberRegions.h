@@ -9,6 +9,7 @@
 #include "kvutil/mesh/private/Lists.h"
 #include "kvutil/mesh/private/Loops.h"
 #include "kvutil/mesh/private/Polygons.h"
+#include "kvutil/mesh/private/RegionIndex.h"
 
 // What several passes ask of a member's regions.
 
@@ -62,14 +63,17 @@ std::optional<MeshRegion> RegionOfLoops(const Member& member, ClipperLib::Paths 
                                         const SizeAt& sizeAt) {
     MeshRegion region(member.meshSize, member.tolerance);
     JoinTouchingLoops(loops, region.toleranceSquared);
+    IndexedRegion indexed(region);
     for (const ClipperLib::Path& path : loops) {
         std::vector<int> loop = WithoutSpikes(region.VertexListFromPolygon(
             Map(path, [&](const IntPoint& point) { return Vertex_2D(point, sizeAt(point)); })));
         if (region.outline.empty()) {
             if (loop.empty()) return std::nullopt;
             region.outline = std::move(loop);
+            indexed.OutlineReplaced();
         } else if (!loop.empty()) {
             region.voids.push_back(std::move(loop));
+            indexed.VoidAdded();
         }
     }
     return region;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -179,9 +180,12 @@ Outcome EvaluatePlain(View text, const std::vector<CSymbol>& symbols) {
 
 Outcome Evaluate(View text, const std::vector<CSymbol>& symbols, int nesting);
 
-/// Gives the error code, and without an error the `truth` of the condition.
-int Decide(View condition, const std::vector<CSymbol>& symbols, int nesting, bool& truth) {
-    truth = false;
+/// Gives the error code, and without an error the `truth` of the condition: none when a
+/// comparison that was evaluated has NaN on a side, since that decides nothing.
+int Decide(View condition, const std::vector<CSymbol>& symbols, int nesting,
+           std::optional<bool>& truth) {
+    bool holdsSoFar = false;
+    bool decided = true;
     bool skipping = false;  // after a false "&&", until the next "||"
     for (const Clause& clause : SplitConditions(condition)) {
         const bool isAnd = clause.join == CCondEvaluate::kAnd;
@@ -194,10 +198,12 @@ int Decide(View condition, const std::vector<CSymbol>& symbols, int nesting, boo
         const Outcome right = Evaluate(comparison->right, symbols, nesting);
         if (right.error) return right.error;
 
+        if (std::isnan(left.value) || std::isnan(right.value)) decided = false;
         const bool holds = comparison->holds(left.value, right.value);
-        truth = isAnd ? truth && holds : truth || holds;
-        skipping = isAnd && !truth;
+        holdsSoFar = isAnd ? holdsSoFar && holds : holdsSoFar || holds;
+        skipping = isAnd && !holdsSoFar;
     }
+    truth = decided ? std::optional(holdsSoFar) : std::nullopt;
     return CEvaluate::kNoError;
 }
 
@@ -207,9 +213,11 @@ Outcome Evaluate(View text, const std::vector<CSymbol>& symbols, int nesting) {
     const std::optional<Conditional> pieces = SplitConditional(text);
     if (!pieces || nesting == CCondEvaluate::kMaxNesting) return {CEvaluate::kSyntaxError};
 
-    bool truth = false;
+    std::optional<bool> truth;
     if (const int error = Decide(pieces->condition, symbols, nesting + 1, truth)) return {error};
-    const View chosen = truth ? pieces->whenTrue : pieces->whenFalse;
+    // Either branch would pass off a guess for the answer.
+    if (!truth) return {CEvaluate::kNoError, std::numeric_limits<double>::quiet_NaN()};
+    const View chosen = *truth ? pieces->whenTrue : pieces->whenFalse;
     Outcome outcome = Evaluate(chosen, symbols, nesting + 1);
     if (outcome.error) outcome.errorText = CString(chosen);
     return outcome;

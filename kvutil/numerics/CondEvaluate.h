@@ -19,7 +19,9 @@ namespace Korva::Util {
 /// by less than 1e-10 of the larger, so that a comparison means the same in any unit: 1e-12 and
 /// 2e-12 differ, 1e6 and 1e6 + 1e-5 are equal, and only 0 equals 0. Comparisons cannot be
 /// bracketed, and && and || rank alike and combine from the left: 1<2 || 1<2 && 2<1 is false. Once
-/// an && has come out false, nothing more is evaluated until the next ||.
+/// an && has come out false, nothing more is evaluated until the next ||. A comparison with NaN on
+/// either side decides nothing, so a conditional that evaluates one is NaN, whichever way the
+/// others came out.
 ///
 /// An object serves one thread at a time.
 class KVUTIL_API CCondEvaluate {

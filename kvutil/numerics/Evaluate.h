@@ -68,7 +68,8 @@ public:
 
     /// The value with the symbols as they are now; allocates nothing. A function outside its domain
     /// counts as 0 and sets `kOutsideDomain`. Overflow and division by zero are no errors: they
-    /// give infinity or NaN. After a failed `Parse` the value is 0 and that error stays; before
+    /// give infinity or NaN, and no function hides a NaN: sign, min and max of one are NaN. After a
+    /// failed `Parse` the value is 0 and that error stays; before
     /// any `Parse` the error becomes `kEmptyExpression`.
     double Value();
     /// The same; true when there is no error.

@@ -46,10 +46,17 @@ void StoreBeamCoefficients(CSubSpan& span, const LocalCubic& local, double a, do
     span.c3 = e3;
 }
 
+/// A sub-span that runs backwards, or beyond the beam, would never be found or would stand for
+/// another stretch of it, as when the positions are lengths and not fractions: every query would
+/// answer without a sign that the division is wrong.
+bool LiesAlongTheBeam(const CSubSpan& span) {
+    return 0 <= span.start && span.start < span.end && span.end <= 1;
+}
+
 void FitCubic(CSubSpan& span, double beamLength) {
     const double a = Start(span, beamLength);
     const double h = Length(span, beamLength);
-    if (!(h != 0 && std::isfinite(h) && std::isfinite(a))) {
+    if (!(LiesAlongTheBeam(span) && h != 0 && std::isfinite(h) && std::isfinite(a))) {
         throw std::runtime_error("error in calculation of coefficients");
     }
     StoreBeamCoefficients(span, LocalCubic::Fit(span, h), a, h);

@@ -42,8 +42,8 @@ public:
 
     void SetLength(double length);
 
-    /// Divides the beam anew at ascending fractions of its length, such as {0, 0.5, 1}. The new
-    /// sub-spans carry no moment.
+    /// Divides the beam anew at ascending fractions of its length, such as {0, 0.5, 1}: not at
+    /// lengths along it. The new sub-spans carry no moment.
     void SetSubSpans(std::vector<double> positions);
 
     /// Throws `std::runtime_error` when there is no sub-span `i`.
@@ -59,7 +59,7 @@ public:
     /// coordinates scaled to the sub-span, so any sub-span of non-zero length fits, however short
     /// and in whatever unit of length: a point load drawn 1 mm wide on a 100 m beam is exact. Both
     /// throw `std::runtime_error` "error in calculation of coefficients" when a sub-span has no
-    /// length (or the beam none).
+    /// length (or the beam none), or does not run forwards between the fractions 0 and 1.
     double Moment(double x) const;
     double Shear(double x) const;
 

@@ -1,3 +1,6 @@
+#include <cmath>
+
+#include "kvutil/algebra/Scalar.h"
 #include "kvutil/numerics/CondEvaluate.h"
 #include "tests/support/TestSupport.h"
 
@@ -32,7 +35,6 @@ TEST(CondEvaluate, ComparesAndChooses) {
                    {L"if(a=1+1e-9,1,2)", 0, 2},
                    {L"if(a<>b,1,2)", 0, 1},
                    {L"if(a!=1,1,2)", 0, 2},
-                   {L"if(0/0!=0/0,1,2)", 0, 1},
                    {L"if(a>b,if(a>0,3,4),if(b>0,5,6))", 0, 5},
                    {L"if(min(a,b)>1,unknown,max(a,b))", 0, 2}});
 }
@@ -46,6 +48,27 @@ TEST(CondEvaluate, EqualityIsTheSameInAnyUnit) {
                    {L"if(0.1+0.2==0.3,1,2)", 0, 1},
                    {L"if(1e-300==0,1,2)", 0, 2},
                    {L"if(1/0==1/0,1,2)", 0, 1}});
+}
+
+/// A comparison with NaN on a side holds no way, so neither branch is the answer: a limit check
+/// such as if(u>1,0,1) must not pass a utilisation that could not be worked out.
+TEST(CondEvaluate, ANaNDecidesNothing) {
+    CCondEvaluate evaluator;
+    evaluator.AddSymbols({{L"a", 1}, {L"u", NaNQuiet()}});
+    for (const CString text :
+         {L"if(u>1,0,1)", L"if(u<=1,1,0)", L"if(u!=a,1,2)", L"if(u==u,1,2)", L"if(0/0<>0/0,1,2)",
+          L"if(a>0&&u<1,1,2)", L"if(a>0||u<1,1,2)", L"if(u<1||a>0,1,2)", L"if(a<u,1,2)",
+          L"if(a>0,if(sqrt(-1+u)<1,3,4),5)", L"if((-8)^(1/3)<0,1,2)"}) {
+        double value = 0;
+        EXPECT_EQ(evaluator.EvalExpression(text, value, false), 0) << Platform::ToUtf8(text);
+        EXPECT_TRUE(std::isnan(value)) << Platform::ToUtf8(text) << " gives " << value;
+    }
+    // What is never evaluated decides nothing either way.
+    double value = 0;
+    EXPECT_EQ(evaluator.EvalExpression(L"if(a<0&&a>0&&u<1,1,2)", value, false), 0);
+    EXPECT_EQ(value, 2);
+    EXPECT_EQ(evaluator.EvalExpression(L"if(a>0,3,if(u<1,1,2))", value, false), 0);
+    EXPECT_EQ(value, 3);
 }
 
 TEST(CondEvaluate, JoinsFromTheLeft) {

@@ -163,6 +163,23 @@ TEST(Evaluate, AFunctionOutsideItsDomainCountsAsZero) {
     EXPECT_TRUE(std::isnan(value));
 }
 
+/// A NaN, whether the host passes it or a power of a negative number makes it, must reach the
+/// result: a number in its place would pass for an answer.
+TEST(Evaluate, NoFunctionHidesANaN) {
+    for (const CString text :
+         {L"sign(t)", L"min(1,t)", L"min(t,1)", L"max(1,t)", L"max(t,1)", L"max(0,(-8)^(1/3))",
+          L"min((-8)^y,5)", L"sign(x^y-x^y+(-x)^y)", L"abs(sign(5log-6))+1"}) {
+        CEvaluate evaluator = Parsed(text);
+        evaluator.AddSymbol(L"t", NaNQuiet());
+        double value = 0;
+        EXPECT_TRUE(evaluator.Value(value)) << Platform::ToUtf8(text);
+        EXPECT_TRUE(std::isnan(value)) << Platform::ToUtf8(text) << " gives " << value;
+    }
+    EXPECT_EQ(Parsed(L"min(-1/0,x)").Value(), -Infinity());
+    EXPECT_EQ(Parsed(L"max(1/0,x)").Value(), Infinity());
+    EXPECT_EQ(Parsed(L"sign(-1/0)").Value(), -1);
+}
+
 TEST(Evaluate, CubesAndFourthPowersAreExactlyThoseOfPow) {
     std::vector<double> bases = {0.0, -0.0, 1e-105, 1e-80, 1e200, -Infinity()};
     std::mt19937 random;

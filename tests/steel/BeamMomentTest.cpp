@@ -130,6 +130,18 @@ TEST(BeamMoment, Errors) {
     EXPECT_THAT([&] { beam.Moment(1); },
                 ThrowsMessage<std::runtime_error>("error in calculation of coefficients"));
     EXPECT_THROW(beam.Shear(1), std::runtime_error);
+
+    // Positions that are lengths, or that run backwards, would answer for another beam, or 0.
+    beam.SetLength(10);
+    for (const std::vector<double>& positions :
+         std::vector<std::vector<double>>{{0, 5, 10}, {1, 0.5, 0}, {0, 0.6, 0.4, 1}, {-0.5, 1}}) {
+        beam.SetSubSpans(positions);
+        for (int i = 0; i < beam.NumSubSpan(); ++i) {
+            beam.SetMoment(i, 1, 0, 1, 0);
+        }
+        EXPECT_THAT([&] { beam.Moment(3); },
+                    ThrowsMessage<std::runtime_error>("error in calculation of coefficients"));
+    }
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ double ToDecibels(double power) {
 
 }  // namespace
 
-// The domain tests are written to let NaN through.
+// The domain tests are written to let NaN through, and no function hides one: sign, min and max
+// of a NaN are NaN, as the rest are.
 double Program::Apply(Code operation, double a, double b, CEvaluate::ErrorCode& error) {
     const auto outside = [&error] {
         error = CEvaluate::kOutsideDomain;
@@ -53,9 +54,9 @@ double Program::Apply(Code operation, double a, double b, CEvaluate::ErrorCode& 
         case Code::Degrees:     return a * kRightAngleInDegrees / kRightAngle;
         case Code::Floor:       return std::floor(a);
         case Code::Ceil:        return std::ceil(a);
-        case Code::Sign:        return (a > 0) - (a < 0);
-        case Code::Min:         return b < a ? b : a;
-        case Code::Max:         return b > a ? b : a;
+        case Code::Sign:        return std::isnan(a) ? a : (a > 0) - (a < 0);
+        case Code::Min:         return std::isnan(b) || b < a ? b : a;
+        case Code::Max:         return std::isnan(b) || b > a ? b : a;
         case Code::Atan2:       return std::atan2(a, b);
         default:                return 0;  // `RunQuickly` has done the rest
     }

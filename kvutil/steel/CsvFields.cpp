@@ -27,12 +27,14 @@ CString RealText(double value) {
 /// Nothing for a field that is no integer. False for one that does not fit in 32 bits, which must
 /// not pass for the nearest that does: "99999999999" as restraint bits would be "Fixed".
 bool ReadInteger(const CString& field, std::optional<int>& value) {
-    if (int read = 0; StringTo(field, read)) {
+    // Blanks round a number, as a hand-edited file has them, do not hide it.
+    const CString text = CString(field).Trim();
+    if (int read = 0; StringTo(text, read)) {
         value = read;
         return true;
     }
     // The reader refuses a whole number that does not fit as it refuses a word.
-    CString digits = CString(field).TrimLeft();
+    CString digits = text;
     if (!digits.IsEmpty() && (digits[0] == L'-' || digits[0] == L'+')) digits.Delete(0);
     return !StringIsInteger(digits);
 }

@@ -92,8 +92,9 @@ TEST(MemberCsv, NumbersReadBackExactly) {
 
 TEST(MemberCsv, AnIntegerBeyond32BitsIsRefused) {
     const CMemberPoint before = Point(9, 9, {F2W, Data::TOP_FLANGE, 9});
-    for (const wchar_t* text : {L"2,1.5,99999999999,0", L"2,1.5,-2147483649,0",
-                                L"4294967298,1.5,Pinned,0", L"99999999999999999999999,0,Free,0"}) {
+    for (const wchar_t* text :
+         {L"2,1.5,99999999999,0", L"2,1.5,-2147483649,0", L"2,1.5,99999999999 ,0",
+          L"4294967298,1.5,Pinned,0", L"99999999999999999999999,0,Free,0"}) {
         SCOPED_TRACE(Platform::ToUtf8(text));
         CString line = text;
         CMemberPoint point = before;
@@ -117,6 +118,7 @@ TEST(MemberCsv, OlderAndDamagedLines) {
     const std::pair<CString, CMemberPoint> cases[] = {
         {L"2,1.5,67,0", Point(2, 1.5, {67, Data::TOP_FLANGE, 0})},
         {L"2,1.5,12,0", Point(2, 1.5, {12, Data::TOP_FLANGE, 0})},
+        {L" 2 ,1.5, 67 ,0", Point(2, 1.5, {67, Data::TOP_FLANGE, 0})},
         {L"2,,Pinned,0.5", Point(2, 0, {PINNED, Data::SHR_CENTRE, 0.5})},
         {L"x,1.5m,welded,0.5", Point(9, 1.5, {F2W, Data::TOP_FLANGE, 0.5})},
         {L"2", Point(2, 0, {})},

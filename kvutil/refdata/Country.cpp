@@ -45,9 +45,11 @@ int CCountry::LocaleCode(const Code& code) {
 }
 
 CCountry::Code CCountry::LocaleCountry() {
-    // Canada shares its dialling code with the United States, and so has a number of its own.
-    if (Platform::UserCountryLetters() == L"CA") return GetCode(L"CA");
-
+    // The locale's letters name its country. A dialling code may stand for several: 1 for the
+    // United States, Canada and much of the Caribbean, 7 for Russia and Kazakhstan.
+    if (const Code named = GetCode(Platform::UserCountryLetters()); named >= FirstCountry()) {
+        return named;
+    }
     const int number = Platform::UserCountryDiallingCode();
     return number != 0 ? FirstCodeWith(number, &CountryRow::localeNumber) : kUndefined;
 }

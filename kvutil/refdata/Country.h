@@ -52,7 +52,9 @@ public:
     /// have none, which is 0.
     static int LocaleCode(const Code& code);
 
-    /// The first country with the number of the user's locale, or `kUndefined`.
+    /// The country of the user's locale: the one that its country letters name, or else the
+    /// first with its number; `kUndefined` when there is none. The letters decide between
+    /// countries that share a dialling code, such as the United States and the Dominican Republic.
     static Code LocaleCountry();
 
     /// The region in which a country lies, which is never `kEuropeanUnion`; else `kUndefined`.

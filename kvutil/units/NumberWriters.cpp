@@ -1,13 +1,14 @@
 #include "kvutil/units/private/NumberWriters.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <iterator>
 #include <limits>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "kvutil/platform/Digits.h"
 #include "kvutil/platform/Locale.h"
@@ -90,38 +91,51 @@ void AppendEngString(double value, int figures, double zero, std::wstring& text)
     AppendWithPoint(number, point, text);
 }
 
-double FloorLog10(double x) {
-    return std::floor(std::log10(x));
+/// Adds one to the last digit, carrying into a new leading digit when all are nines.
+void AddOneToLastDigit(Digits& number) {
+    for (auto digit = number.digits.rbegin(); digit != number.digits.rend(); ++digit) {
+        if (*digit != '9') {
+            ++*digit;
+            return;
+        }
+        *digit = '0';
+    }
+    number.digits.front() = '1';
+    ++number.pointPosition;
 }
 
-/// A power of ten below 1 gets an exponent one too low, and so a mantissa of 10.
-double ScientificExponent(double magnitude) {
-    return magnitude >= 1 ? FloorLog10(magnitude) : -FloorLog10(1 / magnitude) - 1;
-}
-
-/// The scientific form as reports have always shown it: rounded by scaling in floating point, so
-/// that a value typed as a tie goes up. Nothing where a double cannot carry that arithmetic.
-std::optional<CString> ScaledSciString(double value, int figures) {
-    constexpr int kMostScaledFigures = 9;
-    if (figures > kMostScaledFigures) return std::nullopt;
-
-    const double scale = std::pow(10.0, figures - 1 - ScientificExponent(std::abs(value)));
-    const double rounded = std::floor(std::abs(value) * scale + 0.5) / scale;
-    if (!std::isnormal(rounded)) return std::nullopt;
-
-    const double exponent = ScientificExponent(rounded);
-    const double mantissa = rounded / std::pow(10.0, exponent);
-    const int places = std::max(figures - 1 - static_cast<int>(FloorLog10(mantissa)), 0);
-    const std::string digits = std::to_string(std::llround(mantissa * std::pow(10.0, places)));
-    const int wholeDigits = static_cast<int>(digits.size()) - places;
-    return PlaceThePoint({digits, wholeDigits + static_cast<int>(exponent), value < 0},
-                         wholeDigits);
+/// The digits of the scientific form. A value typed as a tie at the last figure, such as 1.2345
+/// to four figures, goes up, as reports have always shown it, though its double lies a little
+/// below the tie; every other value is rounded from its exact digits.
+Digits ScientificDigits(double value, int figures) {
+    std::array<char, 32> buffer;
+    char* const first = buffer.data();
+    char* const last =
+        std::to_chars(first, first + buffer.size(), std::abs(value), std::chars_format::scientific)
+            .ptr;
+    // The shortest text that reads back as the value: "d.ddde+xx".
+    char* const exponentMark = std::find(first, last, 'e');
+    std::string typed(first, std::remove(first, exponentMark, '.'));
+    if (std::ssize(typed) != figures + 1 || typed.back() != '5') {
+        return Platform::SignificantDigits(value, figures);
+    }
+    int exponent = 0;
+    std::from_chars(exponentMark + (exponentMark[1] == '+' ? 2 : 1), last, exponent);
+    typed.pop_back();
+    Digits number{std::move(typed), exponent + 1, value < 0};
+    AddOneToLastDigit(number);
+    return number;
 }
 
 CString SciString(double value, int figures, double zero) {
     if (std::abs(value) < zero || value == 0) return ZeroText(1);
-    if (auto text = ScaledSciString(value, figures)) return *std::move(text);
-    return PlaceThePoint(Platform::SignificantDigits(value, figures), 1);
+
+    // A value that rounds to a power of ten below 1 is written with a mantissa of 10: 10.00E-2.
+    Digits number = ScientificDigits(value, figures);
+    const bool tenthOrBelow = number.pointPosition <= 0 && number.digits.front() == '1' &&
+                              number.digits.find_first_not_of('0', 1) == std::string::npos;
+    if (tenthOrBelow && figures == 1) number.digits += '0';
+    return PlaceThePoint(number, tenthOrBelow ? 2 : 1);
 }
 
 CString FixedString(double value, int places) {
@@ -132,7 +146,7 @@ CString DecString(double value, int width, int places, double zero) {
     constexpr int kFiguresWhenTooWide = 4;
     if (std::abs(value) < zero || value == 0) return ZeroText(places);
 
-    const double wholeDigits = FloorLog10(std::abs(value)) + 1;
+    const double wholeDigits = std::floor(std::log10(std::abs(value))) + 1;
     const int pointAndSign = value > 0 ? 1 : 2;
     const bool fits = wholeDigits + places + pointAndSign <= width;
     return fits ? FixedString(value, places) : SciString(value, kFiguresWhenTooWide, zero);

@@ -65,8 +65,9 @@ public:
     /// The unit of a dimension, such as "kN/m²" or "kip-ft"; terms are joined by "-" when force is
     /// in kip or lbf. `bracket` puts it in square brackets, unless it is empty, and `html` writes
     /// powers as `<sup>` elements. What divides comes last: `DAMPING` and `IMPULSE_PER_LENGTH` are
-    /// "kNs/m". Metric terms stand side by side, as in "kNm", but a term after a metre is set
-    /// apart by "-", so that `ANG_DAMPING` is "kNm-s/rad", which cannot be read as kN·ms.
+    /// "kNs/m". Metric terms stand side by side, as in "kNm", but a term after a metre, and a
+    /// time in ms or min after any term, is set apart by "-": `ANG_DAMPING` is "kNm-s/rad", which
+    /// cannot be read as kN·ms, and `DAMPING` with time in ms is "kN-ms/m", not kN·m·s per metre.
     CString Label(Dimension dimension, bool bracket = false, bool html = false) const;
 
     /// The named unit systems. Each sets every base dimension but `ANGLE`.

@@ -106,7 +106,9 @@ private:
         CString product;
         for (const Dimension base : kTermOrder) {
             const int power = exponents[static_cast<int>(base)];
-            if (power != 0) product += Term(base, power);
+            const bool isFactor = power > 0 && !product.IsEmpty();
+            const CString joiner = isFactor ? Joiner(product, base) : m_separator;
+            if (power != 0) product += UnitPowerLabel(power, Unit(base), joiner, m_html);
         }
         return product;
     }
@@ -119,11 +121,17 @@ private:
     }
 
     const CString& Unit(Dimension base) const { return m_baseLabels[static_cast<int>(base) - 1]; }
-    /// The unit of `base` as a factor after `left`. Metric units stand side by side ("kNm"), but
-    /// not after a metre, which would make a new unit of the two: "kNm-s", not "kNms".
+    /// What joins the unit of `base`, as a factor, to `left`. Metric units stand side by side
+    /// ("kNm"), but not where the two would read as another unit: after a metre ("kNm-s", not
+    /// "kNms") and before a time in milliseconds or minutes ("kN-ms", not "kNms").
+    CString Joiner(const CString& left, Dimension base) const {
+        const bool isTime = base == TIME || base == TIME_MED || base == TIME_LONG;
+        const bool fuses =
+            left.str().ends_with(L'm') || (isTime && Unit(base).str().starts_with(L'm'));
+        return m_separator.IsEmpty() && fuses ? CString(L"-") : m_separator;
+    }
     CString Then(const CString& left, Dimension base) const {
-        const bool fuses = m_separator.IsEmpty() && left.str().ends_with(L'm');
-        return (fuses ? CString(L"-") : m_separator) + Unit(base);
+        return Joiner(left, base) + Unit(base);
     }
     CString Term(Dimension base, int power) const {
         return UnitPowerLabel(power, Unit(base), m_separator, m_html);

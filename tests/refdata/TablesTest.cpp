@@ -80,6 +80,13 @@ TEST(UserLocale, GivesTheCountryAndTheCurrency) {
         const Testing::ScopedVariable vietnamese("LC_ALL", "vi_VN.UTF-8");
         EXPECT_EQ(CCountry::Abbrev(CCountry::LocaleCountry()), L"VN");
     }
+    // These share their dialling codes, 1 and 7, with the United States and Russia.
+    const std::pair<const char*, const wchar_t*> sharing[] = {{"es_DO.UTF-8", L"DO"},
+                                                              {"kk_KZ.UTF-8", L"KZ"}};
+    for (const auto& [locale, country] : sharing) {
+        const Testing::ScopedVariable user("LC_ALL", locale);
+        EXPECT_EQ(CCountry::Abbrev(CCountry::LocaleCountry()), country) << locale;
+    }
     const Testing::ScopedVariable canadian("LC_ALL", "en_CA.UTF-8");
     EXPECT_THAT(answers(), testing::FieldsAre(L"CA", 124, L"$"));
 }

@@ -1,6 +1,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cwchar>
+#include <tuple>
 
 #include "kvutil/units/Figures.h"
 #include "kvutil/units/QuantityText.h"
@@ -46,6 +47,27 @@ TEST(NumberWriting, Scientific) {
                                      {-DBL_MAX, L"-1.798E+308"},
                                      {DBL_TRUE_MIN, L"4.941E-324"}});
     ExpectTexts({Scientific, 1, 0}, {{5, L"5."}, {0.1, L"10.E-2"}});
+}
+
+TEST(NumberWriting, ScientificHasItsFiguresRoundedFromTheValueAtAnyPower) {
+    // Digits from exact decimal expansions of the doubles. Scaling by a power of ten in floating
+    // point once rounded some of these the wrong way and wrote one figure too many in others.
+    const std::tuple<int, double, const wchar_t*> cases[] = {
+        {1, 2.5e21, L"3.E+21"},  // an exact tie goes away from zero
+        {2, 8.25e-164, L"8.3E-164"},
+        {4, 3.8535e148, L"3.854E+148"},
+        {6, 2.502625e76, L"2.50263E+76"},
+        {6, -1e306, L"-1.00000E+306"},
+        {1, 1.4658255057032614e18, L"1.E+18"},
+        {2, 1.0348809208980017e260, L"1.0E+260"},
+        {2, 9.950779079031958e-301, L"10.E-301"},
+        {4, 1e-320, L"10.00E-321"},
+        {4, 1.2345, L"1.235"},  // typed as a tie, though the double is a little below it
+        {4, 1.2344999999999997, L"1.234"},  // the double just below it
+    };
+    for (const auto& [figures, value, text] : cases) {
+        EXPECT_EQ(StringFrom(value, CNumFormat(Scientific, figures, 0)), CString(text)) << value;
+    }
 }
 
 TEST(NumberWriting, DecimalTurnsScientificWhenTooWide) {

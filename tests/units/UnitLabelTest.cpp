@@ -63,6 +63,7 @@ TEST(UnitLabel, MetricAndImperial) {
 }
 
 TEST(UnitLabel, ForceTimesTimeInEveryUnitSystem) {
+    // A force in kN times a time in ms is "kN-ms": "kNms" reads as kN·m·s, a thousand times more.
     using Preset = void (CUnit::*)();
     // clang-format off
     const std::tuple<Preset, std::array<const wchar_t*, 7>> systems[] = {
@@ -72,7 +73,7 @@ TEST(UnitLabel, ForceTimesTimeInEveryUnitSystem) {
         {&CUnit::SetUnitkNm,
          {L"kNs",    L"kNs/m",    L"kNs/m²",    L"kNs/m",     L"kNm-s/rad",    L"tm/s",    L"tm²/s"}},
         {&CUnit::SetUnitkNm_ms,
-         {L"kNms",   L"kNms/m",   L"kNms/m²",   L"kNms/m",    L"kNm-ms/rad",   L"kgm/ms",  L"kgm²/ms"}},
+         {L"kN-ms",  L"kN-ms/m",  L"kN-ms/m²",  L"kN-ms/m",   L"kNm-ms/rad",   L"kgm/ms",  L"kgm²/ms"}},
         {&CUnit::SetUnitKipft,
          {L"kip-s",  L"kip-s/ft", L"kip-s/ft²", L"kip-s/ft",  L"kip-ft-s/rad", L"lb-ft/s", L"lb-ft²/s"}},
         {&CUnit::SetUnitKipin,

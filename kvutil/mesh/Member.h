@@ -192,7 +192,9 @@ public:
     void AddRigidCutout(const std::vector<Vertex_2D>& polygon, Vertex_2D primary);
     /// Removes `rigidCutouts` from the regions. The list stays, for the rigid links.
     void ProcessRigidCutouts();
-    /// Limits the sizes round each rigid cutout to that of its primary vertex.
+    /// Limits the sizes of the vertices on each rigid cutout's edge to that of its primary vertex.
+    /// A vertex within the `tolerance` of the edge lies on it, in any units, as for the rigid
+    /// links.
     void AssignPrimaryNodeMeshSizeToConstrainedNodes();
 
     /// Replaces `offsetRegions` by the regions, each shrunk by 5 % of the square root of the area

@@ -130,13 +130,14 @@ void Member::ProcessRigidCutouts() {
 }
 
 void Member::AssignPrimaryNodeMeshSizeToConstrainedNodes() {
+    const double distance = FootprintDistance(*this);
     for (MeshRegion& region : regions) {
         const PointBuckets buckets(region.vertices, region.vertices.size());
         for (const RigidCutout& cutout : rigidCutouts) {
-            buckets.VisitNear(cutout.polygon, kFootprintDistance, [&](int index) {
+            buckets.VisitNear(cutout.polygon, distance, [&](int index) {
                 Vertex_2D& vertex = region.vertices[index];
                 if (vertex.meshSize > cutout.primary.meshSize &&
-                    NearBoundary(vertex.position, cutout.polygon, kFootprintDistance)) {
+                    NearBoundary(vertex.position, cutout.polygon, distance)) {
                     vertex.meshSize = cutout.primary.meshSize;
                 }
             });

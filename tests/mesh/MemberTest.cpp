@@ -158,6 +158,30 @@ TEST(Member, CutoutsOfEitherWindingAlsoGoWhereTheyOverlapAVoid) {
     }
 }
 
+TEST(Member, AVertexWithinTheToleranceOfAFootprintTakesTheColumnsSize) {
+    // A slab of 4 m with a column of 1 m in metres and in millimetres; a point lies just outside
+    // the footprint by half the tolerance, as a snapped void's edge may.
+    for (const double unit : {1.0, 1e3}) {
+        const double tolerance = 1e-2 * unit;
+        Member slab = Helpers::CreateMember(1, unit, tolerance);
+        slab.type = Member::kArea;
+        const auto scaled = [&](Testing::Plan plan) {
+            for (auto& [x, y] : plan)
+                x *= unit, y *= unit;
+            return plan;
+        };
+        slab.shapes = {Shape(Shape2D::kSolid, scaled(Rectangle(0, 0, 4, 4)), unit),
+                       Shape(Shape2D::kPoints, scaled({{2, 1.5 - 5e-3}, {2, 1}}), unit)};
+        slab.SimplifyGeometry2D();
+        slab.AddRigidCutout(OnGrid(scaled(Rectangle(1.5, 1.5, 2.5, 2.5)), unit),
+                            {2 * unit * kGridScale, 2 * unit * kGridScale, 0.1 * unit});
+        slab.ProcessRigidCutouts();
+        ASSERT_EQ(slab.regions.size(), 1u);
+        EXPECT_EQ(SizeAt(slab.regions[0], 2 * unit, (1.5 - 5e-3) * unit), 0.1 * unit) << unit;
+        EXPECT_EQ(SizeAt(slab.regions[0], 2 * unit, 1 * unit), unit) << unit;
+    }
+}
+
 TEST(Member, ACutoutKeepsConstraintsAndSizes) {
     Member area = Area({Shape(Shape2D::kSolid, Rectangle(0, 0, 4, 4)),
                         Shape(Shape2D::kLine, {{0, 1}, {4, 1}}),

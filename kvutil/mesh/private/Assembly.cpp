@@ -162,8 +162,7 @@ void LinkRigidCutouts(const Member& member, Mesh2D& mesh) {
         return;
     }
 
-    // The edge of the void may have snapped away from the footprint by up to the tolerance.
-    const double distance = std::max(kFootprintDistance, member.tolerance * kGridScale);
+    const double distance = FootprintDistance(member);
     std::vector<Vertex_2D> primaries;
     std::vector<RigidLink> links;
     const PointBuckets buckets(mesh.vertices, std::max(mesh.inputNodeCount, 0));

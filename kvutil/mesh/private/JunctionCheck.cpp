@@ -13,6 +13,7 @@
 #include "kvutil/mesh/private/MemberRegions.h"
 #include "kvutil/mesh/private/Parallel.h"
 #include "kvutil/mesh/private/Proximity.h"
+#include "kvutil/mesh/private/RegionIndex.h"
 
 // A junction is judged on the meshes alone, as the analysis will see them: a node of one member
 // that lies on an element of the other needs a node of the other at its place.
@@ -70,7 +71,8 @@ public:
           m_positions(std::move(positions)),
           m_lists(std::move(lists)),
           m_owned(std::move(owned)),
-          m_once(std::make_unique<std::once_flag>()) {
+          m_once(std::make_unique<std::once_flag>()),
+          m_areaMutex(std::make_unique<std::mutex>()) {
         std::vector<char> used(m_positions.size(), 0);
         for (const ElementList& list : m_lists) {
             for (const std::vector<int>& element : *list.elements) {
@@ -126,18 +128,18 @@ public:
 
     const Box& Bounds() const { return m_box; }
 
+    /// Looks in the cells near `p`, not along a strip of the whole member.
     bool HasNodeNear(const Point& p, double distance) const {
-        const auto first =
-            std::lower_bound(m_nodes.begin(), m_nodes.end(), Point{p.x - distance, 0, 0}, ByX);
-        for (auto q = first; q != m_nodes.end() && q->x <= p.x + distance; ++q) {
-            if (Norm(*q - p) <= distance) return true;
-        }
-        return false;
+        // Twice as wide as needed, so that no rounding of the box can leave a node out.
+        bool found = false;
+        ForEachNodeIn(Box::Round(p, p).Grown(2 * distance),
+                      [&](const Point& q) { found = found || Norm(q - p) <= distance; });
+        return found;
     }
 
     /// Asked from many threads at once.
     bool Touches(const Point& p, const Tolerance& tolerance) const {
-        if (m_area && !NearArea(*m_area, p, tolerance)) return false;
+        if (m_area && !OnOwnArea(p, tolerance)) return false;
         const double distance = tolerance.length;
         std::call_once(*m_once, [this] { BuildPieces(); });
         const Box near = Box::Round(p, p).Grown(distance);
@@ -153,6 +155,15 @@ public:
 
 private:
     using Cell = std::array<long long, 3>;
+
+    /// A slab round many column footprints has many voids: its regions answer from an index,
+    /// which answers one question at a time.
+    bool OnOwnArea(const Point& p, const Tolerance& tolerance) const {
+        if (Frame::Of(*m_area).GridOffset(p) > tolerance.grid) return false;
+        const std::lock_guard lock(*m_areaMutex);
+        if (!m_areaIndex) m_areaIndex = std::make_unique<IndexedRegions>(m_area->regions);
+        return NearArea(*m_area, p, tolerance);
+    }
 
     /// A search in the cells costs about as much as a look at this many nodes.
     static constexpr long long kSearchCost = 16;
@@ -225,6 +236,8 @@ private:
     std::vector<std::pair<std::uint64_t, int>> m_cells;  ///< Sorted, with the index of each node.
 
     std::unique_ptr<std::once_flag> m_once;
+    std::unique_ptr<std::mutex> m_areaMutex;
+    mutable std::unique_ptr<IndexedRegions> m_areaIndex;
     mutable std::vector<Piece> m_pieces;
     mutable double m_widest = 0;
 };

@@ -78,6 +78,186 @@ struct Skeleton {
     bool operator==(const Skeleton&) const = default;
 };
 
+/// A skeleton's vertices and edges by where they lie, so that a small neighbour looks only at what
+/// is near it rather than at the whole of a large one. It lists candidates: the caller still asks
+/// its own exact questions of each, in the skeleton's order.
+class SkeletonIndex {
+public:
+    SkeletonIndex() = default;
+
+    explicit SkeletonIndex(const Skeleton& skeleton) {
+        if (skeleton.vertices.size() + skeleton.edges.size() < kFewItems) return;
+        for (const Vec3<double>& vertex : skeleton.vertices) {
+            m_bounds.Include(vertex);
+        }
+        for (const Skeleton::Edge& edge : skeleton.edges) {
+            m_bounds.Include(edge.ends[0]);
+            m_bounds.Include(edge.ends[1]);
+        }
+        ChooseCells(skeleton.vertices.size() + skeleton.edges.size());
+        m_vertices = Bucket(skeleton.vertices.size(), [&](std::size_t i) {
+            return Box::Round(skeleton.vertices[i], skeleton.vertices[i]);
+        });
+        m_edges = Bucket(skeleton.edges.size(), [&](std::size_t i) {
+            return Box::Round(skeleton.edges[i].ends[0], skeleton.edges[i].ends[1]);
+        });
+        m_indexed = true;
+    }
+
+    /// In ascending order: every vertex in `box`, and maybe others; all of them if unindexed.
+    std::vector<int> VerticesIn(const Box& box, std::size_t count) const {
+        return Search(m_vertices, box, count);
+    }
+
+    /// In ascending order: every edge whose box meets `box`, and maybe others.
+    std::vector<int> EdgesMeeting(const Box& box, std::size_t count) const {
+        return Search(m_edges, box, count);
+    }
+
+private:
+    /// Below this many vertices and edges, a look at each is cheaper than the index.
+    static constexpr std::size_t kFewItems = 64;
+    /// An edge that spans more cells than this goes into a list that every search takes.
+    static constexpr long long kMostCellsOfAnItem = 64;
+
+    using Cell = std::array<long long, 3>;
+    struct Range {
+        Cell low;
+        Cell high;
+    };
+
+    /// Items in cells, as offsets into one list, and those too wide for the cells.
+    struct Buckets {
+        std::vector<std::size_t> starts;  ///< Of each cell in `items`, and the end.
+        std::vector<int> items;
+        std::vector<int> wide;
+
+        std::vector<int> In(const SkeletonIndex& index, const Range& range) const {
+            std::vector<int> found = wide;
+            for (long long x = range.low[0]; x <= range.high[0]; ++x) {
+                for (long long y = range.low[1]; y <= range.high[1]; ++y) {
+                    for (long long z = range.low[2]; z <= range.high[2]; ++z) {
+                        const std::size_t cell = index.Flat({x, y, z});
+                        found.insert(found.end(), items.begin() + starts[cell],
+                                     items.begin() + starts[cell + 1]);
+                    }
+                }
+            }
+            std::sort(found.begin(), found.end());
+            found.erase(std::unique(found.begin(), found.end()), found.end());
+            return found;
+        }
+    };
+
+    std::vector<int> Search(const Buckets& buckets, const Box& box, std::size_t count) const {
+        if (!m_indexed) return All(count);
+        const Range range = CellsOf(box);
+        if (static_cast<std::size_t>(CellCount(range)) > count) return All(count);
+        return buckets.In(*this, range);
+    }
+
+    static std::vector<int> All(std::size_t count) {
+        std::vector<int> all(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            all[i] = static_cast<int>(i);
+        }
+        return all;
+    }
+
+    /// About one cell for each item, cubes as far as the extent allows.
+    void ChooseCells(std::size_t items) {
+        const Vec3<double> extent = m_bounds.high - m_bounds.low;
+        const std::array lengths{extent.x, extent.y, extent.z};
+        const double largest = std::max({extent.x, extent.y, extent.z});
+        double volume = 1;
+        int axes = 0;
+        for (const double length : lengths) {
+            if (length > largest * 1e-6) {
+                volume *= length;
+                ++axes;
+            }
+        }
+        const double size =
+            axes == 0 ? 1 : std::pow(volume / static_cast<double>(items), 1.0 / axes);
+        for (int k = 0; k < 3; ++k) {
+            m_cellSize[k] = std::max(size, lengths[k] / static_cast<double>(items));
+            if (!(m_cellSize[k] > 0)) m_cellSize[k] = 1;
+            m_counts[k] = 1 + static_cast<long long>(std::floor(lengths[k] / m_cellSize[k]));
+        }
+    }
+
+    long long Along(double value, int k) const {
+        const std::array lows{m_bounds.low.x, m_bounds.low.y, m_bounds.low.z};
+        const double cell = std::floor((value - lows[k]) / m_cellSize[k]);
+        if (std::isnan(cell)) return 0;
+        return static_cast<long long>(std::clamp(cell, 0.0, static_cast<double>(m_counts[k] - 1)));
+    }
+
+    Range CellsOf(const Box& box) const {
+        return {{Along(box.low.x, 0), Along(box.low.y, 1), Along(box.low.z, 2)},
+                {Along(box.high.x, 0), Along(box.high.y, 1), Along(box.high.z, 2)}};
+    }
+
+    std::size_t Flat(const Cell& cell) const {
+        return static_cast<std::size_t>((cell[0] * m_counts[1] + cell[1]) * m_counts[2] + cell[2]);
+    }
+
+    static long long CellCount(const Range& range) {
+        long long count = 1;
+        for (int k = 0; k < 3; ++k) {
+            count *= range.high[k] - range.low[k] + 1;
+        }
+        return count;
+    }
+
+    template <class BoxOf>
+    Buckets Bucket(std::size_t count, const BoxOf& boxOf) const {
+        Buckets buckets;
+        const auto cells = static_cast<std::size_t>(m_counts[0] * m_counts[1] * m_counts[2]);
+        std::vector<Range> ranges;
+        std::vector<std::size_t> sizes(cells + 1, 0);
+        for (std::size_t i = 0; i < count; ++i) {
+            const Range range = CellsOf(boxOf(i));
+            ranges.push_back(range);
+            if (CellCount(range) > kMostCellsOfAnItem) {
+                buckets.wide.push_back(static_cast<int>(i));
+                continue;
+            }
+            ForEachCell(range, [&](std::size_t cell) { ++sizes[cell + 1]; });
+        }
+        for (std::size_t c = 0; c < cells; ++c) {
+            sizes[c + 1] += sizes[c];
+        }
+        buckets.starts = sizes;
+        buckets.items.resize(sizes[cells]);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (CellCount(ranges[i]) > kMostCellsOfAnItem) continue;
+            ForEachCell(ranges[i], [&](std::size_t cell) {
+                buckets.items[sizes[cell]++] = static_cast<int>(i);
+            });
+        }
+        return buckets;
+    }
+
+    template <class Visit>
+    void ForEachCell(const Range& range, const Visit& visit) const {
+        for (long long x = range.low[0]; x <= range.high[0]; ++x) {
+            for (long long y = range.low[1]; y <= range.high[1]; ++y) {
+                for (long long z = range.low[2]; z <= range.high[2]; ++z) {
+                    visit(Flat({x, y, z}));
+                }
+            }
+        }
+    }
+
+    bool m_indexed = false;
+    Box m_bounds;
+    std::array<double, 3> m_cellSize{1, 1, 1};
+    std::array<long long, 3> m_counts{1, 1, 1};
+    Buckets m_vertices;
+    Buckets m_edges;
+};
+
 /// A region or a line.
 class Part {
 public:
@@ -306,6 +486,7 @@ public:
     void Survey() {
         ParallelForEach(m_nodes, [](Node& node) {
             node.shown = node.part->Describe();
+            node.index = SkeletonIndex(node.shown);
             for (const Vec3<double>& vertex : node.shown.vertices) {
                 node.box.Include(vertex);
             }
@@ -347,29 +528,33 @@ private:
         Box box{};
         std::vector<int> neighbours{};
         Skeleton shown{};
+        SkeletonIndex index{};  ///< Of `shown`.
         bool changed = true;    ///< In the last round.
         bool listened = false;  ///< In this round.
     };
 
     void Listen(Node& node) const {
-        std::vector<const Skeleton*> news;
+        std::vector<const Node*> news;
         for (const int index : node.neighbours) {
-            if (node.changed || m_nodes[index].changed) news.push_back(&m_nodes[index].shown);
+            if (node.changed || m_nodes[index].changed) news.push_back(&m_nodes[index]);
         }
         node.listened = !news.empty();
 
-        for (const Skeleton* other : news) {
-            for (const Vec3<double>& vertex : other->vertices) {
-                if (node.box.Contains(vertex)) node.part->AdoptVertex(vertex);
+        for (const Node* other : news) {
+            const std::vector<Vec3<double>>& vertices = other->shown.vertices;
+            for (const int i : other->index.VerticesIn(node.box, vertices.size())) {
+                if (node.box.Contains(vertices[i])) node.part->AdoptVertex(vertices[i]);
             }
         }
-        for (const Skeleton* other : news) {
-            for (const Skeleton::Edge& edge : other->edges) {
+        for (const Node* other : news) {
+            const std::vector<Skeleton::Edge>& edges = other->shown.edges;
+            for (const int i : other->index.EdgesMeeting(node.box, edges.size())) {
+                const Skeleton::Edge& edge = edges[i];
                 if (node.box.Contains(edge.ends[0]) && node.box.Contains(edge.ends[1])) {
                     node.part->AdoptEdge(edge);
                 }
                 if (node.box.Meets(Box::Round(edge.ends[0], edge.ends[1]))) {
-                    node.part->AdoptCrossing(edge, *other);
+                    node.part->AdoptCrossing(edge, other->shown);
                 }
             }
         }
@@ -381,7 +566,10 @@ private:
         node.part->Tidy();
         Skeleton now = node.part->Describe();
         node.changed = now != node.shown;
-        node.shown = std::move(now);
+        if (node.changed) {
+            node.shown = std::move(now);
+            node.index = SkeletonIndex(node.shown);
+        }
     }
 
     std::vector<Node> m_nodes;

@@ -15,8 +15,14 @@
 
 namespace Korva::Util::Mesh {
 
-/// Vertices this near to a rigid footprint, in grid units, lie on it.
+/// Vertices this near to a rigid footprint, in grid units, lie on it at the least.
 inline constexpr double kFootprintDistance = 100;
+
+/// How near to a rigid footprint of `member`, in grid units, a vertex lies on it: the edge of
+/// the void may have snapped away from the footprint by up to the tolerance, in any units.
+inline double FootprintDistance(const Member& member) {
+    return std::max(kFootprintDistance, member.tolerance * kGridScale);
+}
 
 inline long long ToleranceSquared(const Member& member) {
     return SaturatedSquare(ToGrid(member.tolerance));

@@ -543,13 +543,12 @@ public:
     SampleReader(const double* samples, size_t points)
         : m_first(samples),
           m_second(samples + points),
-          m_lowBits((std::countr_zero(points / 2) + 1) / 2),
-          m_highBits(std::countr_zero(points / 2) - m_lowBits),
-          m_reversed(ReversalsOf(m_lowBits)) {}
+          m_mirrors(points <= kMostCachedPoints ? &ReversalsOf(std::countr_zero(points / 2))
+                                                : nullptr) {}
 
-    /// The points `at` and `at` + 1.
+    /// The points `at` and `at` + 1, where the samples stay in the cache.
     [[gnu::always_inline]] Complex<Pair> operator()(size_t at) const {
-        return PairOf(MirrorOf(at / 2));
+        return PairOf((*m_mirrors)[at / 2]);
     }
 
     /// The pair that belongs at the mirror of pair `j`.
@@ -560,20 +559,9 @@ public:
     }
 
 private:
-    // The reversal of the m bits of i = high·2^b + low is reversal(low)·2^(m-b) + reversal(high),
-    // so a table of the reversals of b = m/2 bits gives both halves.
-    [[gnu::always_inline]] size_t MirrorOf(size_t i) const {
-        const size_t low = i & ((size_t{1} << m_lowBits) - 1);
-        const size_t high = i >> m_lowBits;
-        return (size_t{m_reversed[low]} << m_highBits) |
-               (m_reversed[high] >> (m_lowBits - m_highBits));
-    }
-
     const double* m_first;
     const double* m_second;
-    int m_lowBits;
-    int m_highBits;
-    const std::vector<std::uint32_t>& m_reversed;
+    const std::vector<std::uint32_t>* m_mirrors;  ///< the reversals of the pairs' indices
 };
 
 template <class Real>

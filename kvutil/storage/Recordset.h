@@ -146,7 +146,8 @@ public:
     void EditCancel() { m_editRowid.reset(); }
     bool InEdit() const { return m_editRowid.has_value(); }
 
-    /// Deletes the current record. Its entry stays in the list until the next query.
+    /// Deletes the current record. Its entry stays in the list until the next query. False where
+    /// the record has gone.
     bool Delete();
     /// Writes one column of a record, or for a negative `rowid` of the current one, and leaves
     /// the members as they are. False where there is no such record.

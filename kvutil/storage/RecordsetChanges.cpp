@@ -112,7 +112,9 @@ bool CSQLiteRecordset::Insert(const std::vector<DB_ITEM*>& items) {
 
 bool CSQLiteRecordset::Delete() {
     return IsBrowsing() && IsOnRecord() &&
-           ExeSQL(FormatString(L"DELETE FROM [%s] WHERE ROWID = %d", TableName(), CurrentRowid()));
+           ExeSQL(
+               FormatString(L"DELETE FROM [%s] WHERE ROWID = %d", TableName(), CurrentRowid())) &&
+           ChangedARecord(m_connection);
 }
 
 bool CSQLiteRecordset::SetOneItem(CString column, CString value, int rowid) {

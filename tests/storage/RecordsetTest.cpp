@@ -129,6 +129,7 @@ TEST_F(Recordset, AChangeToARecordThatIsGoneFails) {
     bolts.count = 20;
     EXPECT_FALSE(bolts.Update());
     EXPECT_FALSE(bolts.SetOneItem(L"Count", L"9", -1));
+    EXPECT_FALSE(bolts.Delete());
     EXPECT_EQ(Rows("Name, Count"), "a|1;c|3;");
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "kvutil/platform/Path.h"
+#include "kvutil/platform/Unicode.h"
 #include "kvutil/storage/private/SqlText.h"
 #include "kvutil/storage/private/Statement.h"
 
@@ -77,6 +78,15 @@ bool RunAll(sqlite3* connection, const wchar_t* sql) {
 }
 
 }  // namespace
+
+struct CSQLiteRecordset::ReadRecord {
+    struct Free {
+        void operator()(sqlite3_value* value) const { sqlite3_value_free(value); }
+    };
+    std::int64_t rowid = 0;
+    std::vector<CString> columns;
+    std::vector<std::unique_ptr<sqlite3_value, Free>> values;
+};
 
 CSQLiteRecordset::CSQLiteRecordset() = default;
 
@@ -197,6 +207,49 @@ void CSQLiteRecordset::AddRowid(int rowid) {
     ++m_count;
 }
 
+void CSQLiteRecordset::KeepRead(sqlite3_stmt* statement, std::int64_t rowid) {
+    auto read = std::make_unique<ReadRecord>();
+    read->rowid = rowid;
+    for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+        std::unique_ptr<sqlite3_value, ReadRecord::Free> value(
+            sqlite3_value_dup(sqlite3_column_value(statement, column)));
+        if (!value) return m_read.reset();  // out of memory: no change can be made sure of
+        read->columns.push_back(Korva::Platform::FromUtf8(sqlite3_column_name(statement, column)));
+        read->values.push_back(std::move(value));
+    }
+    m_read = std::move(read);
+}
+
+void CSQLiteRecordset::ForgetRead() {
+    m_read.reset();
+}
+
+bool CSQLiteRecordset::WasRead(std::int64_t rowid) const {
+    return m_read && m_read->rowid == rowid;
+}
+
+CString CSQLiteRecordset::StillAsRead() const {
+    CString test;
+    for (const CString& column : m_read->columns) {
+        test += L" AND " + Quoted(column) + L" IS ?";
+    }
+    return test;
+}
+
+void CSQLiteRecordset::BindAsRead(Statement& statement) const {
+    for (const auto& value : m_read->values) {
+        statement.Bind(value.get());
+    }
+}
+
+bool CSQLiteRecordset::ReadAgain(std::int64_t rowid) {
+    Statement select(m_connection, GetSQL(false, false, false) + L" WHERE ROWID = ?");
+    select.Bind(rowid);
+    if (!select.Run()) return false;
+    KeepRead(select.Handle(), rowid);
+    return WasRead(rowid);
+}
+
 bool CSQLiteRecordset::LoadRecord(std::int64_t rowid) {
     if (!m_open) return false;
     if (!m_selectRecord) {
@@ -208,6 +261,7 @@ bool CSQLiteRecordset::LoadRecord(std::int64_t rowid) {
     LoadItems(m_selectRecord->Handle());
 
     if (read) {
+        KeepRead(m_selectRecord->Handle(), rowid);
         m_selectRecord->Reset();
         m_loadedRowid = rowid;
     } else {

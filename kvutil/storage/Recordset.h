@@ -140,16 +140,20 @@ public:
     /// Starts adding a record, with the members cleared.
     bool AddNew();
     /// Writes the members, and ends the edit or addition even if that fails. An added record
-    /// becomes the last and current one. False also where the edited record has gone.
+    /// becomes the last and current one. False also where the edited record has gone or is no
+    /// longer as it was read: another program may have changed it, or deleted it and given its
+    /// rowid to a new record, which is never written over.
     bool Update();
     /// Ends an edit, but not an addition, without writing.
     void EditCancel() { m_editRowid.reset(); }
     bool InEdit() const { return m_editRowid.has_value(); }
 
-    /// Deletes the current record. Its entry stays in the list until the next query.
+    /// Deletes the current record. Its entry stays in the list until the next query. False where
+    /// the record has gone or is no longer as it was read, as for `Update`.
     bool Delete();
     /// Writes one column of a record, or for a negative `rowid` of the current one, and leaves
-    /// the members as they are. False where there is no such record.
+    /// the members as they are. False where there is no such record, or the current one is no
+    /// longer as it was read.
     bool SetOneItem(CString column, CString value, int rowid);
 
 protected:
@@ -207,4 +211,15 @@ private:
     std::optional<std::int64_t> m_loadedRowid;
     /// Kept between moves, since preparing it costs more than running it.
     std::unique_ptr<Korva::Storage::Statement> m_selectRecord;
+
+    /// The record as it was last read, so that a change can make sure that it still meets it.
+    struct ReadRecord;
+    std::unique_ptr<ReadRecord> m_read;
+    void KeepRead(sqlite3_stmt* statement, std::int64_t rowid);
+    bool WasRead(std::int64_t rowid) const;
+    /// " AND" a test that each column still holds what was read, with a parameter for each.
+    CString StillAsRead() const;
+    void BindAsRead(Korva::Storage::Statement& statement) const;
+    bool ReadAgain(std::int64_t rowid);
+    void ForgetRead();
 };

@@ -27,9 +27,8 @@ CString ListItems(const std::vector<DB_ITEM*>& items, const wchar_t* pattern) {
     return Join(parts, L",");
 }
 
-/// Runs a statement that has one parameter for each item.
-bool RunWithMembers(sqlite3* connection, const CString& sql, const std::vector<DB_ITEM*>& items) {
-    Statement statement(connection, sql);
+/// Binds one parameter for each item.
+void BindMembers(Statement& statement, const std::vector<DB_ITEM*>& items) {
     for (const DB_ITEM* item : items) {
         switch (item->type) {
             case FieldType::Text:
@@ -46,6 +45,12 @@ bool RunWithMembers(sqlite3* connection, const CString& sql, const std::vector<D
                 break;
         }
     }
+}
+
+/// Runs a statement that has one parameter for each item.
+bool RunWithMembers(sqlite3* connection, const CString& sql, const std::vector<DB_ITEM*>& items) {
+    Statement statement(connection, sql);
+    BindMembers(statement, items);
     return statement.Run();
 }
 
@@ -60,7 +65,8 @@ bool ChangedARecord(sqlite3* connection) {
 bool CSQLiteRecordset::Edit() {
     if (!IsBrowsing() || !IsOnRecord()) return false;
     // After a failed addition or move the members are not this record's, and would replace it.
-    if (m_loadedRowid != CurrentRowid() && !LoadRecord(CurrentRowid())) return false;
+    const bool isLoaded = m_loadedRowid == CurrentRowid() && WasRead(CurrentRowid());
+    if (!isLoaded && !LoadRecord(CurrentRowid())) return false;
     m_editRowid = CurrentRowid();
     return true;
 }
@@ -77,10 +83,17 @@ bool CSQLiteRecordset::Update() {
     if (m_adding) return ColumnCount() < m_tableColumnCount ? SlowAdd() : Insert(items);
     if (!InEdit()) return false;
 
-    const CString sql = FormatString(L"UPDATE [%s] SET %s WHERE ROWID = %d", TableName(),
-                                     ListItems(items, L"[%s] = ?"), *m_editRowid);
+    const int rowid = *m_editRowid;
     m_editRowid.reset();
-    return RunWithMembers(m_connection, sql, items) && ChangedARecord(m_connection);
+    if (!WasRead(rowid)) return false;
+    Statement update(m_connection, FormatString(L"UPDATE [%s] SET %s WHERE ROWID = %d", TableName(),
+                                                ListItems(items, L"[%s] = ?"), rowid) +
+                                       StillAsRead());
+    BindMembers(update, items);
+    BindAsRead(update);
+    if (!update.Run() || !ChangedARecord(m_connection)) return false;
+    ReadAgain(rowid);  // as it now is, for the next change
+    return true;
 }
 
 bool CSQLiteRecordset::SlowAdd() {
@@ -111,8 +124,15 @@ bool CSQLiteRecordset::Insert(const std::vector<DB_ITEM*>& items) {
 }
 
 bool CSQLiteRecordset::Delete() {
-    return IsBrowsing() && IsOnRecord() &&
-           ExeSQL(FormatString(L"DELETE FROM [%s] WHERE ROWID = %d", TableName(), CurrentRowid()));
+    if (!IsBrowsing() || !IsOnRecord()) return false;
+    if (!WasRead(CurrentRowid()) && !ReadAgain(CurrentRowid())) return false;
+    Statement remove(m_connection, FormatString(L"DELETE FROM [%s] WHERE ROWID = %d", TableName(),
+                                                CurrentRowid()) +
+                                       StillAsRead());
+    BindAsRead(remove);
+    const bool removed = remove.Run() && ChangedARecord(m_connection);
+    if (removed) ForgetRead();
+    return removed;
 }
 
 bool CSQLiteRecordset::SetOneItem(CString column, CString value, int rowid) {
@@ -121,8 +141,14 @@ bool CSQLiteRecordset::SetOneItem(CString column, CString value, int rowid) {
         if (!IsOnRecord()) return false;
         rowid = CurrentRowid();
     }
+    // The current record, if it was read, is changed only as it was read.
+    const bool asRead = WasRead(rowid);
     Statement update(m_connection, FormatString(L"UPDATE [%s] SET [%s] = ? WHERE ROWID = %d",
-                                                TableName(), column, rowid));
+                                                TableName(), column, rowid) +
+                                       (asRead ? StillAsRead() : CString()));
     update.Bind(value);
-    return update.Run() && ChangedARecord(m_connection);
+    if (asRead) BindAsRead(update);
+    if (!update.Run() || !ChangedARecord(m_connection)) return false;
+    if (asRead) ReadAgain(rowid);
+    return true;
 }

@@ -28,6 +28,10 @@ void Statement::Bind(std::wstring_view text) {
                               SQLITE_UTF8));
 }
 
+void Statement::Bind(const sqlite3_value* value) {
+    Check(sqlite3_bind_value(Handle(), ++m_bound, value));
+}
+
 void Statement::Bind(const unsigned char* bytes, int size) {
     ++m_bound;
     Check(size > 0 ? sqlite3_bind_blob(Handle(), m_bound, bytes, size, SQLITE_STATIC)

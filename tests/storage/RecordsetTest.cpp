@@ -129,7 +129,34 @@ TEST_F(Recordset, AChangeToARecordThatIsGoneFails) {
     bolts.count = 20;
     EXPECT_FALSE(bolts.Update());
     EXPECT_FALSE(bolts.SetOneItem(L"Count", L"9", -1));
+    EXPECT_FALSE(bolts.Delete());
     EXPECT_EQ(Rows("Name, Count"), "a|1;c|3;");
+}
+
+TEST_F(Recordset, ARecordWhoseRowidWentToAnotherIsNeverWrittenOver) {
+    OpenThree();
+    ASSERT_TRUE(bolts.Move(3));
+    // Another connection deletes the last record, and a new one takes its rowid.
+    file.Run("DELETE FROM [Bolt list] WHERE Name = 'c'");
+    file.Run("INSERT INTO [Bolt list] (Name, Count) VALUES ('new', 99)");
+    ASSERT_TRUE(bolts.Edit());
+    bolts.count = 20;
+    EXPECT_FALSE(bolts.Update());
+    EXPECT_FALSE(bolts.SetOneItem(L"Count", L"9", -1));
+    EXPECT_FALSE(bolts.Delete());
+    EXPECT_EQ(Rows("Name, Count"), "a|1;b|2;new|99;");
+
+    // A record changed by another connection is not written over either, until it is read again.
+    ASSERT_TRUE(bolts.Move(2));
+    file.Run("UPDATE [Bolt list] SET Count = 7 WHERE Name = 'b'");
+    ASSERT_TRUE(bolts.Edit());
+    EXPECT_FALSE(bolts.Update());
+    ASSERT_TRUE(bolts.Move(2) && bolts.Edit());
+    bolts.count = 8;
+    EXPECT_TRUE(bolts.Update());
+    EXPECT_TRUE(bolts.SetOneItem(L"Count", L"9", -1));
+    EXPECT_TRUE(bolts.Delete());
+    EXPECT_EQ(Rows("Name, Count"), "a|1;new|99;");
 }
 
 TEST_F(Recordset, StaysPutWhileEditingOrAdding) {

@@ -25,6 +25,8 @@ public:
     void Bind(double value);
     void Bind(std::wstring_view text);
     void Bind(const unsigned char* bytes, int size);
+    /// A value as another statement read it.
+    void Bind(const sqlite3_value* value);
 
     /// True with a row to read. False at the end, and on failure.
     bool NextRow();

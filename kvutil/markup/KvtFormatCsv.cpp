@@ -128,11 +128,17 @@ void CKvtFormatCsv::OutputString(const std::wstring& text) {
                 tableName = spec.name;
                 return;
             }
-        } else if (IsDecorated() && inTable != isTable) {
+        } else if (inTable != isTable) {
+            // A table starts and ends a line even without markers, so that the text around it
+            // does not join its first or last cell.
             inTable = isTable;
-            csv.AddLine(inTable ? std::wstring(kStartTable) +
-                                      csv.Field(std::exchange(tableName, {})) + L'\n'
-                                : std::wstring(kEndTable));
+            if (!IsDecorated()) {
+                csv.AddLine({});
+            } else {
+                csv.AddLine(inTable ? std::wstring(kStartTable) +
+                                          csv.Field(std::exchange(tableName, {})) + L'\n'
+                                    : std::wstring(kEndTable));
+            }
         }
         const int span = isTable ? CFormattedString::CellSpan(chunk.state) : 1;
         csv.Add(WithScripts(std::wstring(chunk.text), chunk.state), span);
@@ -145,7 +151,7 @@ void CKvtFormatCsv::OutputString(const std::wstring& text) {
         std::ranges::for_each(line, add);
         if (csv.FinishedLength() >= kBlockLength) WriteCSV(csv.TakeFinished());
     }
-    inTable ? csv.AddLine(kEndTable) : csv.EndCell({});
+    inTable&& IsDecorated() ? csv.AddLine(kEndTable) : csv.EndCell({});
     WriteCSV(csv.TakeFinished());
 }
 

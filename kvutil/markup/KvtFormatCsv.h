@@ -12,7 +12,8 @@ namespace Korva {
 /// Tags are dropped and entities stay as they are. Subscripts and superscripts become Unicode
 /// digits where they can, and "&/n;" and "&\n;" otherwise. Unless the delimiter is TAB, a cell that
 /// holds the delimiter or a double quote is quoted. A table cell that spans n columns is followed
-/// by n - 1 empty fields, so that the cells after it stay under their headings.
+/// by n - 1 empty fields, so that the cells after it stay under their headings. A table starts and
+/// ends a line, so that text around it does not join its first or last cell.
 class KVUTIL_API CKvtFormatCsv : public CKvtFormat {
 public:
     CKvtFormatCsv() : CKvtFormatCsv(L'\t') {}

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "kvutil/markup/FormattedString.h"
+#include "kvutil/markup/TreeHtml.h"
 #include "kvutil/markup/private/TextPieces.h"
 #include "kvutil/markup/private/TreeParser.h"
 #include "kvutil/markup/private/TreeVocabulary.h"
@@ -265,29 +266,52 @@ private:
         RemoveMarker(line, L"</tablewrap>");
 
         if (m_tableDepth == 1 && IsSection(&section)) Settle(section);
-        CKvtNode* current = &Append<CTableRowKvtNode>(section, backColour);
+        CKvtNode& row = Append<CTableRowKvtNode>(section, backColour);
+        CKvtNode* current = &row;
         const std::vector<wstring_view> cells = SplitAt(line, L'\t');
         Align align = Align::Default;  // holds from cell to cell until it is closed
         for (std::size_t i = indentation; i < cells.size(); ++i) {
             CString cell(cells[i]);
             if (Contains(cell, L"<align ")) align = TakeAlignment(cell);
             const bool closesAlignment = RemoveMarker(cell, L"</align>");
-            current = &ParseTableCell(cell, align, *current);
+            current = &ParseTableCell(cell, align, *current, row, i + 1 == cells.size());
             if (closesAlignment) align = Align::Default;
         }
         return Above(*current);
     }
 
-    CKvtNode& ParseTableCell(wstring_view text, Align align, CKvtNode& current) {
-        CKvtNode& row = ParseText(text, current);
-        const int span = ColumnSpan(text, row);
-        const bool isNumber = EndsInNumber(row);
+    /// A cell holds whatever of the row's children follow the last cell. Inline tags that the
+    /// cell leaves open are closed with it and opened again for the next cell, so that a cell never
+    /// stands inside another, as it would for "<b>Total\t12.5</b>".
+    CKvtNode& ParseTableCell(wstring_view text, Align align, CKvtNode& current, CKvtNode& row,
+                             bool isLast) {
+        CKvtNode& open = ParseText(text, current);
+        const int span = ColumnSpan(text, open);
+        const bool isNumber = EndsInNumber(open);
         auto cell = std::make_unique<CTableDataKvtNode>(isNumber ? Align::Right : align, span);
-        const std::size_t firstLoose = FirstLooseChild(row);
 
+        // Those that the HTML can show, innermost first, each once: a cell that leaves thousands
+        // open must not cost thousands of nodes in every cell after it.
+        std::vector<const CElementKvtNode*> openTags;
+        for (CKvtNode* node = &open; node != &row && !isLast; node = node->Parent()) {
+            const auto* tag = dynamic_cast<const CElementKvtNode*>(node);
+            if (tag == nullptr) break;
+            const auto same = [tag](const CElementKvtNode* other) {
+                return other->Name() == tag->Name() && other->Value() == tag->Value();
+            };
+            if (std::ranges::none_of(openTags, same)) openTags.push_back(tag);
+            if (openTags.size() == CKvtNodeVisitor::kDeepestInlineTags) break;
+        }
+        const std::size_t firstLoose = FirstLooseChild(row);
         m_lastCellEndsInNumber = isNumber && firstLoose < row.Children().size();
         m_lastCell = &row.WrapChildren(firstLoose, std::move(cell));
-        return row;
+        if (isLast) return row;
+
+        CKvtNode* reopened = &row;
+        for (auto tag = openTags.rbegin(); tag != openTags.rend(); ++tag) {
+            reopened = &Append<CElementKvtNode>(*reopened, (*tag)->Name(), (*tag)->Value());
+        }
+        return *reopened;
     }
 
     /// Whether the very last node below `top` is a text that starts with a number.

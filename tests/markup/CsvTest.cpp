@@ -71,6 +71,19 @@ TEST(Csv, TableMarkersStandOnLinesOfTheirOwn) {
     }
 }
 
+TEST(Csv, WithoutMarkersATableStillStandsOnLinesOfItsOwn) {
+    const Testing::Case cases[] = {
+        {L"Note:<table>Item\tA\n1\t2</table>tail", L"Note:\nItem,A\n1,2\ntail"},
+        {L"<table>a\n</table>b", L"a\nb"},
+        {L"x\n<table>a</table>\ny", L"x\na\n\ny"},
+    };
+    for (const auto& [markup, expected] : cases) {
+        CKvtFormatCsv csv(L',', false);
+        csv.OutputString(markup);
+        EXPECT_STREQ(csv.Buffer(), expected.c_str()) << testing::PrintToString(markup);
+    }
+}
+
 TEST(Csv, ACellThatSpansColumnsIsFollowedByEmptyFields) {
     CKvtFormatCsv csv(L',', false);
     csv.OutputString(L"<table><span=2>Total</span>\t12.25\na\t<span=3><b>b</b>c</span>\n");

@@ -143,6 +143,14 @@ TEST(TreeHtml, Cells) {
          L"<tr class='kvt-backcolor'><td>a</td></tr><tr class='kvt-backcolor'><td>b</td></tr>"
          L"<tr><td>c</td></tr>"},
         {L"\n\t\t<table>a\n\t\tb\nc", L"<tr><td>a</td></tr><tr><td>b</td></tr><tr></tr>"},
+        // Inline tags open across a TAB are closed with the cell and opened again in the next.
+        {L"<table><b>Total\t12.25</b>\t3",
+         L"<tr><td><span class='kvt-b'>Total</span></td>"
+         L"<td 'right'><span class='kvt-b'>12.25</span></td><td 'right'>3</td></tr>"},
+        {L"<table><red><i>a\t<blue>b</blue>\tc</i></red>d",
+         L"<tr><td><span class='kvt-red'><em>a</em></span></td>"
+         L"<td><span class='kvt-red'><em><span class='kvt-blue'>b</span></em></span></td>"
+         L"<td><span class='kvt-red'><em>c</em></span>d</td></tr>"},
         // Only a decimal number makes a cell numeric.
         {L"<table>Information\tnancy\t0x1A\t- 1\t-1.5e3\t .5 m\t+2\t0xy",
          L"<tr><td>Information</td><td>nancy</td><td>0x1A</td><td>- 1</td><td 'right'>-1.5e3</td>"

@@ -23,6 +23,14 @@ namespace {
 /// No double has more significant decimal digits than this.
 constexpr int kExactDigits = 767;
 
+/// The digits of the text "d.ddde+xx" from `first` to `last`, which it overwrites.
+Digits FromScientificText(char* first, char* last) {
+    char* const exponentMark = std::find(first, last, 'e');
+    int exponent = 0;
+    std::from_chars(exponentMark + (exponentMark[1] == '+' ? 2 : 1), last, exponent);
+    return {std::string(first, std::remove(first, exponentMark, '.')), exponent + 1};
+}
+
 /// The digits of a positive value, with a tie going to the even digit.
 Digits NearestDigits(double value, int count) {
     std::array<char, kExactDigits + 16> buffer;
@@ -30,12 +38,7 @@ Digits NearestDigits(double value, int count) {
     char* const last =
         std::to_chars(first, first + buffer.size(), value, std::chars_format::scientific, count - 1)
             .ptr;
-
-    // The text is "d.ddde+xx".
-    char* const exponentMark = std::find(first, last, 'e');
-    int exponent = 0;
-    std::from_chars(exponentMark + (exponentMark[1] == '+' ? 2 : 1), last, exponent);
-    return {std::string(first, std::remove(first, exponentMark, '.')), exponent + 1};
+    return FromScientificText(first, last);
 }
 
 /// How many decimal places a value other than zero has: as many as it has binary places.
@@ -45,18 +48,6 @@ int DecimalPlaces(double value) {
     const double fraction = std::frexp(std::abs(value), &exponent);
     const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, kBits));
     return std::max(kBits - std::countr_zero(mantissa) - exponent, 0);
-}
-
-void AddOneToLastDigit(Digits& number) {
-    for (auto digit = number.digits.rbegin(); digit != number.digits.rend(); ++digit) {
-        if (*digit != '9') {
-            ++*digit;
-            return;
-        }
-        *digit = '0';
-    }
-    number.digits.front() = '1';
-    ++number.pointPosition;
 }
 
 /// Whether a decimal number that is out of range is too large rather than too small.
@@ -71,6 +62,32 @@ bool Overflows(std::string_view number) {
 }
 
 }  // namespace
+
+void AddOneToLastDigit(Digits& number) {
+    for (auto digit = number.digits.rbegin(); digit != number.digits.rend(); ++digit) {
+        if (*digit != '9') {
+            ++*digit;
+            return;
+        }
+        *digit = '0';
+    }
+    number.digits.front() = '1';
+    ++number.pointPosition;
+}
+
+Digits ShortestDigits(double value) {
+    if (!std::isfinite(value)) throw std::domain_error("a value that is not finite has no digits");
+    if (value == 0) return {"0", 0, std::signbit(value)};
+    constexpr std::size_t kLongest = 32;  // "-d.dddddddddddddddde-xxx" and more
+    std::array<char, kLongest> buffer;
+    char* const first = buffer.data();
+    char* const last =
+        std::to_chars(first, first + buffer.size(), std::abs(value), std::chars_format::scientific)
+            .ptr;
+    Digits number = FromScientificText(first, last);
+    number.negative = value < 0;
+    return number;
+}
 
 Digits SignificantDigits(double value, int count) {
     if (!std::isfinite(value)) throw std::domain_error("a value that is not finite has no digits");

@@ -19,6 +19,13 @@ struct Digits {
 /// unless the value is finite.
 KVUTIL_API Digits SignificantDigits(double value, int count);
 
+/// The fewest significant digits that read back as the value. Throws `std::domain_error` unless
+/// the value is finite.
+KVUTIL_API Digits ShortestDigits(double value);
+
+/// Adds one to the last digit, carrying into a new leading digit when all are nines.
+KVUTIL_API void AddOneToLastDigit(Digits& number);
+
 /// The value in the form of "%.*g", with the decimal point of the current locale.
 KVUTIL_API CString GeneralNumberText(double value, int significantDigits);
 

@@ -1,14 +1,12 @@
 #include "kvutil/units/private/NumberWriters.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <iterator>
 #include <limits>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "kvutil/platform/Digits.h"
 #include "kvutil/platform/Locale.h"
@@ -91,40 +89,17 @@ void AppendEngString(double value, int figures, double zero, std::wstring& text)
     AppendWithPoint(number, point, text);
 }
 
-/// Adds one to the last digit, carrying into a new leading digit when all are nines.
-void AddOneToLastDigit(Digits& number) {
-    for (auto digit = number.digits.rbegin(); digit != number.digits.rend(); ++digit) {
-        if (*digit != '9') {
-            ++*digit;
-            return;
-        }
-        *digit = '0';
-    }
-    number.digits.front() = '1';
-    ++number.pointPosition;
-}
-
 /// The digits of the scientific form. A value typed as a tie at the last figure, such as 1.2345
 /// to four figures, goes up, as reports have always shown it, though its double lies a little
 /// below the tie; every other value is rounded from its exact digits.
 Digits ScientificDigits(double value, int figures) {
-    std::array<char, 32> buffer;
-    char* const first = buffer.data();
-    char* const last =
-        std::to_chars(first, first + buffer.size(), std::abs(value), std::chars_format::scientific)
-            .ptr;
-    // The shortest text that reads back as the value: "d.ddde+xx".
-    char* const exponentMark = std::find(first, last, 'e');
-    std::string typed(first, std::remove(first, exponentMark, '.'));
-    if (std::ssize(typed) != figures + 1 || typed.back() != '5') {
+    Digits typed = Platform::ShortestDigits(value);
+    if (std::ssize(typed.digits) != figures + 1 || typed.digits.back() != '5') {
         return Platform::SignificantDigits(value, figures);
     }
-    int exponent = 0;
-    std::from_chars(exponentMark + (exponentMark[1] == '+' ? 2 : 1), last, exponent);
-    typed.pop_back();
-    Digits number{std::move(typed), exponent + 1, value < 0};
-    AddOneToLastDigit(number);
-    return number;
+    typed.digits.pop_back();
+    Platform::AddOneToLastDigit(typed);
+    return typed;
 }
 
 CString SciString(double value, int figures, double zero) {

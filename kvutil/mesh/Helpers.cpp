@@ -184,8 +184,10 @@ void Helpers::CreateMeshFromTINSurface(Model& model, Member& member,
         member.faces.push_back({base(a), base(c), base(b)});
     }
     for (const auto& [u, v] : FindBoundaryEdges(triangles)) {
-        member.faces.push_back({top(u), top(v), base(u)});
-        member.faces.push_back({base(u), top(v), base(v)});
+        // The top crosses the edge from u to v, so its wall crosses it from v to u: every face is
+        // wound the way of the top.
+        member.faces.push_back({top(v), top(u), base(u)});
+        member.faces.push_back({top(v), base(u), base(v)});
     }
 }
 

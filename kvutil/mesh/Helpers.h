@@ -34,7 +34,9 @@ public:
     /// terrain id or a node that the model already has, the nodes under the terrain take the lowest
     /// free ids instead, in the order of the terrain ids. So no base node replaces a terrain node
     /// or another node of the model. Throws `std::out_of_range`, before anything is changed, for a
-    /// triangle that names an id that is not among the points.
+    /// triangle that names an id that is not among the points. All faces, the walls too, are wound
+    /// the way of the terrain's triangles: for triangles counter-clockwise seen from above, every
+    /// normal points out of the body.
     static void CreateMeshFromTINSurface(Model& model, Member& member,
                                          std::map<int, Vec3<double>> points,
                                          const std::vector<std::array<int, 3>>& triangles,

@@ -101,5 +101,45 @@ TEST(Helpers, BuildersKeepTheNodesThatTheModelHas) {
     EXPECT_NEAR(MeshedVolume(builder, second), 2, kVolumeTolerance);
 }
 
+/// Six times the volume that faces enclose, by the divergence theorem: positive when their normals
+/// point out of the body, negative when in, and meaningless when they are wound both ways.
+double SignedVolumeTimesSix(const Model& model, const Member& member) {
+    double sum = 0;
+    for (const auto& face : member.faces) {
+        const Vec3<double> a = model.nodes.at(face[0]).position;
+        const Vec3<double> b = model.nodes.at(face[1]).position;
+        const Vec3<double> c = model.nodes.at(face[2]).position;
+        sum += a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) +
+               a.z * (b.x * c.y - b.y * c.x);
+    }
+    return sum;
+}
+
+TEST(Helpers, TerrainBodyIsWoundOneWay) {
+    // A sloped terrain of three triangles over z = -2, wound counter-clockwise seen from above:
+    // every edge of the body is crossed once each way, and the faces enclose the prism's volume.
+    const std::map<int, Vec3<double>> points = {
+        {5, {0, 0, 1}}, {-3, {2, 0, 2}}, {7, {2, 2, 3}}, {1, {0, 2, 1}}, {9, {1, 3, 2}}};
+    const std::vector<std::array<int, 3>> triangles = {{5, -3, 7}, {5, 7, 1}, {1, 7, 9}};
+    Model model;
+    Member terrain = Helpers::CreateMember(1, 0.5, 1e-3);
+    Helpers::CreateMeshFromTINSurface(model, terrain, points, triangles, -2, 0.5);
+
+    std::map<std::pair<unsigned int, unsigned int>, int> directed;
+    for (const auto& face : terrain.faces) {
+        for (int k = 0; k < 3; ++k)
+            ++directed[{face[k], face[(k + 1) % 3]}];
+    }
+    for (const auto& [edge, uses] : directed) {
+        EXPECT_EQ(uses, 1) << edge.first << "-" << edge.second;
+        EXPECT_EQ(directed.count({edge.second, edge.first}), 1u)
+            << edge.first << "-" << edge.second;
+    }
+    // Each triangle's prism: its plan area times the mean height of its corners over the base.
+    // Plan areas 2, 2 and 1; mean heights (3 + 4 + 5) / 3, (3 + 5 + 3) / 3, (3 + 5 + 4) / 3.
+    const double prisms = 2 * 4.0 + 2 * 11.0 / 3 + 1 * 4.0;
+    EXPECT_NEAR(SignedVolumeTimesSix(model, terrain) / 6, prisms, 1e-12);
+}
+
 }  // namespace
 }  // namespace Korva::Util::Mesh

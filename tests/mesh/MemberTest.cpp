@@ -243,8 +243,8 @@ TEST(Helpers, BoxesAndTerrainsAreNumberedInOrder) {
         ground, terrain, {{1, {0, 0, 1}}, {2, {1, 0, 1}}, {3, {0, 1, 2}}}, {{1, 2, 3}}, -5, 0.5);
     EXPECT_EQ(ground.nodes[7].position, (Vec3<double>{0, 1, -5}));
     EXPECT_THAT(terrain.faces,
-                ElementsAre(Face{1, 2, 3}, Face{5, 7, 6}, Face{1, 2, 5}, Face{5, 2, 6},
-                            Face{3, 1, 7}, Face{7, 1, 5}, Face{2, 3, 6}, Face{6, 3, 7}));
+                ElementsAre(Face{1, 2, 3}, Face{5, 7, 6}, Face{2, 1, 5}, Face{2, 5, 6},
+                            Face{1, 3, 7}, Face{1, 7, 5}, Face{3, 2, 6}, Face{3, 6, 7}));
 }
 
 TEST(VolumeFaces, ABoxHasSixRegionsWithTheNodesOfTheirEdges) {

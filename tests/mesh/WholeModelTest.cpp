@@ -264,6 +264,41 @@ TEST(WholeModel, BeamsThatCrossAtANarrowAngleNearTheirEndsStayJoined) {
     EXPECT_THAT(JunctionFaults(builder, MeshInFullMode(builder), 3e-4), IsEmpty());
 }
 
+/// A random building cut down to the members that met wrongly.
+struct Remnant {
+    unsigned int seed;
+    BuildingVariation variation;
+    std::vector<unsigned int> ids;
+    const char* what;
+};
+
+const Remnant kNarrowAngleRemnants[] = {
+    {200,
+     {1e-3, 5e-3},
+     {0, 6},
+     "in km, a wall meets a slab's edge at 9 degrees: its top edge, one grid unit off the "
+     "edge, was cut 6 grid units short of the crossing, beyond the tolerance of 5"},
+    {1530, {1, 1e-3}, {9, 10}, "a ramp passes the sill of a door in a wall at a narrow angle"},
+    {1770, {1, 1e-2}, {4, 7, 10, 11}, "a ramp and a wall meet at a narrow angle, beams on both"},
+};
+
+TEST(WholeModel, NarrowAngleJunctionsEndAtTheVertexThatTheyPass) {
+    for (const Remnant& remnant : kNarrowAngleRemnants) {
+        SCOPED_TRACE(remnant.what);
+        ModelBuilder builder = RandomBuilding(remnant.seed, remnant.variation).builder;
+        std::erase_if(builder.model.members, [&](const Member& member) {
+            return std::find(remnant.ids.begin(), remnant.ids.end(), member.id) ==
+                   remnant.ids.end();
+        });
+        ASSERT_EQ(builder.model.members.size(), remnant.ids.size());
+        // As close as elements may come without sharing nodes: well below the tolerance.
+        const double touch =
+            std::min(remnant.variation.toleranceMetres / 2,
+                     std::max(1e-5, 3 / (kGridScale * builder.placement.unitsPerMetre)));
+        EXPECT_THAT(JunctionFaults(builder, MeshInFullMode(builder), touch), IsEmpty());
+    }
+}
+
 TEST(WholeModel, RandomBuildingsAreJoinedAndKeepTheirAreas) {
     for (unsigned int seed = 0; seed < 20; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));

@@ -273,13 +273,8 @@ struct Remnant {
 };
 
 const Remnant kNarrowAngleRemnants[] = {
-    {200,
-     {1e-3, 5e-3},
-     {0, 6},
-     "in km, a wall meets a slab's edge at 9 degrees: its top edge, one grid unit off the "
-     "edge, was cut 6 grid units short of the crossing, beyond the tolerance of 5"},
     {1530, {1, 1e-3}, {9, 10}, "a ramp passes the sill of a door in a wall at a narrow angle"},
-    {1770, {1, 1e-2}, {4, 7, 10, 11}, "a ramp and a wall meet at a narrow angle, beams on both"},
+    {1770, {1, 1e-2}, {0, 4, 7, 10}, "a ramp meets a wall and the floor at narrow angles"},
 };
 
 TEST(WholeModel, NarrowAngleJunctionsEndAtTheVertexThatTheyPass) {

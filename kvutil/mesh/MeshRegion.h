@@ -128,6 +128,8 @@ private:
     bool PointIsOnPair(ClipperLib::IntPoint point, IndexPair pair) const;
     int AppendVertex(const Vertex_2D& vertex) const;
     std::vector<Polyline> PiecesInside(const std::vector<Polyline>& pieces) const;
+    bool ReachesVertexAlongEdge(ClipperLib::IntPoint cut, const Polyline& piece,
+                                const std::vector<Polyline>& pieces, int& index) const;
     int CrossingVertex(IndexPair first, IndexPair second);
     void SplitSegmentsCrossedBy(IndexPair pair);
     std::vector<int> VerticesAlong(const Polyline& piece, IndexPair ends) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 #include "kvutil/mesh/MeshRegion.h"
@@ -56,6 +57,50 @@ std::vector<Polyline> MeshRegion::SegmentsExcludingEdgeSegments(const Polyline& 
     return Without(segment, EdgeSegmentsCoincidentWithSegment(segment), toleranceSquared);
 }
 
+/// Where a piece is cut at an edge, short of a vertex that it passes within the tolerance: the
+/// vertex at which its own end lies on that edge, or an end of that edge. At a narrow angle the cut
+/// may lie far beyond the tolerance from that vertex, since a grid unit across is many along, and
+/// it would leave an edge hardly longer than the tolerance beside it. The piece ends at the vertex.
+bool MeshRegion::ReachesVertexAlongEdge(IntPoint cut, const Polyline& piece,
+                                        const std::vector<Polyline>& pieces, int& index) const {
+    const auto onEdge = [&](const IntPoint& point, const IndexPair& edge) {
+        return PointNearSegment(point, vertices[edge[0]].position, vertices[edge[1]].position,
+                                toleranceSquared) != Place::Off;
+    };
+    const Vec2<double> along = ToVec2(piece[1].position) - ToVec2(piece[0].position);
+    const auto nearLine = [&](int vertex) {
+        const double cross =
+            Cross(along, ToVec2(vertices[vertex].position) - ToVec2(piece[0].position));
+        return cross * cross <= static_cast<double>(toleranceSquared) * Dot(along, along);
+    };
+    double nearest = std::numeric_limits<double>::infinity();
+    const auto consider = [&](int vertex) {
+        const double distance = DistanceSquared(vertices[vertex].position, cut);
+        if (distance < nearest) {
+            nearest = distance;
+            index = vertex;
+        }
+    };
+    const auto alongEdge = [&](const IndexPair& edge) {
+        for (const int end : edge) {
+            if (nearLine(end)) consider(end);
+        }
+        for (const Polyline& original : pieces) {
+            for (const Vertex_2D& end : original) {
+                int vertex = -1;
+                if (onEdge(end.position, edge) && VertexExistsAt(end.position, vertex)) {
+                    consider(vertex);
+                }
+            }
+        }
+    };
+    int loop = 0;
+    int edge = 0;
+    if (PointIsOnOutline(cut, edge)) alongEdge({outline[edge], Next(outline, edge)});
+    if (PointIsOnVoid(cut, loop, edge)) alongEdge({voids[loop][edge], Next(voids[loop], edge)});
+    return nearest < std::numeric_limits<double>::infinity();
+}
+
 std::vector<Polyline> MeshRegion::PiecesInside(const std::vector<Polyline>& pieces) const {
     ClipperLib::Paths boundary{ClipperPath(outline)};
     for (const std::vector<int>& loop : voids) {
@@ -74,9 +119,13 @@ std::vector<Polyline> MeshRegion::PiecesInside(const std::vector<Polyline>& piec
         Polyline piece{{path.front(), 0}, {path.back(), 0}};
         if (LengthSquared(piece) < static_cast<double>(toleranceSquared)) continue;
 
+        const Polyline clipped = piece;
         IndexPair ends{-1, -1};
         for (const int end : {0, 1}) {
-            if (VertexExistsAt(piece[end].position, ends[end])) piece[end] = vertices[ends[end]];
+            if (VertexExistsAt(piece[end].position, ends[end]) ||
+                ReachesVertexAlongEdge(piece[end].position, clipped, pieces, ends[end])) {
+                piece[end] = vertices[ends[end]];
+            }
         }
         if (!EdgeExistsBetween(ends[0], ends[1])) inside.push_back(std::move(piece));
     }

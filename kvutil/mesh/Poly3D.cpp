@@ -9,6 +9,14 @@ namespace Korva::Util::Mesh {
 namespace {
 
 constexpr double kRepeatDistance = 1e-10;
+/// Far from the origin, coordinates are not as exact as `kRepeatDistance`: a point given twice may
+/// differ by the rounding of its coordinates, whatever the units.
+constexpr double kRelativeRepeatDistance = 1e-13;
+
+bool Repeats(const Vec3<double>& a, const Vec3<double>& b) {
+    const double reach = std::max(kRepeatDistance, kRelativeRepeatDistance * Norm(a));
+    return Norm(b - a) < reach;
+}
 
 void LowerSizes(Vertex_poly3D& vertex, const Vertex_poly3D& other) {
     Lower(vertex.meshSize, other.meshSize);
@@ -18,7 +26,7 @@ void LowerSizes(Vertex_poly3D& vertex, const Vertex_poly3D& other) {
 }  // namespace
 
 void Poly3D::add(const Vertex_poly3D& vertex) {
-    if (!vertices.empty() && Norm(vertex.position - vertices.back().position) < kRepeatDistance) {
+    if (!vertices.empty() && Repeats(vertices.back().position, vertex.position)) {
         Vertex_poly3D& last = vertices.back();
         last.isNode = vertex.isNode;
         last.useMeshSize = vertex.useMeshSize;

@@ -33,7 +33,8 @@ struct KVUTIL_API Poly3D {
     std::vector<PartnerStation> partnerStations;
     std::vector<CompositeSpan> compositeSpans;
 
-    /// Appends `vertex`. One that repeats the last vertex gives it its flags and its smaller sizes
+    /// Appends `vertex`. One that repeats the last vertex, to within 1e-10 model units or the
+    /// rounding of coordinates far from the origin, gives it its flags and its smaller sizes
     /// instead.
     void add(const Vertex_poly3D& vertex);
 

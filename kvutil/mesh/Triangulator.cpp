@@ -16,8 +16,10 @@ using MeshKit::Point2;
 using Failure = Triangulator::triangulation_failure_runtime_exception;
 using Triangle = std::array<unsigned int, 3>;
 
-/// The least by which the two short sides of a triangle must exceed the long one.
-constexpr double kSliverExcess = 1e-5;
+/// The least by which the two short sides of a triangle must exceed the long one, as a share of it,
+/// so that a triangle is judged by its shape in any units: a long side of 2 must be exceeded by
+/// 1e-5.
+constexpr double kSliverExcess = 5e-6;
 
 /// A set of polygons with its vertices in one running sequence.
 struct FlatPolygons {
@@ -68,7 +70,7 @@ bool IsSliver(const Triangle& triangle, const std::vector<Point2>& points) {
         sides[k] = Norm(Vec2<double>{to[0] - from[0], to[1] - from[1]});
     }
     std::iter_swap(std::max_element(sides.begin(), sides.end()), sides.rbegin());
-    return std::abs(sides[0] + sides[1] - sides[2]) < kSliverExcess;
+    return std::abs(sides[0] + sides[1] - sides[2]) < kSliverExcess * sides[2];
 }
 
 std::vector<Triangle> TriangulateWithConstraints(const std::vector<Point2>& points,

@@ -45,7 +45,7 @@ public:
     ///
     /// With `clip`, only triangles inside an odd number of closed outlines of edges are kept.
     /// Without it they cover the convex hull, except for slivers whose two short sides exceed the
-    /// long one by less than 1e-5: a length, so very small triangles are dropped too.
+    /// long one by less than 5e-6 of its length, in any units.
     ///
     /// Throws when an edge names a point that is missing, or without `clip` when there are none.
     static std::vector<std::array<unsigned int, 3>> Triangulate(

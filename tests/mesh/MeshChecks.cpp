@@ -22,12 +22,6 @@ struct Element {
     const Point& Corner(std::size_t k) const { return corners[k % corners.size()]; }
     std::size_t EdgeCount() const { return corners.size() == 2 ? 1 : corners.size(); }
 
-    /// Within `sameNode` metres, the host's tolerance.
-    bool HasNodeAt(const Point& p, double sameNode) const {
-        return std::any_of(corners.begin(), corners.end(),
-                           [&](const Point& corner) { return Norm(corner - p) < sameNode; });
-    }
-
     bool Touches(const Point& p, const Point& q, double touch) const {
         for (std::size_t k = 0; k < EdgeCount(); ++k) {
             if (NearestApproach(p, q, Corner(k), Corner(k + 1)).distance < touch) return true;
@@ -91,13 +85,45 @@ std::map<std::array<int, 3>, std::vector<const Element*>> ByCell(
     return cells;
 }
 
-/// The middle of an edge of `a` that meets `b` wrongly.
-std::optional<Point> Clash(const Element& a, const Element& b, double touch, double sameNode) {
+/// The nodes of each member, sorted along x.
+class NodeIndex {
+public:
+    explicit NodeIndex(const std::vector<Element>& elements) {
+        for (const Element& element : elements) {
+            std::vector<Point>& nodes = m_nodes[element.id];
+            nodes.insert(nodes.end(), element.corners.begin(), element.corners.end());
+        }
+        for (auto& [id, nodes] : m_nodes) {
+            std::sort(nodes.begin(), nodes.end(), ByX);
+        }
+    }
+
+    /// Whether member `id` has a node within `sameNode` metres of `p`, the host's tolerance.
+    bool HasNodeAt(unsigned int id, const Point& p, double sameNode) const {
+        const std::vector<Point>& nodes = m_nodes.at(id);
+        const auto first =
+            std::lower_bound(nodes.begin(), nodes.end(), p - Point{sameNode, 0, 0}, ByX);
+        const auto last = std::upper_bound(first, nodes.end(), p + Point{sameNode, 0, 0}, ByX);
+        return std::any_of(first, last,
+                           [&](const Point& node) { return Norm(node - p) < sameNode; });
+    }
+
+private:
+    static bool ByX(const Point& a, const Point& b) { return a.x < b.x; }
+
+    std::map<unsigned int, std::vector<Point>> m_nodes;
+};
+
+/// The middle of an edge of `a` that meets `b` wrongly. An edge whose ends are both nodes of the
+/// other member runs along a common edge, or crosses the other's elements where the other has a
+/// node between them, which an edge of the other then shows.
+std::optional<Point> Clash(const Element& a, const Element& b, const NodeIndex& nodes, double touch,
+                           double sameNode) {
     for (std::size_t k = 0; k < a.EdgeCount(); ++k) {
         const Point& p = a.Corner(k);
         const Point& q = a.Corner(k + 1);
         const Point middle = (p + q) / 2.0;
-        const int shared = b.HasNodeAt(p, sameNode) + b.HasNodeAt(q, sameNode);
+        const int shared = nodes.HasNodeAt(b.id, p, sameNode) + nodes.HasNodeAt(b.id, q, sameNode);
         if (shared == 0 ? b.Touches(p, q, touch)
                         : shared == 1 && b.Touches(middle, middle, touch)) {
             return middle;
@@ -143,12 +169,14 @@ std::vector<std::string> JunctionFaults(const ModelBuilder& builder, const Meshe
     }
 
     const std::vector<Element> elements = ElementsOf(builder, meshes, touch);
+    const NodeIndex nodes(elements);
     std::set<std::pair<unsigned int, unsigned int>> reported;
     for (const auto& [cell, inCell] : ByCell(elements)) {
         for (const Element* a : inCell) {
             for (const Element* b : inCell) {
                 if (a->id == b->id || !a->box.Meets(b->box)) continue;
-                const std::optional<Point> at = Clash(*a, *b, touch, builder.toleranceMetres);
+                const std::optional<Point> at =
+                    Clash(*a, *b, nodes, touch, builder.toleranceMetres);
                 if (!at || !reported.insert(std::minmax(a->id, b->id)).second) continue;
                 std::ostringstream text;
                 text << "members " << a->id << " and " << b->id << " are not joined near (" << at->x

@@ -37,6 +37,17 @@ TEST(Poly3D, ARepeatedVertexGivesItsFlagsAndItsSmallerSizes) {
     EXPECT_THAT(poly.vertices, ElementsAre(OnAxis(1, 0.3, 0.2)));
 }
 
+TEST(Poly3D, APointGivenTwiceFarFromTheOriginRepeatsInAnyUnits) {
+    for (const double unitsPerMetre : {1.0, 1000.0, 1e-3}) {
+        const double x = 5412345.7 * unitsPerMetre;
+        Poly3D poly;
+        poly.add(OnAxis(x));
+        poly.add(OnAxis(std::nextafter(std::nextafter(x, 0.0), 0.0)));  // as rounding leaves it
+        poly.add(OnAxis(x + 2 * unitsPerMetre));
+        EXPECT_EQ(poly.vertices.size(), 2u) << unitsPerMetre << " units per metre";
+    }
+}
+
 TEST(Poly3D, InsertsOnlyWhatIsStrictlyWithinTheTolerance) {
     Poly3D poly{{OnAxis(0, 1, 0.1), OnAxis(2, 1, 0.3)}, {}, {}};
     EXPECT_EQ(poly.insertVertex(OnAxis(2.25), 0.25), -1);

@@ -115,9 +115,16 @@ TEST(Triangulator, SkipsCrossingEdgesAndDropsSlivers) {
     EXPECT_TRUE(HasEdge(triangles, 0U, 2U));
     EXPECT_EQ(Area(triangles, kite), 10);
 
-    // The short sides exceed the long one by about the square of the height.
-    EXPECT_EQ(Triangulator::Triangulate({{0, 0}, {2, 0}, {1, 0.0031}}, {}, false).size(), 0);
-    EXPECT_EQ(Triangulator::Triangulate({{0, 0}, {2, 0}, {1, 0.0032}}, {}, false).size(), 1);
+    // The short sides exceed the long one by about the square of the height, and a triangle is
+    // judged by its shape in any units.
+    for (const double scale : {1.0, 1e-3, 1e3}) {
+        const auto count = [&](double height) {
+            const Points points{{0, 0}, {2 * scale, 0}, {scale, height * scale}};
+            return Triangulator::Triangulate(points, {}, false).size();
+        };
+        EXPECT_EQ(count(0.0031), 0) << "scaled by " << scale;
+        EXPECT_EQ(count(0.0032), 1) << "scaled by " << scale;
+    }
 }
 
 TEST(Triangulator, RandomStarsAreCoveredExactly) {

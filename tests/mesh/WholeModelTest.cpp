@@ -264,6 +264,36 @@ TEST(WholeModel, BeamsThatCrossAtANarrowAngleNearTheirEndsStayJoined) {
     EXPECT_THAT(JunctionFaults(builder, MeshInFullMode(builder), 3e-4), IsEmpty());
 }
 
+/// A random building cut down to the members that met wrongly.
+struct Remnant {
+    unsigned int seed;
+    BuildingVariation variation;
+    std::vector<unsigned int> ids;
+    const char* what;
+};
+
+const Remnant kNarrowAngleRemnants[] = {
+    {1530, {1, 1e-3}, {9, 10}, "a ramp passes the sill of a door in a wall at a narrow angle"},
+    {1770, {1, 1e-2}, {0, 4, 7, 10}, "a ramp meets a wall and the floor at narrow angles"},
+};
+
+TEST(WholeModel, NarrowAngleJunctionsEndAtTheVertexThatTheyPass) {
+    for (const Remnant& remnant : kNarrowAngleRemnants) {
+        SCOPED_TRACE(remnant.what);
+        ModelBuilder builder = RandomBuilding(remnant.seed, remnant.variation).builder;
+        std::erase_if(builder.model.members, [&](const Member& member) {
+            return std::find(remnant.ids.begin(), remnant.ids.end(), member.id) ==
+                   remnant.ids.end();
+        });
+        ASSERT_EQ(builder.model.members.size(), remnant.ids.size());
+        // As close as elements may come without sharing nodes: well below the tolerance.
+        const double touch =
+            std::min(remnant.variation.toleranceMetres / 2,
+                     std::max(1e-5, 3 / (kGridScale * builder.placement.unitsPerMetre)));
+        EXPECT_THAT(JunctionFaults(builder, MeshInFullMode(builder), touch), IsEmpty());
+    }
+}
+
 TEST(WholeModel, RandomBuildingsAreJoinedAndKeepTheirAreas) {
     for (unsigned int seed = 0; seed < 20; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));

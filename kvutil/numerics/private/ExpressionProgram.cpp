@@ -1,5 +1,6 @@
 #include "kvutil/numerics/private/ExpressionProgram.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -307,14 +308,14 @@ double Program::RunSteps(CEvaluate::ErrorCode& error) {
 
 void Program::Reset(const std::vector<CSymbol>& symbols, std::size_t tokens) {
     m_symbolCount = symbols.size();
-    m_cells.clear();
-    m_isConstant.clear();
     m_steps.clear();
     m_result = 0;
     m_resultIsLastStep = false;
     m_fused = __builtin_cpu_supports("fma") != 0;
-    m_cells.reserve(symbols.size() + tokens);
-    m_isConstant.reserve(symbols.size() + tokens);
+    // No token adds more than one cell.
+    m_cellCount = 0;
+    m_cells.resize(std::max(m_cells.size(), symbols.size() + tokens));
+    m_isConstant.resize(m_cells.size());
     m_steps.reserve(tokens);
     for (const CSymbol& symbol : symbols) {
         AddCell(symbol.value, false);
@@ -322,9 +323,14 @@ void Program::Reset(const std::vector<CSymbol>& symbols, std::size_t tokens) {
 }
 
 Program::Cell Program::AddCell(double value, bool constant) {
-    m_cells.push_back(value);
-    m_isConstant.push_back(constant);
-    return static_cast<Cell>(m_cells.size() - 1);
+    if (m_cellCount == m_cells.size()) {
+        m_cells.push_back(value);
+        m_isConstant.push_back(constant);
+    } else {
+        m_cells[m_cellCount] = value;
+        m_isConstant[m_cellCount] = constant;
+    }
+    return static_cast<Cell>(m_cellCount++);
 }
 
 Program::Cell Program::AddConstant(double value) {

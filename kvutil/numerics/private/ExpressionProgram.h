@@ -106,6 +106,7 @@ private:
     Cell AddCell(double value, bool constant);
 
     std::size_t m_symbolCount = 0;
+    std::size_t m_cellCount = 0;  ///< of the program; the vectors may hold more
     std::vector<double> m_cells;
     std::vector<std::uint8_t> m_isConstant;  // not `bool`, whose vector is slow to grow
     std::vector<Step> m_steps;

@@ -322,21 +322,6 @@ void Program::Reset(const std::vector<CSymbol>& symbols, std::size_t tokens) {
     }
 }
 
-Program::Cell Program::AddCell(double value, bool constant) {
-    if (m_cellCount == m_cells.size()) {
-        m_cells.push_back(value);
-        m_isConstant.push_back(constant);
-    } else {
-        m_cells[m_cellCount] = value;
-        m_isConstant[m_cellCount] = constant;
-    }
-    return static_cast<Cell>(m_cellCount++);
-}
-
-Program::Cell Program::AddConstant(double value) {
-    return AddCell(value, true);
-}
-
 Program::Cell Program::AddStep(Code operation, Cell a, Cell b) {
     Step step{nullptr, a, b, 0, AddCell(0, false), operation, FirstOf(operation), Then::Nothing};
     if (step.first == First::Power && m_isConstant[b]) step.first = PowerBy(m_cells[b]);

@@ -32,7 +32,7 @@ public:
     /// constants and steps.
     void Reset(const std::vector<CSymbol>& symbols, std::size_t tokens);
 
-    Cell AddConstant(double value);
+    Cell AddConstant(double value) { return AddCell(value, true); }
 
     /// Gives the cell of the result. A function of one argument takes it as both `a` and `b`.
     /// What depends on no symbol is worked out at once.
@@ -103,7 +103,16 @@ private:
     double RunSteps(CEvaluate::ErrorCode& error);
     void SetKernel(Step& step) const;
 
-    Cell AddCell(double value, bool constant);
+    Cell AddCell(double value, bool constant) {
+        if (m_cellCount == m_cells.size()) {
+            m_cells.push_back(value);
+            m_isConstant.push_back(constant);
+        } else {
+            m_cells[m_cellCount] = value;
+            m_isConstant[m_cellCount] = constant;
+        }
+        return static_cast<Cell>(m_cellCount++);
+    }
 
     std::size_t m_symbolCount = 0;
     std::size_t m_cellCount = 0;  ///< of the program; the vectors may hold more

@@ -340,6 +340,8 @@ std::wstring Process(CString& input) {
     // Only now, so that the groups of two arguments do not multiply.
     const wchar_t separator = ListSeparator();
     ReplaceAll(text, {&separator, 1}, L")("sv, held);
+    // Every sign is a minus.
+    if (!held.Has(L'-')) return text;
     MarkLeadingSigns(text);
     if (text.find(kSignMark) != std::wstring::npos) text = GroupSigns(text);
     return text;

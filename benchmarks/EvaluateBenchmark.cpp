@@ -81,9 +81,9 @@ void ParseOverValue(benchmark::State& state, const char* expression) {
 
 BENCHMARK_CAPTURE(ParseOverValue, increment, "x+1");
 BENCHMARK_CAPTURE(Value, linear, "2*x+1");
-// Unlike the baseline's x*x*x, our cube is correctly rounded: with a fused multiply-add it is
-// checked in a few steps, and some 13% of bases, those whose cube lies near a midpoint between
-// two doubles, take a slower way.
+// Unlike the baseline's x*x*x, our cube is rounded once: with a fused multiply-add it is checked
+// in a few steps, and some 13% of bases, those whose cube lies near a midpoint between two
+// doubles, take a slower way, most of them `std::pow`.
 BENCHMARK_CAPTURE(Value, bare_cube, "x^3");
 BENCHMARK_CAPTURE(Value, bare_cube_near_a_midpoint, "x^3", 0x1.ff78e7fd797bep+0);
 BENCHMARK_CAPTURE(Value, arithmetic, "(a+b)*(c-x)/(a*b+c)-x/a");

@@ -1,5 +1,5 @@
-// CEvaluate::Value against muParser on the same expressions. The ratio should stay below 2,
-// and the allocations at 0. Then CEvaluate::Parse of a short text against one Value of it: a text
+// CEvaluate::Value against muParser on the same expressions. The ratio should stay below 1, and
+// the allocations at 0. Then CEvaluate::Parse of a short text against one Value of it: a text
 // is parsed once and evaluated often, but parsing must still be cheap enough for a table of
 // expressions to be parsed as the user types; the ratio should stay below 50.
 
@@ -19,12 +19,12 @@ using namespace Korva;
 
 thread_local int allocations = 0;
 
-void Value(benchmark::State& state, const char* expression) {
+void Value(benchmark::State& state, const char* expression, double x = 0.83) {
     constexpr int kEvaluations = 20000;
     struct {
         const char* name;
         double value;
-    } symbols[] = {{"a", 1.7}, {"b", 0.31}, {"c", 12.9}, {"x", 0.83}};
+    } symbols[] = {{"a", 1.7}, {"b", 0.31}, {"c", 12.9}, {"x", x}};
 
     Util::CEvaluate ours;
     CString text = Platform::FromUtf8(expression);
@@ -81,8 +81,11 @@ void ParseOverValue(benchmark::State& state, const char* expression) {
 
 BENCHMARK_CAPTURE(ParseOverValue, increment, "x+1");
 BENCHMARK_CAPTURE(Value, linear, "2*x+1");
-// A bare cube or fourth power is just above 2: unlike the baseline's, ours is correctly rounded.
+// Unlike the baseline's x*x*x, our cube is rounded once: with a fused multiply-add it is checked
+// in a few steps, and some 13% of bases, those whose cube lies near a midpoint between two
+// doubles, take a slower way, most of them `std::pow`.
 BENCHMARK_CAPTURE(Value, bare_cube, "x^3");
+BENCHMARK_CAPTURE(Value, bare_cube_near_a_midpoint, "x^3", 0x1.ff78e7fd797bep+0);
 BENCHMARK_CAPTURE(Value, arithmetic, "(a+b)*(c-x)/(a*b+c)-x/a");
 BENCHMARK_CAPTURE(Value, functions, "2*sin(x)+max(a,b)^2");
 BENCHMARK_CAPTURE(Value, decay, "exp(-a*x)*cos(c*x)+sqrt(a^2+b^2)");

@@ -50,7 +50,7 @@ int CEvaluate::Parse(CString& text) {
 
 double CEvaluate::Value() {
     State& state = *m_state;
-    if (!state.compiled) {
+    if (!state.compiled) [[unlikely]] {
         if (state.error == kNoError) state.error = kEmptyExpression;
         return 0;
     }

@@ -205,6 +205,10 @@ TEST(Evaluate, EachOperationIsRoundedOnItsOwn) {
         {L"x*x-y/7", [](double x, double y) { return x * x - y / 7; }},
         {L"x^2*y+1", [](double x, double y) { return x * x * y + 1; }},
         {L"sqrt(x)*y", [](double x, double y) { return std::sqrt(x) * y; }},
+        {L"7/(x-y)", [](double x, double y) { return 7 / (x - y); }},
+        {L"y-x^3", [](double x, double y) { return y - std::pow(x, 3); }},
+        {L"y/x^4*2", [](double x, double y) { return y / std::pow(x, 4) * 2; }},
+        {L"3*x^3+y^4", [](double x, double y) { return 3 * std::pow(x, 3) + std::pow(y, 4); }},
     };
     std::mt19937 random(3);
     std::uniform_real_distribution<double> any(0.001, 1000);

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <vector>
 
 #include "kvutil/numerics/Evaluate.h"
@@ -10,23 +9,18 @@
 
 namespace Korva::Util::Expression {
 
-/// The powers of which engineering formulae are made, correctly rounded and several times faster
-/// than by `std::pow`. False for those that it leaves to `std::pow`.
-[[gnu::always_inline]] inline bool SmallPower(double base, double exponent, double& result) {
-    if (exponent == 2) {
-        result = base * base;
-        return true;
-    }
-    if (std::numeric_limits<long double>::digits < 64 || (exponent != 3 && exponent != 4)) {
-        return false;
-    }
-    const long double square = static_cast<long double>(base) * base;
-    const long double power = square * (exponent == 3 ? base : square);
-    result = static_cast<double>(power);
-    // Away from a tie between two doubles, `std::pow` is sure to round the same way.
-    constexpr long double kMargin = 1.125;
-    return static_cast<double>(result + (power - result) * kMargin) == result;
-}
+/// x^3 and x^4 correctly rounded, as engineering formulae use them, several times faster than by
+/// `std::pow`; for a power too close to the midpoint between two doubles to be sure of quickly,
+/// the value of `std::pow`, which may round it either way.
+double ExactCube(double base);
+double ExactFourthPower(double base);
+
+/// The same with the processor's fused multiply-add, for a processor that has one, and false where
+/// they leave the base to the functions above, which give the same value: zero, infinity, NaN, a
+/// base whose power would overflow or come near the least normal number, and a power that lies too
+/// close to the midpoint between two doubles for this quick way to be sure of its rounding.
+bool FusedCube(double base, double& power);
+bool FusedFourthPower(double base, double& power);
 
 /// An expression as a flat list of steps over numbered cells, which runs without recursion or
 /// allocation. The first cells hold the symbols; the others hold constants and the steps' results.
@@ -38,7 +32,7 @@ public:
     /// constants and steps.
     void Reset(const std::vector<CSymbol>& symbols, std::size_t tokens);
 
-    Cell AddConstant(double value);
+    Cell AddConstant(double value) { return AddCell(value, true); }
 
     /// Gives the cell of the result. A function of one argument takes it as both `a` and `b`.
     /// What depends on no symbol is worked out at once.
@@ -54,80 +48,80 @@ public:
 
     /// Sets `error` when a function's argument is outside its domain; never clears it.
     double Run(CEvaluate::ErrorCode& error) {
-        // This loop calls nothing, so no registers need saving, which would be a large part of a
-        // short expression's time.
-        double value = 0;
-        for (const Step& step : m_steps) {
-            if (!RunQuickly(step, value)) [[unlikely]] {
-                return RunFrom(&step, error);
-            }
+        // Many formulae are one step, which needs no loop and no registers saved for it.
+        if (m_steps.size() == 1 && m_resultIsLastStep) {
+            return m_steps.front().kernel(m_cells.data(), m_steps.front(), error);
         }
-        // Not read back from memory, which would wait for the store just made.
-        return m_resultIsLastStep ? value : m_cells[m_result];
+        return RunSteps(error);
     }
 
-private:
-    /// One operation, or two: the second, if any, takes the first's value, which never leaves a
-    /// register, and the cell `c` (left or right of it as the expression has them). Each is
-    /// rounded to double as it would be on its own, so a pair gives exactly what two steps give.
-    struct Step {
-        Code operation;
-        Cell a;
-        Cell b;
-        Cell result;
-        Code then = kNoOperation;
-        Cell c = 0;
-        bool valueOnLeft = true;
+    /// What a step does first.
+    enum class First : std::uint8_t {
+        Add,
+        Subtract,
+        Multiply,
+        Divide,
+        Square,       ///< a^2
+        Cube,         ///< a^3
+        FourthPower,  ///< a^4
+        Power,        ///< a^b, where b is known only when the program runs
+        Function,     ///< any other operation
     };
 
-    static constexpr Code kNoOperation = Code::Number;
+    /// What a step does then, with the value of `First` and the cell `c`, on the left of it or on
+    /// the right as the expression has them. A sum or a product takes the value first either way,
+    /// which gives the same number, and where both are NaN, the NaN of the value.
+    enum class Then : std::uint8_t {
+        Nothing,
+        Add,           ///< value + c
+        Subtract,      ///< value - c
+        Multiply,      ///< value * c
+        Divide,        ///< value / c
+        SubtractFrom,  ///< c - value
+        DivideInto,    ///< c / value
+    };
 
-    static constexpr bool IsBasic(Code operation) {
-        return operation == Code::Multiply || operation == Code::Add ||
-               operation == Code::Subtract || operation == Code::Divide;
-    }
+    struct Step;
+    /// Works out one step, each kind by code of its own, so that a step costs one call.
+    using Kernel = double (*)(const double* cells, const Step& step, CEvaluate::ErrorCode& error);
 
-    [[gnu::always_inline]] static double Basic(Code operation, double a, double b) {
-        if (operation == Code::Multiply) return a * b;
-        if (operation == Code::Add) return a + b;
-        if (operation == Code::Subtract) return a - b;
-        return a / b;
-    }
+    /// One operation, or two: the second, if any, takes the first's value, which never leaves a
+    /// register. Each is rounded to double as it would be on its own, so a pair gives exactly
+    /// what two steps give.
+    struct Step {
+        Kernel kernel;
+        Cell a;
+        Cell b;
+        Cell c;
+        Cell result;
+        Code operation;  ///< that of `First::Function`
+        First first;
+        Then then;
+    };
 
-    /// The value of the second operation of `step`, given that of the first.
-    [[gnu::always_inline]] double Then(const Step& step, double value) const {
-        if (step.then == kNoOperation) return value;
-        const double c = m_cells[step.c];
-        return step.valueOnLeft ? Basic(step.then, value, c) : Basic(step.then, c, value);
-    }
+private:
+    double RunSteps(CEvaluate::ErrorCode& error);
+    void SetKernel(Step& step) const;
 
-    /// False for a step that needs `Apply`.
-    [[gnu::always_inline]] bool RunQuickly(const Step& step, double& result) {
-        const double a = m_cells[step.a];
-        const double b = m_cells[step.b];
-        double value;
-        if (IsBasic(step.operation)) {
-            value = Basic(step.operation, a, b);
-        } else if (step.operation != Code::Power || !SmallPower(a, b, value)) {
-            return false;
+    Cell AddCell(double value, bool constant) {
+        if (m_cellCount == m_cells.size()) {
+            m_cells.push_back(value);
+            m_isConstant.push_back(constant);
+        } else {
+            m_cells[m_cellCount] = value;
+            m_isConstant[m_cellCount] = constant;
         }
-        result = Then(step, value);
-        m_cells[step.result] = result;
-        return true;
+        return static_cast<Cell>(m_cellCount++);
     }
-
-    double RunFrom(const Step* first, CEvaluate::ErrorCode& error);
-    void RunStep(const Step& step, CEvaluate::ErrorCode& error);
-    static double Apply(Code operation, double a, double b, CEvaluate::ErrorCode& error);
-
-    Cell AddCell(double value, bool constant);
 
     std::size_t m_symbolCount = 0;
+    std::size_t m_cellCount = 0;  ///< of the program; the vectors may hold more
     std::vector<double> m_cells;
     std::vector<std::uint8_t> m_isConstant;  // not `bool`, whose vector is slow to grow
     std::vector<Step> m_steps;
     Cell m_result = 0;
     bool m_resultIsLastStep = false;
+    bool m_fused = false;  ///< whether the processor has a fused multiply-add
 };
 
 }  // namespace Korva::Util::Expression

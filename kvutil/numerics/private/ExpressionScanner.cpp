@@ -71,31 +71,62 @@ bool AwaitsExponent(std::wstring_view operand) {
     return operand.ends_with(L'e') && StartsWithNumber(WithoutSign(operand));
 }
 
-/// Whether some keyword starts with the character.
-constexpr bool MayStartKeyword(wchar_t c) {
-    for (const Keyword& keyword : kKeywords) {
-        if (keyword.text.front() == c) return true;
+/// Whether `rest` starts with `keyword`, compared here rather than by the C library, as keywords
+/// are short.
+constexpr bool StartsWith(std::wstring_view rest, std::wstring_view keyword) {
+    if (rest.size() < keyword.size()) return false;
+    for (std::size_t i = 0; i < keyword.size(); ++i) {
+        if (rest[i] != keyword[i]) return false;
     }
-    return false;
+    return true;
 }
+
+/// For each character below 128, the keywords that start with it, in the order of `kKeywords`.
+class KeywordsByFirst {
+public:
+    constexpr KeywordsByFirst() {
+        for (std::size_t k = 0; k < std::size(kKeywords); ++k) {
+            List& list = m_lists[static_cast<std::size_t>(kKeywords[k].text.front())];
+            list.keywords[list.count++] = static_cast<std::uint8_t>(k);
+        }
+    }
+
+    /// The first keyword that `rest` starts with, or null.
+    constexpr const Keyword* Find(std::wstring_view rest) const {
+        const wchar_t first = rest.front();
+        if (first < 0 || static_cast<std::size_t>(first) >= std::size(m_lists)) return nullptr;
+        const List& list = m_lists[static_cast<std::size_t>(first)];
+        for (std::size_t i = 0; i < list.count; ++i) {
+            const Keyword& keyword = kKeywords[list.keywords[i]];
+            if (StartsWith(rest, keyword.text)) return &keyword;
+        }
+        return nullptr;
+    }
+
+    constexpr bool MayStart(wchar_t c) const {
+        return c >= 0 && static_cast<std::size_t>(c) < std::size(m_lists) &&
+               m_lists[static_cast<std::size_t>(c)].count > 0;
+    }
+
+private:
+    static constexpr std::size_t kMostWithOneFirst = 8;  // those that start with "a"
+
+    struct List {
+        std::uint8_t count = 0;
+        std::uint8_t keywords[kMostWithOneFirst] = {};
+    };
+
+    List m_lists[128];
+};
+
+constexpr KeywordsByFirst kKeywordsByFirst;
 
 /// The keyword that `rest` starts with, unless its first character belongs to `operand`.
 const Keyword* FindKeyword(std::wstring_view operand, std::wstring_view rest) {
-    static constexpr auto kStarts = [] {
-        std::array<bool, 128> starts{};
-        for (std::size_t c = 0; c < starts.size(); ++c) {
-            starts[c] = MayStartKeyword(static_cast<wchar_t>(c));
-        }
-        return starts;
-    }();
     const wchar_t first = rest.front();
-    if (first < 0 || static_cast<std::size_t>(first) >= kStarts.size() || !kStarts[first]) {
-        return nullptr;
-    }
+    if (!kKeywordsByFirst.MayStart(first)) return nullptr;
     if ((first == L'+' || first == L'-') && AwaitsExponent(operand)) return nullptr;
-    const Keyword* found = std::ranges::find_if(
-        kKeywords, [rest](const Keyword& keyword) { return rest.starts_with(keyword.text); });
-    return found != std::end(kKeywords) ? found : nullptr;
+    return kKeywordsByFirst.Find(rest);
 }
 
 /// Finds what each sign applies to: an operand and the powers that follow it, since a sign binds
@@ -236,17 +267,12 @@ wchar_t ListSeparator() {
 /// A set of characters below 128.
 class CharacterSet {
 public:
-    void Add(wchar_t c) { m_bits[c / kWord] |= std::uint64_t{1} << (c % kWord); }
-    bool Has(wchar_t c) const { return (m_bits[c / kWord] >> (c % kWord) & 1) != 0; }
-
-    /// Those that `text` holds.
-    static CharacterSet Of(std::wstring_view text) {
-        CharacterSet held;
-        for (const wchar_t c : text) {
-            if (c >= 0 && c < kSize) held.Add(c);
-        }
-        return held;
+    /// Ignores those from 128 on.
+    void Add(wchar_t c) {
+        if (c >= 0 && c < kSize) m_bits[c / kWord] |= std::uint64_t{1} << (c % kWord);
     }
+    /// Only for those below 128.
+    bool Has(wchar_t c) const { return (m_bits[c / kWord] >> (c % kWord) & 1) != 0; }
 
 private:
     static constexpr wchar_t kWord = 64;
@@ -268,20 +294,36 @@ void ReplaceFound(std::wstring& text, std::wstring_view from, std::wstring_view 
 }
 
 /// Replaces every `from` from left to right, as `CString::Replace` does, but copies nothing when
-/// there is none. `held` tells which characters the text may hold; `from` starts with one below
-/// 128.
+/// there is none. `held` tells which characters the text may hold; `from` starts and ends with
+/// characters below 128.
 inline void ReplaceAll(std::wstring& text, std::wstring_view from, std::wstring_view to,
                        const CharacterSet& held) {
-    if (held.Has(from.front())) ReplaceFound(text, from, to);
+    if (held.Has(from.front()) && held.Has(from.back())) ReplaceFound(text, from, to);
 }
 
-/// The text with one group for each argument, and with its signs marked and grouped.
-std::wstring Process(CString input) {
-    input.Remove(L' ');
-    std::wstring text = std::move(input.MakeLower()).str();
+/// The text without blanks and in lower case, as `CString::Remove` and `CString::MakeLower` make
+/// it, and the characters that it holds. `input` is left empty.
+std::wstring Compact(CString& input, CharacterSet& held) {
+    std::wstring text = std::move(input).str();
+    std::size_t kept = 0;
+    for (const wchar_t c : text) {
+        if (c == L' ') continue;
+        const wchar_t lower = Platform::ToLower(c);
+        held.Add(lower);
+        text[kept++] = lower;
+    }
+    text.resize(kept);
+    return text;
+}
+
+/// The text with one group for each argument, and with its signs marked and grouped. `input` is
+/// left empty.
+std::wstring Process(CString& input) {
     // A replacement only ever adds characters that the text held already, and '*', '(', ')' and
-    // the sign mark, which begin none of the later patterns but "(" and ")".
-    CharacterSet held = CharacterSet::Of(text);
+    // the sign mark, which begin none of the later patterns but "(" and ")", and the "ad" and "sub"
+    // of "logadd" and "logsub", which end none.
+    CharacterSet held;
+    std::wstring text = Compact(input, held);
     using namespace std::string_view_literals;
     ReplaceAll(text, L")("sv, L")*("sv, held);
     ReplaceAll(text, L"log+"sv, L"logadd"sv, held);
@@ -298,13 +340,26 @@ std::wstring Process(CString input) {
     // Only now, so that the groups of two arguments do not multiply.
     const wchar_t separator = ListSeparator();
     ReplaceAll(text, {&separator, 1}, L")("sv, held);
+    // Every sign is a minus.
+    if (!held.Has(L'-')) return text;
     MarkLeadingSigns(text);
-    return text.find(kSignMark) == std::wstring::npos ? text : GroupSigns(text);
+    if (text.find(kSignMark) != std::wstring::npos) text = GroupSigns(text);
+    return text;
 }
 
 /// Reads the whole operand as a decimal number. Only these characters may appear: the C library
 /// would also take 0x1 as hexadecimal, and stop short at a zero character.
 std::optional<double> ReadNumber(std::wstring_view operand) {
+    // A whole number of up to 15 digits is exactly a double.
+    constexpr std::size_t kExactDigits = 15;
+    if (!operand.empty() && operand.size() <= kExactDigits &&
+        std::ranges::all_of(operand, Platform::IsDigit<wchar_t>)) {
+        std::int64_t whole = 0;
+        for (const wchar_t digit : operand) {
+            whole = 10 * whole + (digit - L'0');
+        }
+        return static_cast<double>(whole);
+    }
     const auto isNumberCharacter = [](wchar_t c) {
         return Platform::IsDigit(c) || c == L'.' || c == L'e' || c == L'+' || c == L'-';
     };
@@ -328,8 +383,9 @@ std::optional<double> ReadNumber(std::wstring_view operand) {
 }
 
 Token NameToken(std::wstring_view name, std::vector<CSymbol>& symbols) {
-    if (name == L"pi") return {Code::Number, std::numbers::pi};
-    if (name == L"g") return {Code::Number, kGravity};
+    using namespace std::string_view_literals;
+    if (name == L"pi"sv) return {Code::Number, std::numbers::pi};
+    if (name == L"g"sv) return {Code::Number, kGravity};
     return {Code::Symbol, static_cast<double>(FindOrAddSymbol(symbols, name))};
 }
 
@@ -376,10 +432,10 @@ std::size_t FindOrAddSymbol(std::vector<CSymbol>& symbols, std::wstring_view nam
 }
 
 bool CreateStack(CString& text, std::vector<CSymbol>& symbols, std::vector<Token>& tokens) {
-    std::wstring marked = Process(std::move(text));
+    std::wstring marked = Process(text);
     const bool scanned = !marked.empty() && Scan(marked, symbols, tokens);
     std::ranges::replace(marked, kSignMark, L'-');
-    text = std::move(marked);
+    text = CString(std::move(marked));
     return scanned;
 }
 

@@ -13,8 +13,7 @@ namespace Korva::Storage {
 template <class Content>
 void Store(KvDBGen::FieldValue& value, Content content) {
     static_assert(std::is_nothrow_move_constructible_v<Content>);
-    // Only a text has anything to destroy; the other alternatives' storage is simply reused.
-    if (boost::get<std::wstring>(&value) != nullptr) std::destroy_at(&value);
+    std::destroy_at(&value);
     std::construct_at(&value, std::move(content));
 }
 

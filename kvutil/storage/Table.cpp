@@ -1,5 +1,6 @@
 #include "kvutil/storage/Table.h"
 
+#include "kvutil/platform/Characters.h"
 #include "kvutil/platform/Unicode.h"
 #include "kvutil/storage/private/Errors.h"
 #include "kvutil/storage/private/FieldValues.h"
@@ -11,14 +12,17 @@ using KvDBGen::SField;
 
 namespace {
 
-/// Names are short, so a loop beats a call.
-bool SameText(const CString& a, const CString& b) {
+/// Whether the map takes the two names for one, as `KvDBGen::CString_iless` compares them. Names
+/// are short, so a loop beats a call.
+bool SameName(const CString& a, const CString& b) {
     const int length = a.GetLength();
     if (length != b.GetLength()) return false;
     const wchar_t* x = a.GetString();
     const wchar_t* y = b.GetString();
     for (int at = 0; at < length; ++at) {
-        if (x[at] != y[at]) return false;
+        if (x[at] != y[at] && Korva::Platform::ToLower(x[at]) != Korva::Platform::ToLower(y[at])) {
+            return false;
+        }
     }
     return true;
 }
@@ -97,7 +101,7 @@ int KvDBTable::NameOrder::Find(const CString& name) const {
     if (!m_current) return kUnknown;
     const std::size_t expected = m_names[m_last].next;
     const Entry& entry = m_names[expected];
-    if (!SameText(entry.name, name)) return kUnknown;
+    if (!SameName(entry.name, name)) return kUnknown;
     m_last = expected;
     return entry.index;
 }

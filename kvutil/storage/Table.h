@@ -25,7 +25,8 @@
 ///     }
 ///
 /// The names of the table and its columns, the constraint and the extra texts go into SQL as they
-/// stand, so they must never come from outside input.
+/// stand, so they must never come from outside input. A table is used by one thread at a time,
+/// also where it is only read: its look-ups note where they found each name.
 class KVUTIL_API KvDBTable {
 public:
     /// The suffix that a subtable adds to the table's name, and the name of the boolean field that
@@ -214,7 +215,7 @@ private:
         void Forget() { m_current = false; }
         /// What `Find` gives for a name that it cannot answer for.
         static constexpr int kUnknown = -2;
-        /// The index of the name where it is the one expected next, spelt the same.
+        /// The index of the name where it is the one expected next.
         int Find(const CString& name) const;
         /// Learns that the field `index` came next, as the map found it.
         void Found(int index) const;

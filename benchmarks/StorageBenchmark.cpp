@@ -246,7 +246,7 @@ BENCHMARK(ReadTableWithoutFetchesOverHandWritten)->Iterations(30)->Unit(benchmar
 void ReadTableTakingValuesInPlaceOverHandWritten(benchmark::State& state) {
     class InPlace : public NodeTable {
     public:
-        InPlace(std::vector<Node>& nodes) : NodeTable(nodes), m_nodes(&nodes) {}
+        explicit InPlace(std::vector<Node>& nodes) : NodeTable(nodes), m_nodes(&nodes) {}
         KvDBTable* Clone() const override { return new InPlace(*this); }
         bool Set() override {
             m_nodes->push_back(

@@ -241,6 +241,43 @@ void ReadTableWithoutFetchesOverHandWritten(benchmark::State& state) {
 }
 BENCHMARK(ReadTableWithoutFetchesOverHandWritten)->Iterations(30)->Unit(benchmark::kMillisecond);
 
+/// What `ReadTable` costs where the host takes the values in place, by position, as no host that
+/// fetches by name can: the least that its fetches could cost.
+void ReadTableTakingValuesInPlaceOverHandWritten(benchmark::State& state) {
+    class InPlace : public NodeTable {
+    public:
+        explicit InPlace(std::vector<Node>& nodes) : NodeTable(nodes), m_nodes(&nodes) {}
+        KvDBTable* Clone() const override { return new InPlace(*this); }
+        bool Set() override {
+            m_nodes->push_back(
+                {boost::get<int>(Field(0).value), boost::get<std::wstring>(Field(1).value),
+                 boost::get<double>(Field(2).value), boost::get<double>(Field(3).value),
+                 boost::get<bool>(Field(4).value)});
+            return true;
+        }
+
+    private:
+        std::vector<Node>* m_nodes;
+    };
+    NodeFiles files;
+    Require(files.database->WriteTable(files.table, 1, kRecords));
+    files.byHand.Write(files.nodes);
+    InPlace inPlace(files.nodes);
+    ReportRatio(
+        state,
+        [&] {
+            files.nodes.clear();
+            Require(files.database->ReadTable(inPlace, 0, 0) && files.nodes.size() == kRecords);
+        },
+        [&] {
+            files.nodes.clear();
+            files.byHand.Read(files.nodes);
+        });
+}
+BENCHMARK(ReadTableTakingValuesInPlaceOverHandWritten)
+    ->Iterations(30)
+    ->Unit(benchmark::kMillisecond);
+
 /// The host's own part of `ReadTable`: its `Set`, which fetches the five fields by name.
 void FetchesByNameOverHandWritten(benchmark::State& state) {
     NodeFiles files;

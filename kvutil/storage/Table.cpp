@@ -1,5 +1,6 @@
 #include "kvutil/storage/Table.h"
 
+#include "kvutil/platform/Characters.h"
 #include "kvutil/platform/Unicode.h"
 #include "kvutil/storage/private/Errors.h"
 #include "kvutil/storage/private/FieldValues.h"
@@ -10,6 +11,21 @@ using Korva::Storage::ThrowDatabaseError;
 using KvDBGen::SField;
 
 namespace {
+
+/// Whether the map takes the two names for one, as `KvDBGen::CString_iless` compares them. Names
+/// are short, so a loop beats a call.
+bool SameName(const CString& a, const CString& b) {
+    const int length = a.GetLength();
+    if (length != b.GetLength()) return false;
+    const wchar_t* x = a.GetString();
+    const wchar_t* y = b.GetString();
+    for (int at = 0; at < length; ++at) {
+        if (x[at] != y[at] && Korva::Platform::ToLower(x[at]) != Korva::Platform::ToLower(y[at])) {
+            return false;
+        }
+    }
+    return true;
+}
 
 /// Makes the field as a new one is, but keeps the room of its name.
 void Reset(SField& field) {
@@ -62,23 +78,73 @@ bool KvDBTable::DefineFromDB(const sqlite3pp::query& query) {
     return true;
 }
 
+KvDBTable::NameOrder& KvDBTable::NameOrder::operator=(const NameOrder& other) {
+    m_names = other.m_names;
+    m_last = other.m_last;
+    m_current = other.m_current && !m_lent;
+    return *this;
+}
+
+void KvDBTable::NameOrder::Note(const KvDBTable& table, const ColumnMap& map) {
+    const std::size_t count = table.NumField();
+    m_names.clear();
+    for (std::size_t position = 0; position < count; ++position) {
+        const CString& name = table.Field(position).name;
+        const auto found = map.find(name);
+        m_names.push_back({name, found != map.end() ? found->second : -1, (position + 1) % count});
+    }
+    m_last = count - 1;
+    m_current = !m_lent && count > 0;
+}
+
+int KvDBTable::NameOrder::Find(const CString& name) const {
+    if (!m_current) return kUnknown;
+    const std::size_t expected = m_names[m_last].next;
+    const Entry& entry = m_names[expected];
+    if (!SameName(entry.name, name)) return kUnknown;
+    m_last = expected;
+    return entry.index;
+}
+
+void KvDBTable::NameOrder::Found(int index) const {
+    const auto position = static_cast<std::size_t>(index);
+    if (!m_current || position >= m_names.size()) return;
+    m_names[m_last].next = position;
+    m_last = position;
+}
+
 void KvDBTable::MapColumns() {
-    Map().clear();
+    // Filling the map is no reason to stop trusting what is noted of it.
+    const bool lent = m_order.Lent();
+    ColumnMap& map = Map();
+    m_order.RestoreLent(lent);
+    map.clear();
     for (std::size_t index = 0; index < NumField(); ++index) {
-        Map()[Field(index).name] = static_cast<int>(index);
+        map[Field(index).name] = static_cast<int>(index);
+    }
+    if (&map == &m_map) {
+        m_order.Note(*this, map);
+    } else {
+        m_order.Forget();
     }
 }
 
 int KvDBTable::Column(const CString& name) const {
     const ColumnMap& map = Map();
+    const bool ours = &map == &m_map;
+    if (ours) {
+        if (const int index = m_order.Find(name); index != NameOrder::kUnknown) return index;
+    }
     const auto found = map.find(name);
-    return found != map.end() ? found->second : -1;
+    if (found == map.end()) return -1;
+    if (ours) m_order.Found(found->second);
+    return found->second;
 }
 
 bool KvDBTable::FindField(const CString& name, SField& field) const {
     const int column = Column(name);
     if (column < 0) return false;
-    field = Field(static_cast<std::size_t>(column));
+    Korva::Storage::CopyField(Field(static_cast<std::size_t>(column)), field);
     return true;
 }
 

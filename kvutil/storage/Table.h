@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -23,7 +25,8 @@
 ///     }
 ///
 /// The names of the table and its columns, the constraint and the extra texts go into SQL as they
-/// stand, so they must never come from outside input.
+/// stand, so they must never come from outside input. A table is used by one thread at a time,
+/// also where it is only read: its look-ups note where they found each name.
 class KVUTIL_API KvDBTable {
 public:
     /// The suffix that a subtable adds to the table's name, and the name of the boolean field that
@@ -72,7 +75,13 @@ public:
     /// Whether the field is a column of that subtable.
     virtual bool IncludeField(const KvDBGen::SField& field, std::size_t subtable) const;
 
-    virtual ColumnMap& Map() { return m_map; }
+    /// The column map, which derived classes too reach only through these. Once the map has been
+    /// handed out for changing, names are always looked up in the map itself, never in the order
+    /// that `MapColumns` noted; a copy of the table starts afresh.
+    virtual ColumnMap& Map() {
+        m_order.Lend();
+        return m_map;
+    }
     virtual const ColumnMap& Map() const { return m_map; }
 
     virtual void ClearByteVector() { m_bytes.clear(); }
@@ -85,7 +94,9 @@ public:
     /// one name, the later is mapped.
     virtual void MapColumns();
 
-    /// The index of the field, whatever the case of its name; -1 for none.
+    /// The index of the field, whatever the case of its name; -1 for none. Hosts ask for the fields
+    /// of each record in the same order, so the name that followed the last one found is tried
+    /// first, as long as the map is as `MapColumns` left it.
     virtual int Column(const CString& name) const;
 
     /// Copies the field. False, with `field` untouched, when there is none.
@@ -105,6 +116,34 @@ public:
     virtual bool FetchCString(const CString& name, CString& value, const CString& fallback) const;
     virtual bool FetchVBytes(const CString& name, std::vector<unsigned char>& value,
                              const std::vector<unsigned char>& fallback) const;
+
+    // A name given as a literal is lent to the operations above in a buffer of the table's, so that
+    // no text is made for it: they are called as ever, overridden or not. A class that overrides
+    // one of them hides these, and its own calls make the text.
+    bool FetchBool(const wchar_t* name, bool& value, bool fallback) const {
+        return WithName(name,
+                        [&](const CString& text) { return FetchBool(text, value, fallback); });
+    }
+    bool FetchInt(const wchar_t* name, int& value, int fallback) const {
+        return WithName(name, [&](const CString& text) { return FetchInt(text, value, fallback); });
+    }
+    bool FetchDouble(const wchar_t* name, double& value, double fallback) const {
+        return WithName(name,
+                        [&](const CString& text) { return FetchDouble(text, value, fallback); });
+    }
+    bool FetchString(const wchar_t* name, std::wstring& value, const std::wstring& fallback) const {
+        return WithName(name,
+                        [&](const CString& text) { return FetchString(text, value, fallback); });
+    }
+    bool FetchCString(const wchar_t* name, CString& value, const CString& fallback) const {
+        return WithName(name,
+                        [&](const CString& text) { return FetchCString(text, value, fallback); });
+    }
+    bool FetchVBytes(const wchar_t* name, std::vector<unsigned char>& value,
+                     const std::vector<unsigned char>& fallback) const {
+        return WithName(name,
+                        [&](const CString& text) { return FetchVBytes(text, value, fallback); });
+    }
 
     /// Fills in the name, version, fields and subtables. The host calls it.
     virtual void Define() = 0;
@@ -131,6 +170,16 @@ public:
     /// A narrow literal would otherwise be stored as `true`.
     void AssignFieldValue(const CString& name, const char* value) = delete;
 
+    /// As above, with the name lent as the fetches lend it.
+    template <class Value>
+    void AssignFieldValue(const wchar_t* name, const Value& value) requires
+        requires(KvDBTable& table, const CString& text) {
+        table.AssignFieldValue(text, value);
+    }
+    {
+        WithName(name, [&](const CString& text) { AssignFieldValue(text, value); });
+    }
+
 protected:
     CString m_message;
     KvDBGen::DataFormat m_format = 0;
@@ -139,11 +188,80 @@ protected:
     CString m_constr;
     std::vector<KvDBGen::SField> m_fields;
     std::vector<SubtableEntry> m_subtables;
-    ColumnMap m_map;
     /// Room for `Get` to build a blob in.
     std::vector<unsigned char> m_bytes;
 
 private:
+    /// The mapped names in the order of the fields, each with the index that the map gives it, and
+    /// for each the name that was asked for after it: a name is found here without a search while
+    /// the map is as `MapColumns` left it. The map can be changed only through `Map()`.
+    class NameOrder {
+    public:
+        NameOrder() = default;
+        /// A copy has a map of its own, which nobody has been handed yet.
+        NameOrder(const NameOrder& other)
+            : m_names(other.m_names), m_last(other.m_last), m_current(other.m_current) {}
+        /// The map that this one was handed out as may still be changed that way.
+        NameOrder& operator=(const NameOrder& other);
+
+        void Lend() {
+            m_lent = true;
+            m_current = false;
+        }
+        bool Lent() const { return m_lent; }
+        void RestoreLent(bool lent) { m_lent = lent; }
+        /// Takes the names from the fields of a map just made from them, or forgets them.
+        void Note(const KvDBTable& table, const ColumnMap& map);
+        void Forget() { m_current = false; }
+        /// What `Find` gives for a name that it cannot answer for.
+        static constexpr int kUnknown = -2;
+        /// The index of the name where it is the one expected next.
+        int Find(const CString& name) const;
+        /// Learns that the field `index` came next, as the map found it.
+        void Found(int index) const;
+
+    private:
+        struct Entry {
+            CString name;
+            int index;
+            mutable std::size_t next;  ///< the entry that was asked for after this one
+        };
+        std::vector<Entry> m_names;
+        mutable std::size_t m_last = 0;
+        bool m_current = false;
+        bool m_lent = false;
+    };
+
+    /// Lends `name` to `call` in one of the buffers, or in a text of its own where a host's
+    /// override has them all in use.
+    template <class Call>
+    std::invoke_result_t<Call, const CString&> WithName(const wchar_t* name, Call call) const {
+        const std::wstring_view text =
+            name != nullptr ? std::wstring_view(name) : std::wstring_view();
+        if (m_lentNames.inUse == NameBuffers::kCount) return call(CString(text));
+        CString& buffer = m_lentNames.buffers[m_lentNames.inUse];
+        buffer.Empty();
+        buffer += text;
+        const NameBuffers::Loan loan(m_lentNames);
+        return call(buffer);
+    }
+
+    struct NameBuffers {
+        static constexpr int kCount = 4;
+        struct Loan {
+            explicit Loan(NameBuffers& names) : inUse(++names.inUse) {}
+            Loan(const Loan&) = delete;
+            ~Loan() { --inUse; }
+            int& inUse;
+        };
+        NameBuffers() = default;
+        /// Each table lends its own.
+        NameBuffers(const NameBuffers& /*other*/) {}
+        NameBuffers& operator=(const NameBuffers& /*other*/) { return *this; }
+        CString buffers[kCount];
+        int inUse = 0;
+    };
+
     template <class Stored, class Value>
     bool Fetch(const CString& name, Value& value, const Value& fallback) const;
 
@@ -152,4 +270,7 @@ private:
     /// What `Fetch` hands to `FindValidField`, kept so that the copy of a field's name into it
     /// needs no allocation.
     mutable KvDBGen::SField m_fetched;
+    ColumnMap m_map;
+    NameOrder m_order;
+    mutable NameBuffers m_lentNames;
 };

@@ -1,4 +1,6 @@
+#include <bit>
 #include <csignal>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -165,6 +167,81 @@ TEST_F(Database, ReadsAnotherProgramsLayout) {
     EXPECT_EQ(database.TakeMessage(),
               "ERROR: while reading 'Loads' table:\n\t\"ERROR while reading 'Loads' table: "
               "essential field 'Sketch' not found.\"\n");
+}
+
+/// One record of a column of every type, compared to the bit.
+struct Sample {
+    int whole = 0;
+    double real = 0;
+    bool flag = false;
+    std::wstring text{};
+    CString when{};
+    Bytes bytes{};
+    bool spare = false;  ///< whether the untyped column came back with a value
+
+    bool operator==(const Sample& other) const {
+        return whole == other.whole &&
+               std::bit_cast<std::uint64_t>(real) == std::bit_cast<std::uint64_t>(other.real) &&
+               flag == other.flag && text == other.text && when == other.when &&
+               bytes == other.bytes && spare == other.spare;
+    }
+};
+
+TEST_F(Database, EveryColumnTypeReadsBackAsItWasWritten) {
+    constexpr double kLargest = std::numeric_limits<double>::max();
+    constexpr double kTiniest = std::numeric_limits<double>::denorm_min();
+    const std::vector<Sample> samples = {
+        {std::numeric_limits<int>::min(), -1e-300, true, kAwkward, L"2026-12-29 15:46:00", {0}},
+        {std::numeric_limits<int>::max(), kTiniest, false, L" 007 ", L"x", Bytes(100'000, 0)},
+        {-1, kLargest, true, std::wstring(10'000, L'\xFFFD'), L"\xD83D\xDE00", {255, 0, 1}},
+        {0, 1.0 / 3, false, L"1e3", L"", {}},
+        {2, -std::numeric_limits<double>::infinity(), true, L"\n\t", L"NULL", {7}},
+    };
+    AdHocTable all(L"Samples", {{L"Ref", Integer, kPrimaryKey},
+                                {L"Whole", Integer},
+                                {L"Real", Real},
+                                {L"Flag", Boolean},
+                                {L"Text", Text},
+                                {L"Stamp", DateTime},
+                                {L"Bytes", Blob},
+                                {L"Spare", None}});
+    all.get = [&](KvDBTable& record, int number) {
+        const Sample& sample = samples.at(static_cast<std::size_t>(number - 1));
+        record.AssignFieldValue(L"Ref", number);
+        record.AssignFieldValue(L"Whole", sample.whole);
+        record.AssignFieldValue(L"Real", sample.real);
+        record.AssignFieldValue(L"Flag", sample.flag);
+        record.AssignFieldValue(L"Text", sample.text);
+        record.AssignFieldValue(L"Stamp", sample.when);
+        record.AssignFieldValue(L"Bytes", sample.bytes);
+        record.AssignFieldValue(L"Spare", number);
+        return true;
+    };
+    std::vector<Sample> read;
+    const auto fetch = [](const KvDBTable& record) {
+        Sample sample;
+        std::wstring spare;
+        record.FetchInt(L"Whole", sample.whole, -7);
+        record.FetchDouble(L"Real", sample.real, -7);
+        record.FetchBool(L"Flag", sample.flag, true);
+        record.FetchString(L"Text", sample.text, L"");
+        record.FetchCString(L"Stamp", sample.when, L"");
+        record.FetchVBytes(L"Bytes", sample.bytes, {});
+        sample.spare = record.FetchString(L"Spare", spare, L"");
+        return sample;
+    };
+    all.set = [&](KvDBTable& record) {
+        read.push_back(fetch(record));
+        return true;
+    };
+    ASSERT_TRUE(database.WriteTable(all, 1, static_cast<int>(samples.size())))
+        << database.TakeMessage();
+    ASSERT_TRUE(database.ReadTable(all, 0, 0)) << database.TakeMessage();
+    EXPECT_EQ(read, samples);
+
+    all.AssignFieldValue(L"Ref", 3);
+    ASSERT_TRUE(database.ReadRecord(all, false));
+    EXPECT_EQ(fetch(all), samples[2]);
 }
 
 TEST_F(Database, AValueThatIsNotANumberOfTheFieldsKindIsNull) {

@@ -78,6 +78,102 @@ TEST(Table, FetchesThroughTheHostsOwnLookUp) {
     EXPECT_EQ(text, L"M20");
 }
 
+/// The names that a host fetches, in its order, as "name=index" with the index that `Column` gives.
+std::string Columns(const KvDBTable& table, const std::vector<CString>& names, int rounds = 2) {
+    std::string text;
+    for (int round = 0; round < rounds; ++round) {
+        for (const CString& name : names) {
+            text += Platform::ToUtf8(name) + '=' + std::to_string(table.Column(name)) + ' ';
+        }
+    }
+    return text;
+}
+
+TEST(Table, LooksUpNamesAsTheMapHasThemWhateverTheOrder) {
+    AdHocTable table(L"Twice",
+                     {{L"A", Integer}, {L"B", Integer}, {L"a", Integer}, {L"C", Integer}});
+    // "A" and "a" are one name, which the later field takes.
+    EXPECT_EQ(Columns(table, {L"A", L"B", L"a", L"C"}), "A=2 B=1 a=2 C=3 A=2 B=1 a=2 C=3 ");
+    EXPECT_EQ(Columns(table, {L"C", L"b", L"D", L"A"}), "C=3 b=1 D=-1 A=2 C=3 b=1 D=-1 A=2 ");
+
+    // A map changed by hand, or fields changed without mapping them again, are taken as they are.
+    table.Map()[L"Alias"] = 0;
+    table.Map().erase(L"B");
+    table.Map()[L"C"] = 1;
+    EXPECT_EQ(Columns(table, {L"A", L"B", L"C", L"Alias"}),
+              "A=2 B=-1 C=1 Alias=0 A=2 B=-1 C=1 Alias=0 ");
+    table.Field(1).name = L"Renamed";
+    EXPECT_EQ(Columns(table, {L"B", L"Renamed"}, 1), "B=-1 Renamed=-1 ");
+    table.MapColumns();
+    EXPECT_EQ(Columns(table, {L"B", L"Renamed", L"Alias"}),
+              "B=-1 Renamed=1 Alias=-1 B=-1 Renamed=1 Alias=-1 ");
+
+    // A reference to the map kept from before the mapping still changes it.
+    AdHocTable kept(L"Kept", {{L"A", Integer}, {L"B", Integer}});
+    KvDBTable::ColumnMap& map = kept.Map();
+    kept.MapColumns();
+    EXPECT_EQ(Columns(kept, {L"A", L"B"}), "A=0 B=1 A=0 B=1 ");
+    map[L"B"] = 0;
+    EXPECT_EQ(Columns(kept, {L"A", L"B"}), "A=0 B=0 A=0 B=0 ");
+
+    // A copy has a map of its own; an assigned table keeps its own.
+    AdHocTable copy = kept;
+    copy.MapColumns();
+    map[L"A"] = 1;
+    EXPECT_EQ(Columns(copy, {L"A", L"B"}), "A=0 B=1 A=0 B=1 ");
+    copy = table;
+    EXPECT_EQ(Columns(copy, {L"Renamed", L"C"}), "Renamed=1 C=3 Renamed=1 C=3 ");
+    kept = table;
+    map[L"C"] = 0;
+    EXPECT_EQ(Columns(kept, {L"Renamed", L"C"}), "Renamed=1 C=0 Renamed=1 C=0 ");
+}
+
+TEST(Table, FetchesThroughEveryLookUpThatAHostOverrides) {
+    // Each finds "Name" under "Label" too, in its own way.
+    struct OwnMap : AdHocTable {
+        OwnMap() : AdHocTable(Bolts()) { own = {{L"Ref", 0}, {L"Name", 1}, {L"Label", 1}}; }
+        ColumnMap& Map() override { return own; }
+        const ColumnMap& Map() const override { return own; }
+        ColumnMap own;
+    };
+    struct OwnColumn : AdHocTable {
+        OwnColumn() : AdHocTable(Bolts()) {}
+        int Column(const CString& name) const override {
+            return name == L"Label" ? 1 : AdHocTable::Column(name);
+        }
+    };
+    /// "Label" and "Label1" to "Label6" each fetch the one below, which is "Name" for "Label1".
+    struct OwnField : AdHocTable {
+        OwnField() : AdHocTable(Bolts()) {}
+        bool FindValidField(const CString& name, KvDBGen::SField& field) const override {
+            if (name.Left(5) != L"Label") return AdHocTable::FindValidField(name, field);
+            const int depth = name == L"Label" ? 6 : name.GetAt(5) - L'0';
+            static const wchar_t* const kBelow[] = {L"Name",   L"Label1", L"Label2", L"Label3",
+                                                    L"Label4", L"Label5", L"Label6"};
+            CString below;
+            if (!FetchCString(kBelow[depth - 1], below, L"")) return false;
+            field.value = below.str();
+            // The name that was lent to this call stays as it was.
+            return name.Left(5) == L"Label";
+        }
+    };
+    OwnMap ownMap;
+    OwnColumn ownColumn;
+    OwnField ownField;
+    for (KvDBTable* table : std::initializer_list<KvDBTable*>{&ownMap, &ownColumn, &ownField}) {
+        table->AssignFieldValue(L"Ref", 7);
+        table->AssignFieldValue(L"Name", L"M20");
+        for (int round = 0; round < 2; ++round) {
+            int ref = 0;
+            std::wstring label;
+            EXPECT_TRUE(table->FetchInt(L"Ref", ref, 0));
+            EXPECT_TRUE(table->FetchString(L"Label", label, L""));
+            EXPECT_EQ(ref, 7);
+            EXPECT_EQ(label, L"M20");
+        }
+    }
+}
+
 TEST(Table, TakesItsDefinitionFromAQuery) {
     HostDatabase database(L":memory:");
     database.execute("CREATE TABLE T (a boolean, b Integer, c REAL, é text, e BLOB, f INT)");

@@ -21,6 +21,10 @@ struct PlanarRegion {
     std::vector<Edge> lines;
     /// Isolated nodes that become element corners.
     std::vector<NodeIndex> points;
+    /// The voids, by their place in `voids`, that are the footprints of columns. One that fits
+    /// inside an element is passed by the rows of elements as an isolated node is, so that the
+    /// mesh round it stays as regular as where there is none. Other voids are meshed round.
+    std::vector<std::size_t> footprints;
     /// Nodes this close to each other or to an edge are taken to lie on it. For coordinates cut to
     /// a grid, give two or three grid steps. Rounding errors are always allowed for.
     double tolerance = 0;

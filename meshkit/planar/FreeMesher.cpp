@@ -41,14 +41,19 @@ FaceMesh MakeRoughMesh(const EdgeGraph& graph, Triangulation triangulation, cons
                        bool quads) {
     std::vector<double> sizes;
     std::vector<Site> sites;
+    std::vector<bool> passed;
     {
-        const SizeField field = BuildSizeField(graph, triangulation, recipe, MostSquares(quads));
+        SizeField field = BuildSizeField(graph, triangulation, recipe, MostSquares(quads));
         sizes.assign(field.sizes.begin(), field.sizes.begin() + triangulation.Points().size());
         sites = PlaceNodes(graph, field, BuildDirectionField(field), recipe);
+        passed = std::move(field.passable);
     }
     InsertNodes(sites, triangulation, sizes);
-    return {graph, triangulation.Points(), sizes,
-            quads ? PairTriangles(triangulation, graph.tolerance) : InsideTriangles(triangulation)};
+    FaceMesh mesh(graph, triangulation.Points(), sizes,
+                  quads ? PairTriangles(triangulation, graph.tolerance, passed)
+                        : InsideTriangles(triangulation));
+    mesh.SetPassedCorners(std::move(passed));
+    return mesh;
 }
 
 MeshPart Attempt(const EdgeGraph& graph, const Triangulation& triangulation, const Recipe& recipe,

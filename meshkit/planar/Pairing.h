@@ -10,6 +10,7 @@ namespace Korva::MeshKit::Planar {
 std::vector<Face> InsideTriangles(const Triangulation& triangulation);
 
 /// The inside triangles joined into convex quads, the squarest first. Some stay single.
-std::vector<Face> PairTriangles(const Triangulation& triangulation, double tolerance);
+std::vector<Face> PairTriangles(const Triangulation& triangulation, double tolerance,
+                                const std::vector<bool>& passable);
 
 }  // namespace Korva::MeshKit::Planar

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <limits>
+#include <set>
 
 #include <boost/pending/disjoint_sets.hpp>
 
@@ -33,6 +34,10 @@ constexpr double kSmallIsland = 4;
 constexpr double kRingsFromShare = 0.5;
 constexpr double kRingsUpToShare = 0.7;
 
+/// A footprint that lies within this many sizes of its centre is passed by the rows, if nothing
+/// else comes nearer to its centre than the second.
+constexpr double kPassableRadius = 0.5;
+constexpr double kFootprintClearance = 2;
 /// The largest circumradius of a background triangle, in sizes: where they are even, and elsewhere.
 constexpr double kEvenRadius = 1.6;
 constexpr double kGradedRadius = 0.9;
@@ -143,12 +148,13 @@ public:
                                  ceiling < kRingsUpToShare * blend;
             foci.push_back(inRings ? std::optional(cone.apex) : std::nullopt);
         }
-        return {std::move(m_mesh), std::move(sizes), std::move(foci)};
+        return {std::move(m_mesh), std::move(sizes), std::move(foci), std::move(m_passable)};
     }
 
 private:
     void AddCones(const EdgeGraph& graph, const Recipe& recipe) {
         const std::vector<Island> islands = FindIslands(graph);
+        FindPassableFootprints(graph, islands);
         m_mesh.ForEachInsideSide([&](Side side) {
             const NodeIndex vertex = m_mesh.From(side);
             const Vec start = m_mesh.Start(side);
@@ -163,9 +169,50 @@ private:
         });
     }
 
+    /// Small footprints that nothing else comes near. The triangles round a vertex hold no
+    /// segment, so what lies beyond the sides that face it is at least as far away.
+    void FindPassableFootprints(const EdgeGraph& graph, const std::vector<Island>& islands) {
+        for (NodeIndex vertex = 0; vertex < graph.vertices.size(); ++vertex) {
+            m_passable.push_back(graph.vertices[vertex].footprint &&
+                                 islands[vertex].radius < kPassableRadius * m_wanted[vertex]);
+        }
+        const auto sameIsland = [&](NodeIndex a, NodeIndex b) {
+            return a < islands.size() && b < islands.size() &&
+                   islands[a].centre.x == islands[b].centre.x &&
+                   islands[a].centre.y == islands[b].centre.y;
+        };
+        // By the centre, which all the vertices of an island share.
+        std::set<std::pair<double, double>> crowded;
+        m_mesh.ForEachInsideSide([&](Side side) {
+            const NodeIndex vertex = m_mesh.From(side);
+            if (vertex >= m_passable.size() || !m_passable[vertex]) return;
+            const Vec centre = islands[vertex].centre;
+            const double clearance = kFootprintClearance * m_wanted[vertex];
+            const auto isNear = [&](Vec a, Vec b) {
+                return SquaredDistanceToSegment(centre, a, b) < clearance * clearance;
+            };
+            const Side facing = Triangulation::Next(side);
+            const bool startsOut = !sameIsland(vertex, m_mesh.From(facing));
+            const bool endsOut = !sameIsland(vertex, m_mesh.To(facing));
+            const Vec start = m_mesh.Start(facing);
+            const Vec end = m_mesh.End(facing);
+            if ((startsOut && endsOut && isNear(start, end)) ||
+                (startsOut && isNear(start, start)) || (endsOut && isNear(end, end))) {
+                crowded.emplace(centre.x, centre.y);
+            }
+        });
+        for (NodeIndex vertex = 0; vertex < m_passable.size(); ++vertex) {
+            const Vec centre = islands[vertex].centre;
+            if (crowded.contains({centre.x, centre.y})) m_passable[vertex] = false;
+        }
+    }
+
     Cone CeilingAt(NodeIndex vertex, const Island& island, const Recipe& recipe) const {
         const Vec position = m_mesh.Points()[vertex];
         const double size = m_wanted[vertex];
+        // The rows pass a small footprint, and take no finer size from its short edges.
+        if (vertex < m_passable.size() && m_passable[vertex])
+            return {position, size, recipe.growth, kPlateau * size};
         const double forced = std::max(kMostPerLength * m_lengths[vertex].longest, m_smallestSize);
         if (!m_lengths[vertex].IsIsolated() && forced < size) {
             return {position, forced, kShortSegmentHaste * recipe.growth, kPlateau * forced};
@@ -233,6 +280,7 @@ private:
     }
 
     Triangulation m_mesh;
+    std::vector<bool> m_passable;
     double m_smallestSize;
     std::vector<SegmentLengths> m_lengths;
     std::vector<double> m_wanted;

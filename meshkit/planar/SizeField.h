@@ -16,6 +16,8 @@ struct SizeField {
     /// For a vertex near a fine isolated node or a small fine void, the centre of the rings in
     /// which the elements there should lie.
     std::vector<std::optional<Vec>> foci;
+    /// For each vertex of the graph, whether it is a corner of a footprint that rows pass.
+    std::vector<bool> passable;
 };
 
 /// Blends the sizes of the outline across the region, and grades from there to whatever is finer:

@@ -65,7 +65,8 @@ KVMESHKIT_API std::vector<Edge> RegionEdges(const PlanarRegion& region);
 ///
 /// Of nodes that coincide, elements use the first. Nodes and lines outside the region, and nodes
 /// that nothing refers to, belong to no element. A region without area, or with a coordinate that
-/// is not finite, gives no elements. Throws as `DivideEdges` does.
+/// is not finite, gives no elements. Throws as `DivideEdges` does, and `std::out_of_range` for a
+/// footprint that names no void.
 KVMESHKIT_API PlanarMesh MeshPlanarRegion(const PlanarRegion& region, PlanarElements kind);
 
 }  // namespace Korva::MeshKit

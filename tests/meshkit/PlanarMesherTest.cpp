@@ -332,6 +332,10 @@ TEST(PlanarMesher, RefusesTooManyElementsAndUnknownNodes) {
     region.lines.push_back({0, 4});
     EXPECT_THROW(DivideEdges(region), std::out_of_range);
     EXPECT_THROW(MeshPlanarRegion(region, PlanarElements::QuadDominant), std::out_of_range);
+
+    region = Shape(Rectangle(0, 0, 2, 2), 1).Region();
+    region.footprints = {0};
+    EXPECT_THROW(MeshPlanarRegion(region, PlanarElements::QuadDominant), std::out_of_range);
 }
 
 TEST(PlanarMesher, GivesTheSameMeshOnEveryThread) {

@@ -118,7 +118,7 @@ Vec Circumcentre(Vec a, Vec b, Vec c) {
 class SizeFieldBuilder {
 public:
     SizeFieldBuilder(const EdgeGraph& graph, const Triangulation& triangulation,
-                     const Recipe& recipe)
+                     const Recipe& recipe, bool passFootprints)
         : m_mesh(triangulation),
           m_smallestSize(kSmallestSize * graph.tolerance),
           m_lengths(MeasureSegments(graph)),
@@ -126,7 +126,7 @@ public:
           m_blend(graph, m_wanted),
           m_ceiling(triangulation.Points().size()),
           m_negatedFloor(triangulation.Points().size()) {
-        AddCones(graph, recipe);
+        AddCones(graph, recipe, passFootprints);
     }
 
     SizeField Build(std::size_t mostSquares) && {
@@ -152,9 +152,10 @@ public:
     }
 
 private:
-    void AddCones(const EdgeGraph& graph, const Recipe& recipe) {
+    void AddCones(const EdgeGraph& graph, const Recipe& recipe, bool passFootprints) {
         const std::vector<Island> islands = FindIslands(graph);
-        FindPassableFootprints(graph, islands);
+        m_passable.assign(graph.vertices.size(), false);
+        if (passFootprints) FindPassableFootprints(graph, islands);
         m_mesh.ForEachInsideSide([&](Side side) {
             const NodeIndex vertex = m_mesh.From(side);
             const Vec start = m_mesh.Start(side);
@@ -173,8 +174,8 @@ private:
     /// segment, so what lies beyond the sides that face it is at least as far away.
     void FindPassableFootprints(const EdgeGraph& graph, const std::vector<Island>& islands) {
         for (NodeIndex vertex = 0; vertex < graph.vertices.size(); ++vertex) {
-            m_passable.push_back(graph.vertices[vertex].footprint &&
-                                 islands[vertex].radius < kPassableRadius * m_wanted[vertex]);
+            m_passable[vertex] = graph.vertices[vertex].footprint &&
+                                 islands[vertex].radius < kPassableRadius * m_wanted[vertex];
         }
         const auto sameIsland = [&](NodeIndex a, NodeIndex b) {
             return a < islands.size() && b < islands.size() &&
@@ -293,8 +294,8 @@ private:
 }  // namespace
 
 SizeField BuildSizeField(const EdgeGraph& graph, const Triangulation& triangulation,
-                         const Recipe& recipe, std::size_t mostSquares) {
-    return SizeFieldBuilder(graph, triangulation, recipe).Build(mostSquares);
+                         const Recipe& recipe, std::size_t mostSquares, bool passFootprints) {
+    return SizeFieldBuilder(graph, triangulation, recipe, passFootprints).Build(mostSquares);
 }
 
 }  // namespace Korva::MeshKit::Planar

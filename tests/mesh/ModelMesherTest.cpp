@@ -170,15 +170,15 @@ TEST_F(ModelMesherTest, RigidLinksAreNotLostToTheCachedMeshOfAnOpening) {
 }
 
 TEST_F(ModelMesherTest, TheRowsOfASlabPassTheFootprintsOfItsRigidColumns) {
-    constexpr int kColumns = 5;
-    builder.Slab(Rectangle(0, 0, 28, 28), 0, 1).rigidSection = true;
+    constexpr int kColumns = 10;
+    builder.Slab(Rectangle(0, 0, 58, 58), 0, 1).rigidSection = true;
     for (int i = 0; i < kColumns * kColumns; ++i) {
         builder.Column({2.0 + i % kColumns * 6, 2.0 + i / kColumns * 6}, -3, 3, 1, 0.4);
     }
     const Meshes meshes = Run();
     const ElementGroup& slab = meshes.at(0)[0].groups.at(0);
-    // The 28 x 28 squares, and two more round each column.
-    EXPECT_EQ(slab.elements.size(), 28 * 28 + 2 * kColumns * kColumns);
+    // The 58 x 58 squares, and two more round each column.
+    EXPECT_EQ(slab.elements.size(), 58 * 58 + 2 * kColumns * kColumns);
     EXPECT_THAT(slab.elements, Each(SizeIs(4)));
     EXPECT_THAT(slab.rigidLinks, SizeIs(kColumns * kColumns));
     EXPECT_THAT(slab.rigidLinks, Each(Field(&GroupRigidLink::nodes, SizeIs(4))));

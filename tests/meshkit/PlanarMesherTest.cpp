@@ -88,16 +88,15 @@ TEST(PlanarMesher, AnOpeningOutOfStepWithTheGridOnlyBendsIt) {
     EXPECT_GT(figures.worstQuality, 0.95);
 }
 
-/// A slab of 9 by 9 bays of 6 m on columns 0.4 m square, 2 m from its edges, at a size of 1 m.
-Shape SlabOnColumns(bool footprints) {
-    constexpr int kColumns = 10;
+/// A slab of bays of 6 m on columns 0.4 m square, 2 m from its edges, at a size of 1 m.
+Shape SlabOnColumns(bool footprints, int columns = 10) {
     constexpr double kEdge = 2;
     constexpr double kWidth = 0.4;
-    const double side = (kColumns - 1) * 6 + 2 * kEdge;
+    const double side = (columns - 1) * 6 + 2 * kEdge;
     Shape slab(Rectangle(0, 0, side, side), 1);
-    for (int i = 0; i < kColumns * kColumns; ++i) {
-        const Polygon column = Rectangle(kEdge + i % kColumns * 6 - kWidth / 2,
-                                         kEdge + i / kColumns * 6 - kWidth / 2, kWidth, kWidth);
+    for (int i = 0; i < columns * columns; ++i) {
+        const Polygon column = Rectangle(kEdge + i % columns * 6 - kWidth / 2,
+                                         kEdge + i / columns * 6 - kWidth / 2, kWidth, kWidth);
         footprints ? slab.Footprint(column) : slab.Void(column);
     }
     return slab;
@@ -119,13 +118,16 @@ TEST(PlanarMesher, RowsPassSmallFootprintsAsTheyPassIsolatedNodes) {
     EXPECT_GT(CountRatio(slab, round), 1.1);
 }
 
-TEST(PlanarMesher, FootprintsThatAreLargeOrCrowdedAreMeshedRoundLikeVoids) {
+TEST(PlanarMesher, FootprintsAreMeshedRoundWhenLargeOrCrowdedOrThatGivesTheBetterMesh) {
     const auto expectSameMesh = [](const Shape& marked, const Shape& plain) {
         const PlanarMesh a = Mesh(marked);
         const PlanarMesh b = Mesh(plain);
         EXPECT_EQ(a.nodes, b.nodes);
         EXPECT_EQ(a.elements, b.elements);
     };
+    // A small slab whose mesh round them has the better mean, though fewer quads.
+    expectSameMesh(SlabOnColumns(true, 5), SlabOnColumns(false, 5));
+
     const Shape plate(Rectangle(0, 0, 10, 10), 1);
     const Polygon column = Rectangle(4.8, 4.8, 0.4, 0.4);
     // Larger than the elements.

@@ -180,8 +180,10 @@ void FootprintsOverNone(benchmark::State& state) {
     PhaseRecord subject;
     PhaseRecord baseline;
     ReportRatio(
-        state, [&] { subject.Time([&] { MeshAfresh(rigid, 1); }); },
-        [&] { baseline.Time([&] { MeshAfresh(plain, 1); }); });
+        state, [&] { subject.Time([&] { state.counters["elements"] = MeshAfresh(rigid, 1); }); },
+        [&] {
+            baseline.Time([&] { state.counters["baseline_elements"] = MeshAfresh(plain, 1); });
+        });
     state.counters["columns"] = side * side;
     for (const auto& [phase, seconds] : subject.Phases()) {
         state.counters[phase + "_s"] = seconds;

@@ -55,6 +55,10 @@ PlanarRegion Decode(Bytes input) {
             case 'V':  // starts a void
                 region.voids.push_back({node});
                 break;
+            case 'F':  // starts a void that is a footprint
+                region.footprints.push_back(region.voids.size());
+                region.voids.push_back({node});
+                break;
             case 'v':  // goes on with it
                 if (!region.voids.empty()) region.voids.back().push_back(node);
                 break;

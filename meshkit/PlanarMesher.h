@@ -21,6 +21,10 @@ struct PlanarRegion {
     std::vector<Edge> lines;
     /// Isolated nodes that become element corners.
     std::vector<NodeIndex> points;
+    /// The voids, by their place in `voids`, that are the footprints of columns. One that fits
+    /// inside an element is passed by the rows of elements as an isolated node is, so that the
+    /// mesh round it stays as regular as where there is none. Other voids are meshed round.
+    std::vector<std::size_t> footprints;
     /// Nodes this close to each other or to an edge are taken to lie on it. For coordinates cut to
     /// a grid, give two or three grid steps. Rounding errors are always allowed for.
     double tolerance = 0;
@@ -61,7 +65,8 @@ KVMESHKIT_API std::vector<Edge> RegionEdges(const PlanarRegion& region);
 ///
 /// Of nodes that coincide, elements use the first. Nodes and lines outside the region, and nodes
 /// that nothing refers to, belong to no element. A region without area, or with a coordinate that
-/// is not finite, gives no elements. Throws as `DivideEdges` does.
+/// is not finite, gives no elements. Throws as `DivideEdges` does, and `std::out_of_range` for a
+/// footprint that names no void.
 KVMESHKIT_API PlanarMesh MeshPlanarRegion(const PlanarRegion& region, PlanarElements kind);
 
 }  // namespace Korva::MeshKit

@@ -96,8 +96,11 @@ public:
     bool noLineSegments = false;  ///< Lines that lie in this area join it only at their vertices.
     bool intersect = false;       ///< The member meets others at all.
     bool trianglesOnly = false;
-    bool composite = false;     ///< A line lying in an area gets composite spans if both have this.
-    bool rigidSection = false;  ///< Lines that pierce this area leave a rigid footprint.
+    bool composite = false;  ///< A line lying in an area gets composite spans if both have this.
+    /// Lines that pierce this area leave a rigid footprint. One that fits inside an element, with
+    /// nothing else within two element sizes, is passed by the rows of the full mesh, which stays
+    /// as regular as without it; others are meshed round like openings.
+    bool rigidSection = false;
     /// In grid units: a sphere about `origin` that holds the member. Too small a radius hides
     /// junctions.
     long long boundingRadius = 0;

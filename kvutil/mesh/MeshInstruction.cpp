@@ -78,6 +78,12 @@ std::size_t InstructionKey(const MeshInstruction& instruction) {
     }
     text << "points" << instruction.points;
     text << "meshSize" << instruction.meshSize << "," << (instruction.quick ? "quick" : "full");
+    if (!instruction.footprints.empty()) {
+        text << "footprints";
+        for (const std::size_t index : instruction.footprints) {
+            text << static_cast<long long>(index) << ",";
+        }
+    }
     return text.Hash();
 }
 

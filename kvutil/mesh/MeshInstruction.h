@@ -21,6 +21,10 @@ struct MeshInstruction {
     long long meshSize = 0;
     bool quick = false;  ///< Affects only the key.
     std::size_t key = 0;
+    /// The voids, by their place in `voids`, that are the footprints of rigid columns. Rows of
+    /// elements pass those that fit inside an element, so that the mesh round them stays regular.
+    /// The key holds them when there are any.
+    std::vector<std::size_t> footprints = {};
 };
 
 /// One closed surface to be filled with solid elements.

@@ -44,6 +44,7 @@ MeshKit::PlanarRegion KitRegion(const MeshInstruction& instruction) {
                 {static_cast<MeshKit::NodeIndex>(a), static_cast<MeshKit::NodeIndex>(b)});
         }
         region.points = ToKit(instruction.points);
+        region.footprints = instruction.footprints;
     }
     region.tolerance = kGridNoise;
     return region;

@@ -36,7 +36,7 @@ public:
         for (FaceIndex face = 0; face < mesh.FaceSlots(); ++face) {
             if (!mesh.Exists(face)) continue;
             const double price = m_editor.Price(face);
-            if (price < m_poorCost) continue;
+            if (price < m_poorCost || mesh.HasPassedCorner(face)) continue;
             m_priceWhenTried.resize(mesh.FaceSlots());
             if (price < kRetryRise * m_priceWhenTried[face]) continue;
             m_priceWhenTried[face] = price;

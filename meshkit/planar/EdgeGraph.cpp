@@ -57,6 +57,33 @@ double Reach(Vec position) {
     return std::max(std::abs(position.x), std::abs(position.y));
 }
 
+/// The corners of footprints, but not nodes that other edges or isolated nodes use too.
+void MarkFootprints(const PlanarRegion& region, const std::vector<NodeIndex>& vertexOf,
+                    EdgeGraph& graph) {
+    std::vector<bool> isFootprint(region.voids.size());
+    for (const std::size_t index : region.footprints) {
+        isFootprint.at(index) = true;
+    }
+    enum Use : std::uint8_t { kFootprint = 1, kOther = 2 };
+    std::vector<std::uint8_t> uses(region.nodes.size());
+    const auto mark = [&](const auto& nodes, Use use) {
+        for (const NodeIndex node : nodes) {
+            uses.at(node) |= use;
+        }
+    };
+    mark(region.outline, kOther);
+    for (std::size_t i = 0; i < region.voids.size(); ++i) {
+        mark(region.voids[i], isFootprint[i] ? kFootprint : kOther);
+    }
+    for (const Edge& line : region.lines) {
+        mark(line, kOther);
+    }
+    mark(region.points, kOther);
+    for (NodeIndex node = 0; node < uses.size(); ++node) {
+        if (uses[node] == kFootprint) graph.vertices[vertexOf[node]].footprint = true;
+    }
+}
+
 /// Takes over the nodes that matter, in their order, and all edges.
 bool CopyRegion(const PlanarRegion& region, EdgeGraph& graph) {
     const auto local = [&](NodeIndex node) { return graph.frame.ToLocal(region.nodes.at(node)); };
@@ -80,6 +107,8 @@ bool CopyRegion(const PlanarRegion& region, EdgeGraph& graph) {
         graph.vertices.push_back(
             {local(node), sized ? region.sizes[node] / graph.frame.unit : kInfinity, node});
     }
+
+    MarkFootprints(region, vertexOf, graph);
 
     auto edge = edges.begin();
     const auto take = [&](std::size_t count, bool outline, std::uint64_t voidKey) {
@@ -134,6 +163,7 @@ bool MergeVertices(EdgeGraph& graph, const Pairs& pairs) {
         if (Length(vertices[a].position - vertices[b].position) > graph.tolerance) continue;
         target[b] = a;
         vertices[a].size = std::min(vertices[a].size, vertices[b].size);
+        vertices[a].footprint = vertices[a].footprint && vertices[b].footprint;
     }
 
     NodeIndex kept = 0;

@@ -30,6 +30,8 @@ struct EdgeGraph {
         double size;
         /// The region's node, or `kNoNode` where edges cross.
         NodeIndex node;
+        /// Whether it is a corner of a footprint, and of nothing else.
+        bool footprint = false;
     };
 
     struct Segment {

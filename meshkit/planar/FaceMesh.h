@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -42,6 +43,14 @@ public:
     /// Whether every face is sound, but for slivers that were there from the start.
     bool IsValid() const { return m_unsoundCount == 0; }
     double Tolerance() const { return m_graph.tolerance; }
+    /// The corners of footprints that the rows pass, by node. The faces at them have the shape
+    /// that the footprint forces on them, which no edit improves.
+    void SetPassedCorners(std::vector<bool> passed) { m_passed = std::move(passed); }
+    bool HasPassedCorner(FaceIndex face) const {
+        return std::any_of(Nodes(face).begin(), Nodes(face).end(), [&](NodeIndex node) {
+            return node < m_passed.size() && m_passed[node];
+        });
+    }
     std::vector<Face> Faces() const;
 
     NodeIndex NodeAt(Corner corner) const { return Nodes(corner / 4)[corner % 4]; }
@@ -151,6 +160,7 @@ private:
     double m_totalCost = 0;
     int m_unsoundCount = 0;
     std::vector<FaceIndex> m_stale;
+    std::vector<bool> m_passed;
     std::vector<Change> m_journal;
 };
 

@@ -38,22 +38,29 @@ constexpr double kHopelessShortfall = 0.5;
 constexpr double kSameShortfall = 1e-3;
 
 FaceMesh MakeRoughMesh(const EdgeGraph& graph, Triangulation triangulation, const Recipe& recipe,
-                       bool quads) {
+                       bool quads, bool passFootprints) {
     std::vector<double> sizes;
     std::vector<Site> sites;
+    std::vector<bool> passed;
     {
-        const SizeField field = BuildSizeField(graph, triangulation, recipe, MostSquares(quads));
+        SizeField field =
+            BuildSizeField(graph, triangulation, recipe, MostSquares(quads), passFootprints);
         sizes.assign(field.sizes.begin(), field.sizes.begin() + triangulation.Points().size());
         sites = PlaceNodes(graph, field, BuildDirectionField(field), recipe);
+        passed = std::move(field.passable);
     }
     InsertNodes(sites, triangulation, sizes);
-    return {graph, triangulation.Points(), sizes,
-            quads ? PairTriangles(triangulation, graph.tolerance) : InsideTriangles(triangulation)};
+    FaceMesh mesh(graph, triangulation.Points(), sizes,
+                  quads ? PairTriangles(triangulation, graph.tolerance, passed)
+                        : InsideTriangles(triangulation));
+    mesh.SetPassedCorners(std::move(passed));
+    return mesh;
 }
 
 MeshPart Attempt(const EdgeGraph& graph, const Triangulation& triangulation, const Recipe& recipe,
-                 const Standard& standard) {
-    FaceMesh mesh = MakeRoughMesh(graph, triangulation, recipe, standard.WantsQuads());
+                 const Standard& standard, bool passFootprints) {
+    FaceMesh mesh =
+        MakeRoughMesh(graph, triangulation, recipe, standard.WantsQuads(), passFootprints);
     if (standard.WantsQuads()) {
         CleanUpQuads(mesh, recipe, standard.TriangleShare());
         Polish(mesh, standard.MeanQuality());
@@ -70,9 +77,9 @@ MeshPart Attempt(const EdgeGraph& graph, const Triangulation& triangulation, con
 
 }  // namespace
 
-MeshPart MeshFreely(const EdgeGraph& graph, const Triangulation& triangulation, bool quads) {
-    const Standard standard(graph, quads);
-    MeshPart best = Attempt(graph, triangulation, kRecipes[0], standard);
+MeshPart MeshWithRecipes(const EdgeGraph& graph, const Triangulation& triangulation,
+                         const Standard& standard, bool passFootprints) {
+    MeshPart best = Attempt(graph, triangulation, kRecipes[0], standard, passFootprints);
     std::size_t elementsMade = best.elements.size();
     if (elementsMade > kPoorMeshBudget) return best;
 
@@ -84,7 +91,7 @@ MeshPart MeshFreely(const EdgeGraph& graph, const Triangulation& triangulation, 
         // Only faster growth saves elements.
         if (least.Total() == least.count && recipe.growth <= kRecipes[0].growth) continue;
 
-        MeshPart part = Attempt(graph, triangulation, recipe, standard);
+        MeshPart part = Attempt(graph, triangulation, recipe, standard, passFootprints);
         elementsMade += part.elements.size();
         const Shortfall shortfall = standard.Judge(part);
         const bool forced = least.overall == 0 && least.worstElement > 0 &&
@@ -96,6 +103,20 @@ MeshPart MeshFreely(const EdgeGraph& graph, const Triangulation& triangulation, 
         if (forced) break;
     }
     return best;
+}
+
+MeshPart MeshFreely(const EdgeGraph& graph, const Triangulation& triangulation, bool quads) {
+    const Standard standard(graph, quads);
+    const bool footprints = std::any_of(graph.vertices.begin(), graph.vertices.end(),
+                                        [](const EdgeGraph::Vertex& v) { return v.footprint; });
+    // Among triangles, a footprint that rows pass leaves sharp ones.
+    if (!quads || !footprints) return MeshWithRecipes(graph, triangulation, standard, false);
+
+    // Where there is time for it, the rows pass only where that makes the mesh no worse.
+    MeshPart passed = MeshWithRecipes(graph, triangulation, standard, true);
+    if (passed.elements.size() > kAttemptBudget) return passed;
+    MeshPart round = MeshWithRecipes(graph, triangulation, standard, false);
+    return standard.IsAtLeastAsGood(passed, round) ? passed : round;
 }
 
 }  // namespace Korva::MeshKit::Planar

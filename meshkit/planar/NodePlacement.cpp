@@ -123,10 +123,14 @@ private:
             while (m_mesh.IsConstrained(side) && !done[side]) {
                 done[side] = true;
                 const Side next = m_mesh.NextConstrained(side);
-                ProposeAtCorner(side, next);
+                if (!IsPassable(m_mesh.From(next))) ProposeAtCorner(side, next);
                 side = next;
             }
         });
+    }
+
+    bool IsPassable(NodeIndex vertex) const {
+        return vertex < m_field.passable.size() && m_field.passable[vertex];
     }
 
     /// Divides the angle between two segments into as many right angles as fit best.

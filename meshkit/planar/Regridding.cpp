@@ -36,6 +36,14 @@ bool IsIrregular(const FaceMesh& mesh, NodeIndex node) {
     return mesh.TrianglesAt(node) > 0 || (mesh.IsFree(node) && mesh.QuadsAt(node) != 4);
 }
 
+/// Next to a footprint that rows pass, irregular nodes are what the footprint needs.
+bool IsBesideFootprint(const FaceMesh& mesh, NodeIndex node) {
+    bool beside = false;
+    mesh.ForEachCornerAt(
+        node, [&](Corner corner) { beside = beside || mesh.HasPassedCorner(corner / 4); });
+    return beside;
+}
+
 /// A set of faces whose rim has no irregular free node.
 class Cluster {
 public:
@@ -278,7 +286,7 @@ void RegridClusters(Editor& editor) {
     std::vector<bool> tried(mesh.NodeCount());
     for (NodeIndex seed = 0; seed < tried.size(); ++seed) {
         if (tried[seed] || !mesh.IsFree(seed) || mesh.FacesAt(seed) == 0 ||
-            !IsIrregular(mesh, seed))
+            !IsIrregular(mesh, seed) || IsBesideFootprint(mesh, seed))
             continue;
         cluster.Restart(seed);
         for (const FaceIndex face : cluster.Faces()) {

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <limits>
+#include <set>
 
 #include <boost/pending/disjoint_sets.hpp>
 
@@ -33,6 +34,10 @@ constexpr double kSmallIsland = 4;
 constexpr double kRingsFromShare = 0.5;
 constexpr double kRingsUpToShare = 0.7;
 
+/// A footprint that lies within this many sizes of its centre is passed by the rows, if nothing
+/// else comes nearer to its centre than the second.
+constexpr double kPassableRadius = 0.5;
+constexpr double kFootprintClearance = 2;
 /// The largest circumradius of a background triangle, in sizes: where they are even, and elsewhere.
 constexpr double kEvenRadius = 1.6;
 constexpr double kGradedRadius = 0.9;
@@ -113,7 +118,7 @@ Vec Circumcentre(Vec a, Vec b, Vec c) {
 class SizeFieldBuilder {
 public:
     SizeFieldBuilder(const EdgeGraph& graph, const Triangulation& triangulation,
-                     const Recipe& recipe)
+                     const Recipe& recipe, bool passFootprints)
         : m_mesh(triangulation),
           m_smallestSize(kSmallestSize * graph.tolerance),
           m_lengths(MeasureSegments(graph)),
@@ -121,7 +126,7 @@ public:
           m_blend(graph, m_wanted),
           m_ceiling(triangulation.Points().size()),
           m_negatedFloor(triangulation.Points().size()) {
-        AddCones(graph, recipe);
+        AddCones(graph, recipe, passFootprints);
     }
 
     SizeField Build(std::size_t mostSquares) && {
@@ -143,12 +148,14 @@ public:
                                  ceiling < kRingsUpToShare * blend;
             foci.push_back(inRings ? std::optional(cone.apex) : std::nullopt);
         }
-        return {std::move(m_mesh), std::move(sizes), std::move(foci)};
+        return {std::move(m_mesh), std::move(sizes), std::move(foci), std::move(m_passable)};
     }
 
 private:
-    void AddCones(const EdgeGraph& graph, const Recipe& recipe) {
+    void AddCones(const EdgeGraph& graph, const Recipe& recipe, bool passFootprints) {
         const std::vector<Island> islands = FindIslands(graph);
+        m_passable.assign(graph.vertices.size(), false);
+        if (passFootprints) FindPassableFootprints(graph, islands);
         m_mesh.ForEachInsideSide([&](Side side) {
             const NodeIndex vertex = m_mesh.From(side);
             const Vec start = m_mesh.Start(side);
@@ -163,9 +170,50 @@ private:
         });
     }
 
+    /// Small footprints that nothing else comes near. The triangles round a vertex hold no
+    /// segment, so what lies beyond the sides that face it is at least as far away.
+    void FindPassableFootprints(const EdgeGraph& graph, const std::vector<Island>& islands) {
+        for (NodeIndex vertex = 0; vertex < graph.vertices.size(); ++vertex) {
+            m_passable[vertex] = graph.vertices[vertex].footprint &&
+                                 islands[vertex].radius < kPassableRadius * m_wanted[vertex];
+        }
+        const auto sameIsland = [&](NodeIndex a, NodeIndex b) {
+            return a < islands.size() && b < islands.size() &&
+                   islands[a].centre.x == islands[b].centre.x &&
+                   islands[a].centre.y == islands[b].centre.y;
+        };
+        // By the centre, which all the vertices of an island share.
+        std::set<std::pair<double, double>> crowded;
+        m_mesh.ForEachInsideSide([&](Side side) {
+            const NodeIndex vertex = m_mesh.From(side);
+            if (vertex >= m_passable.size() || !m_passable[vertex]) return;
+            const Vec centre = islands[vertex].centre;
+            const double clearance = kFootprintClearance * m_wanted[vertex];
+            const auto isNear = [&](Vec a, Vec b) {
+                return SquaredDistanceToSegment(centre, a, b) < clearance * clearance;
+            };
+            const Side facing = Triangulation::Next(side);
+            const bool startsOut = !sameIsland(vertex, m_mesh.From(facing));
+            const bool endsOut = !sameIsland(vertex, m_mesh.To(facing));
+            const Vec start = m_mesh.Start(facing);
+            const Vec end = m_mesh.End(facing);
+            if ((startsOut && endsOut && isNear(start, end)) ||
+                (startsOut && isNear(start, start)) || (endsOut && isNear(end, end))) {
+                crowded.emplace(centre.x, centre.y);
+            }
+        });
+        for (NodeIndex vertex = 0; vertex < m_passable.size(); ++vertex) {
+            const Vec centre = islands[vertex].centre;
+            if (crowded.contains({centre.x, centre.y})) m_passable[vertex] = false;
+        }
+    }
+
     Cone CeilingAt(NodeIndex vertex, const Island& island, const Recipe& recipe) const {
         const Vec position = m_mesh.Points()[vertex];
         const double size = m_wanted[vertex];
+        // The rows pass a small footprint, and take no finer size from its short edges.
+        if (vertex < m_passable.size() && m_passable[vertex])
+            return {position, size, recipe.growth, kPlateau * size};
         const double forced = std::max(kMostPerLength * m_lengths[vertex].longest, m_smallestSize);
         if (!m_lengths[vertex].IsIsolated() && forced < size) {
             return {position, forced, kShortSegmentHaste * recipe.growth, kPlateau * forced};
@@ -233,6 +281,7 @@ private:
     }
 
     Triangulation m_mesh;
+    std::vector<bool> m_passable;
     double m_smallestSize;
     std::vector<SegmentLengths> m_lengths;
     std::vector<double> m_wanted;
@@ -245,8 +294,8 @@ private:
 }  // namespace
 
 SizeField BuildSizeField(const EdgeGraph& graph, const Triangulation& triangulation,
-                         const Recipe& recipe, std::size_t mostSquares) {
-    return SizeFieldBuilder(graph, triangulation, recipe).Build(mostSquares);
+                         const Recipe& recipe, std::size_t mostSquares, bool passFootprints) {
+    return SizeFieldBuilder(graph, triangulation, recipe, passFootprints).Build(mostSquares);
 }
 
 }  // namespace Korva::MeshKit::Planar

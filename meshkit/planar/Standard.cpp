@@ -77,6 +77,19 @@ double Standard::MeanQuality() {
     return kMeanQuality;
 }
 
+bool Standard::IsAtLeastAsGood(const MeshPart& first, const MeshPart& second) const {
+    const Figures a = Measure(m_graph, first);
+    const Figures b = Measure(m_graph, second);
+    const auto share = [](const Figures& figures, const MeshPart& part) {
+        return figures.quads / static_cast<double>(part.elements.size());
+    };
+    const auto mean = [](const Figures& figures) {
+        return figures.quads > 0 ? figures.qualitySum / figures.quads : 1;
+    };
+    return share(a, first) >= share(b, second) && mean(a) >= mean(b) &&
+           a.worstQuality >= b.worstQuality && a.leastTriangleSine >= b.leastTriangleSine;
+}
+
 Shortfall Standard::Judge(const MeshPart& part) const {
     const Figures figures = Measure(m_graph, part);
     const auto elements = static_cast<double>(part.elements.size());

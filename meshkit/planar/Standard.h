@@ -30,6 +30,9 @@ public:
 
     /// An angle between two segments is not held against the mesh.
     Shortfall Judge(const MeshPart& part) const;
+    /// Whether the first has as large a share of quads as the second, as good a mean and worst
+    /// quad, and as wide a sharpest triangle.
+    bool IsAtLeastAsGood(const MeshPart& first, const MeshPart& second) const;
 
 private:
     const EdgeGraph& m_graph;

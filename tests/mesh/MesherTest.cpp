@@ -41,6 +41,12 @@ TEST(Mesher, KeysHashTheInstructionsTextInAnyLocale) {
     EXPECT_EQ(planar.key, Fnv1a("vertices0,0,0.333333,2000000,0,1e-05,0,-1000000,1.23457e+06,"
                                 "outline0,1,2,void2,1,line1,2points0,meshSize-1,quick"));
 
+    MeshInstruction footprinted = planar;
+    footprinted.footprints = {0};
+    EXPECT_EQ(InstructionKey(footprinted),
+              Fnv1a("vertices0,0,0.333333,2000000,0,1e-05,0,-1000000,1.23457e+06,"
+                    "outline0,1,2,void2,1,line1,2points0,meshSize-1,quickfootprints0,"));
+
     const MeshInstruction3D solid{1e-6, {{{1, -1.5e-6, 0.5}, 0.25}}, {{0, 1, 2}}, {{3}}};
     EXPECT_EQ(InstructionKey3D(solid),
               Fnv1a("vertices1000000,-1,500000,0.25,boundaryFaces0,1,2,faceOutline3,"));

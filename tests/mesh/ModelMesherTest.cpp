@@ -11,7 +11,9 @@ namespace Korva::Util::Mesh {
 namespace {
 
 using namespace Testing;
+using testing::Each;
 using testing::ElementsAre;
+using testing::Field;
 using testing::IsEmpty;
 using testing::SizeIs;
 
@@ -165,6 +167,21 @@ TEST_F(ModelMesherTest, RigidLinksAreNotLostToTheCachedMeshOfAnOpening) {
     EXPECT_THAT(Run().at(0)[0].groups.at(0).rigidLinks, IsEmpty());
     members[1].cutter = false;
     EXPECT_THAT(Run().at(0)[0].groups.at(0).rigidLinks, SizeIs(1));
+}
+
+TEST_F(ModelMesherTest, TheRowsOfASlabPassTheFootprintsOfItsRigidColumns) {
+    constexpr int kColumns = 10;
+    builder.Slab(Rectangle(0, 0, 58, 58), 0, 1).rigidSection = true;
+    for (int i = 0; i < kColumns * kColumns; ++i) {
+        builder.Column({2.0 + i % kColumns * 6, 2.0 + i / kColumns * 6}, -3, 3, 1, 0.4);
+    }
+    const Meshes meshes = Run();
+    const ElementGroup& slab = meshes.at(0)[0].groups.at(0);
+    // The 58 x 58 squares, and two more round each column.
+    EXPECT_EQ(slab.elements.size(), 58 * 58 + 2 * kColumns * kColumns);
+    EXPECT_THAT(slab.elements, Each(SizeIs(4)));
+    EXPECT_THAT(slab.rigidLinks, SizeIs(kColumns * kColumns));
+    EXPECT_THAT(slab.rigidLinks, Each(Field(&GroupRigidLink::nodes, SizeIs(4))));
 }
 
 TEST_F(ModelMesherTest, AnExceptionReachesTheCallerAndLeavesNoEmptySlot) {

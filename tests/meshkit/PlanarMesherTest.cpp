@@ -88,6 +88,61 @@ TEST(PlanarMesher, AnOpeningOutOfStepWithTheGridOnlyBendsIt) {
     EXPECT_GT(figures.worstQuality, 0.95);
 }
 
+/// A slab of bays of 6 m on columns 0.4 m square, 2 m from its edges, at a size of 1 m.
+Shape SlabOnColumns(bool footprints, int columns = 10) {
+    constexpr double kEdge = 2;
+    constexpr double kWidth = 0.4;
+    const double side = (columns - 1) * 6 + 2 * kEdge;
+    Shape slab(Rectangle(0, 0, side, side), 1);
+    for (int i = 0; i < columns * columns; ++i) {
+        const Polygon column = Rectangle(kEdge + i % columns * 6 - kWidth / 2,
+                                         kEdge + i / columns * 6 - kWidth / 2, kWidth, kWidth);
+        footprints ? slab.Footprint(column) : slab.Void(column);
+    }
+    return slab;
+}
+
+TEST(PlanarMesher, RowsPassSmallFootprintsAsTheyPassIsolatedNodes) {
+    const Shape slab = SlabOnColumns(true);
+    const MeshFigures figures = Measure(Mesh(slab));
+    EXPECT_EQ(figures.quadShare, 1);
+    EXPECT_GT(figures.meanQuality, 0.96);
+    EXPECT_GT(figures.worstQuality, 0.69);
+    // Each takes the place of a node, and of two elements more.
+    EXPECT_LT(CountRatio(slab, figures), 1.08);
+
+    // The same voids, meshed round, as rows start at each one and meet out of step.
+    const MeshFigures round = Measure(Mesh(SlabOnColumns(false)));
+    EXPECT_LT(round.quadShare, 0.98);
+    EXPECT_LT(round.meanQuality, figures.meanQuality);
+    EXPECT_GT(CountRatio(slab, round), 1.1);
+}
+
+TEST(PlanarMesher, FootprintsAreMeshedRoundWhenLargeOrCrowdedOrThatGivesTheBetterMesh) {
+    const auto expectSameMesh = [](const Shape& marked, const Shape& plain) {
+        const PlanarMesh a = Mesh(marked);
+        const PlanarMesh b = Mesh(plain);
+        EXPECT_EQ(a.nodes, b.nodes);
+        EXPECT_EQ(a.elements, b.elements);
+    };
+    // A small slab whose mesh round them has the better mean, though fewer quads.
+    expectSameMesh(SlabOnColumns(true, 5), SlabOnColumns(false, 5));
+
+    const Shape plate(Rectangle(0, 0, 10, 10), 1);
+    const Polygon column = Rectangle(4.8, 4.8, 0.4, 0.4);
+    // Larger than the elements.
+    expectSameMesh(Shape(Rectangle(0, 0, 10, 10), 0.5).Footprint(Rectangle(4, 4, 0.8, 0.8)),
+                   Shape(Rectangle(0, 0, 10, 10), 0.5).Void(Rectangle(4, 4, 0.8, 0.8)));
+    // Near the edge of the slab.
+    expectSameMesh(Shape(plate).Footprint(Rectangle(1, 4.8, 0.4, 0.4)),
+                   Shape(plate).Void(Rectangle(1, 4.8, 0.4, 0.4)));
+    // Beside a beam, or another column.
+    expectSameMesh(Shape(plate).Footprint(column).Line({{6.5, 1}, {6.5, 9}}),
+                   Shape(plate).Void(column).Line({{6.5, 1}, {6.5, 9}}));
+    expectSameMesh(Shape(plate).Footprint(column).Footprint(Rectangle(6.2, 4.8, 0.4, 0.4)),
+                   Shape(plate).Void(column).Void(Rectangle(6.2, 4.8, 0.4, 0.4)));
+}
+
 TEST(PlanarMesher, FloorAndAnnulusReachTheStandard) {
     ExpectGoodQuads(Floor(0.5), false);
     ExpectGoodQuads(Annulus(0.5), false);
@@ -278,6 +333,10 @@ TEST(PlanarMesher, RefusesTooManyElementsAndUnknownNodes) {
     PlanarRegion region = Shape(Rectangle(0, 0, 2, 2), 1).Region();
     region.lines.push_back({0, 4});
     EXPECT_THROW(DivideEdges(region), std::out_of_range);
+    EXPECT_THROW(MeshPlanarRegion(region, PlanarElements::QuadDominant), std::out_of_range);
+
+    region = Shape(Rectangle(0, 0, 2, 2), 1).Region();
+    region.footprints = {0};
     EXPECT_THROW(MeshPlanarRegion(region, PlanarElements::QuadDominant), std::out_of_range);
 }
 

@@ -224,6 +224,11 @@ Shape& Shape::Void(const Polygon& polygon, double size) {
     return *this;
 }
 
+Shape& Shape::Footprint(const Polygon& polygon, double size) {
+    m_region.footprints.push_back(m_region.voids.size());
+    return Void(polygon, size);
+}
+
 Shape& Shape::Line(const Polygon& path, double size) {
     const Loop nodes = AddNodes(path, size);
     for (std::size_t i = 1; i < nodes.size(); ++i) {

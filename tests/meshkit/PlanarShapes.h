@@ -19,6 +19,8 @@ public:
     Shape(const Polygon& outline, double size);
 
     Shape& Void(const Polygon& polygon, double size = 0);
+    /// A void that is the footprint of a column.
+    Shape& Footprint(const Polygon& polygon, double size = 0);
     /// Constraint lines from each point to the next.
     Shape& Line(const Polygon& path, double size = 0);
     Shape& Point(MeshKit::Point2 point, double size = 0);

@@ -1,6 +1,7 @@
 #include "kvutil/mesh/private/Instructions.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <optional>
 #include <unordered_map>
@@ -35,13 +36,78 @@ void AddRigidCutoutsToKey(const Member& member, std::size_t& key) {
     }
 }
 
+/// The rigid cutouts of a member, found by the box round each.
+class Footprints {
+public:
+    explicit Footprints(const Member& member) : m_member(member) {
+        for (std::size_t i = 0; i < member.rigidCutouts.size(); ++i) {
+            m_byBox.emplace(BoxOf(member.rigidCutouts[i].polygon), i);
+        }
+    }
+
+    /// The voids of the region that a footprint left as it was: the same box, every corner of the
+    /// footprint a vertex of the void, and the same area.
+    std::vector<std::size_t> In(const MeshRegion& region) const {
+        std::vector<std::size_t> found;
+        if (m_byBox.empty()) return found;
+        for (std::size_t v = 0; v < region.voids.size(); ++v) {
+            const std::vector<Vertex_2D> loop = region.VertexPath(region.voids[v]);
+            for (auto [entry, end] = m_byBox.equal_range(BoxOf(loop)); entry != end; ++entry) {
+                if (IsLeftAsItWas(m_member.rigidCutouts[entry->second].polygon, loop)) {
+                    found.push_back(v);
+                    break;
+                }
+            }
+        }
+        return found;
+    }
+
+private:
+    using Box = std::array<long long, 4>;
+
+    static Box BoxOf(const std::vector<Vertex_2D>& points) {
+        Box box{LLONG_MAX, LLONG_MAX, LLONG_MIN, LLONG_MIN};
+        for (const Vertex_2D& point : points) {
+            box = {std::min(box[0], point.position.X), std::min(box[1], point.position.Y),
+                   std::max(box[2], point.position.X), std::max(box[3], point.position.Y)};
+        }
+        return box;
+    }
+
+    static double Area(const std::vector<Vertex_2D>& points) {
+        ClipperLib::Path path;
+        for (const Vertex_2D& point : points) {
+            path.push_back(point.position);
+        }
+        return std::abs(ClipperLib::Area(path));
+    }
+
+    static bool IsLeftAsItWas(const std::vector<Vertex_2D>& polygon,
+                              const std::vector<Vertex_2D>& loop) {
+        constexpr double kSameArea = 1e-9;
+        const bool cornersKept = std::all_of(polygon.begin(), polygon.end(), [&](const auto& p) {
+            return std::any_of(loop.begin(), loop.end(),
+                               [&](const auto& q) { return q.position == p.position; });
+        });
+        const double area = Area(polygon);
+        return cornersKept && std::abs(Area(loop) - area) <= kSameArea * area;
+    }
+
+    const Member& m_member;
+    std::unordered_multimap<Box, std::size_t, boost::hash<Box>> m_byBox;
+};
+
 MeshInstruction RegionInstruction(const Member& member, const MeshRegion& region, Variant variant,
-                                  const Mesher& mesher) {
+                                  const Mesher& mesher, const Footprints& footprints) {
     MeshInstruction instruction = variant == Variant::Full
                                       ? FineInstruction(member, region, false)
                                       : CreateMeshInstruction(region.vertices, region.outline, {},
                                                               region.voids, {}, 0, false);
-    if (variant == Variant::Full) AddRigidCutoutsToKey(member, instruction.key);
+    if (variant == Variant::Full) {
+        instruction.footprints = footprints.In(region);
+        if (!instruction.footprints.empty()) instruction.key = InstructionKey(instruction);
+        AddRigidCutoutsToKey(member, instruction.key);
+    }
 
     // A quick run makes do with one mesh for both variants, unless a full run left the real one.
     if (mesher.quick && !mesher.HasMesh(instruction.key)) {
@@ -52,8 +118,11 @@ MeshInstruction RegionInstruction(const Member& member, const MeshRegion& region
 
 std::vector<MeshInstruction> PlanarInstructions(Member& member, const Mesher& mesher) {
     std::vector<MeshInstruction> instructions;
+    const Footprints footprints(member);
     const auto add = [&](const MeshRegion& region, Variant variant) {
-        return instructions.emplace_back(RegionInstruction(member, region, variant, mesher)).key;
+        return instructions
+            .emplace_back(RegionInstruction(member, region, variant, mesher, footprints))
+            .key;
     };
     if (member.type == Member::kArea) {
         for (const MeshRegion& region : member.regions) {

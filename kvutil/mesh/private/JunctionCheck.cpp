@@ -302,7 +302,7 @@ void ReportOpenJunctions(const Model& model, const IntersectionQueue& joined, co
     for (const Member& member : members) {
         ++sharing[member.id];
     }
-    const std::vector<MemberMesh> full = ParallelMap(indices, [&](int i) {
+    std::vector<MemberMesh> full = ParallelMap(indices, [&](int i) {
         const Member& member = members[i];
         const Mesh3D& assembled = meshes.at(member.id)[0];
         if (!checked[i]) return MemberMesh();
@@ -310,7 +310,7 @@ void ReportOpenJunctions(const Model& model, const IntersectionQueue& joined, co
         return member.type == Member::kArea ? AreaMesh(member, mesher) : LineMesh(member, mesher);
     });
 
-    const auto lone = ParallelMap(joined, [&](const std::pair<int, int>& pair) {
+    auto lone = ParallelMap(joined, [&](const std::pair<int, int>& pair) {
         const auto [a, b] = pair;
         return std::array{LoneNodes(full[a], full[b], tolerance),
                           LoneNodes(full[b], full[a], tolerance)};
@@ -325,6 +325,8 @@ void ReportOpenJunctions(const Model& model, const IntersectionQueue& joined, co
             }
         }
     }
+    ParallelRelease(lone);
+    ParallelRelease(full);
 }
 
 }  // namespace Korva::Util::Mesh

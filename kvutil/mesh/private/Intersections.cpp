@@ -126,27 +126,35 @@ IntersectionQueue InBatchOrder(const Model& model, const IntersectionQueue& queu
     std::vector<Set> batchesOf(model.members.size());
     // Of each member, the first batch that it is not in: all before it are taken.
     std::vector<std::size_t> firstFree(model.members.size(), 0);
-    std::vector<std::pair<std::size_t, std::size_t>> batchAndPosition;
-    batchAndPosition.reserve(queue.size());
+    std::vector<std::size_t> batchOf(queue.size());
+    std::size_t batches = 0;
     for (std::size_t k = 0; k < queue.size(); ++k) {
         const auto [a, b] = queue[k];
-        Set& first = batchesOf[a];
-        Set& second = batchesOf[b];
         std::size_t batch = std::max(firstFree[a], firstFree[b]);
-        while (first.Contains(batch) || second.Contains(batch)) {
+        while (batchesOf[a].Contains(batch) || batchesOf[b].Contains(batch)) {
             ++batch;
         }
-        first.Add(batch);
-        second.Add(batch);
         for (const int member : {a, b}) {
+            batchesOf[member].Add(batch);
             while (batchesOf[member].Contains(firstFree[member])) {
                 ++firstFree[member];
             }
         }
-        batchAndPosition.emplace_back(batch, k);
+        batchOf[k] = batch;
+        batches = std::max(batches, batch + 1);
     }
-    std::sort(batchAndPosition.begin(), batchAndPosition.end());
-    return Map(batchAndPosition, [&](const auto& entry) { return queue[entry.second]; });
+
+    // By batch, and in queue order within each.
+    std::vector<std::size_t> next(batches + 1, 0);
+    for (const std::size_t batch : batchOf) {
+        ++next[batch + 1];
+    }
+    std::partial_sum(next.begin(), next.end(), next.begin());
+    IntersectionQueue ordered(queue.size());
+    for (std::size_t k = 0; k < queue.size(); ++k) {
+        ordered[next[batchOf[k]]++] = queue[k];
+    }
+    return ordered;
 }
 
 /// For an operation that writes both members of a pair. Each member meets its partners in the

@@ -181,11 +181,22 @@ void RunInBatches(Model& model, const IntersectionQueue& queue, const Tolerance&
         waiting[k] = before;
     }
 
+    // A task goes on with the first pair that it has made ready, which shares a member with the
+    // one before and finds it in the cache, and leaves the other, if any, to another thread.
     tbb::task_group group;
     std::function<void(int)> run = [&](int k) {
-        operation(model.members[ordered[k].first], model.members[ordered[k].second], tolerance);
-        for (const int next : following[k]) {
-            if (next != kNone && --waiting[next] == 0) group.run([&run, next] { run(next); });
+        while (k != kNone) {
+            operation(model.members[ordered[k].first], model.members[ordered[k].second], tolerance);
+            int ready = kNone;
+            for (const int next : following[k]) {
+                if (next == kNone || --waiting[next] != 0) continue;
+                if (ready == kNone) {
+                    ready = next;
+                } else {
+                    group.run([&run, next] { run(next); });
+                }
+            }
+            k = ready;
         }
     };
     // Found before any runs, since those that run lower the counts.

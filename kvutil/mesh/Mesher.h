@@ -32,7 +32,8 @@ public:
     /// What the mesher held is freed on oneTBB's threads, as by the destructor.
     Mesher& operator=(const Mesher& other);
     Mesher& operator=(Mesher&& other) noexcept;
-    /// Frees the meshes on oneTBB's threads: those of a large model go many times as fast.
+    /// Frees the meshes on oneTBB's threads, which takes a large cache a fraction of the time that
+    /// the calling thread alone would take.
     ~Mesher();
 
     bool HasMesh(std::size_t key) const;

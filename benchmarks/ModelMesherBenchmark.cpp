@@ -1,5 +1,3 @@
-#include <optional>
-
 #include <sys/resource.h>
 #include <tbb/task_arena.h>
 
@@ -28,12 +26,13 @@ Mesher FullMesher() {
     return mesher;
 }
 
-/// Returns the number of elements.
-double MeshModel(ModelBuilder& builder, Mesher& mesher, int threads) {
-    std::optional<TimedPhase> phase(std::in_place, "q1_arena");
-    tbb::task_arena arena(threads);
+void Start(tbb::task_arena& arena) {
+    const TimedPhase phase("q1_arena");
     arena.initialize();
-    phase.reset();
+}
+
+/// Returns the number of elements.
+double MeshModel(ModelBuilder& builder, Mesher& mesher, tbb::task_arena& arena) {
     auto meshes = arena.execute([&] {
         const TimedPhase whole("q2_mesh");
         return ModelMesher(builder.Tolerance()).Mesh(builder.model, mesher);
@@ -42,16 +41,25 @@ double MeshModel(ModelBuilder& builder, Mesher& mesher, int threads) {
     for (const auto& [id, slots] : meshes) {
         elements += slots[0].groups.at(0).elements.size();
     }
-    phase.emplace("q3_result_freed");
+    const TimedPhase phase("q3_result_freed");
     meshes.clear();
     return static_cast<double>(elements);
 }
 
+double MeshModel(ModelBuilder& builder, Mesher& mesher, int threads) {
+    tbb::task_arena arena(threads);
+    Start(arena);
+    return MeshModel(builder, mesher, arena);
+}
+
+/// The mesher goes on the threads of the run too.
 double MeshAfresh(ModelBuilder& builder, int threads) {
+    tbb::task_arena arena(threads);
+    Start(arena);
     Mesher mesher = FullMesher();
-    const double elements = MeshModel(builder, mesher, threads);
+    const double elements = MeshModel(builder, mesher, arena);
     const TimedPhase phase("q4_mesher_freed");
-    mesher = Mesher();
+    arena.execute([&] { mesher = Mesher(); });
     return elements;
 }
 

@@ -5,6 +5,7 @@
 
 #include "kvutil/mesh/private/Lists.h"
 #include "kvutil/mesh/private/MeshSize.h"
+#include "kvutil/mesh/private/Parallel.h"
 #include "meshkit/LineMesher.h"
 #include "meshkit/PlanarMesher.h"
 #include "meshkit/VolumeMesher.h"
@@ -74,6 +75,25 @@ std::vector<std::vector<int>> FromKit(const std::vector<Element>& elements) {
 }
 
 }  // namespace
+
+Mesher& Mesher::operator=(const Mesher& other) {
+    if (this != &other) *this = Mesher(other);
+    return *this;
+}
+
+Mesher& Mesher::operator=(Mesher&& other) noexcept {
+    if (this == &other) return *this;
+    const Mesher old(std::move(*this));
+    meshes2D = std::move(other.meshes2D);
+    meshes3D = std::move(other.meshes3D);
+    quick = other.quick;
+    return *this;
+}
+
+Mesher::~Mesher() {
+    ParallelReleaseValues(meshes2D);
+    ParallelReleaseValues(meshes3D);
+}
 
 bool Mesher::HasMesh(std::size_t key) const {
     return meshes2D.contains(key) || meshes3D.contains(key);

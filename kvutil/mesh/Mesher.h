@@ -26,6 +26,16 @@ public:
     /// before meshing for an analysis.
     bool quick = true;
 
+    Mesher() = default;
+    Mesher(const Mesher&) = default;
+    Mesher(Mesher&&) noexcept = default;
+    /// What the mesher held is freed on oneTBB's threads, as by the destructor.
+    Mesher& operator=(const Mesher& other);
+    Mesher& operator=(Mesher&& other) noexcept;
+    /// Frees the meshes on oneTBB's threads, which takes a large cache a fraction of the time that
+    /// the calling thread alone would take.
+    ~Mesher();
+
     bool HasMesh(std::size_t key) const;
 
     /// Makes, or empties, the slot that `GenerateMesh` fills.

@@ -138,10 +138,12 @@ std::map<unsigned int, std::array<Mesh3D, 3>> ModelMesher::Mesh(Model& model,
     std::vector<MeshInstruction> instructions = GenerateMeshInstructions(model, mesher);
     phase.emplace("p5_mesh2d");
     GenerateMeshes(instructions, mesher, mesher.meshes2D);
+    ParallelRelease(instructions);
     phase.emplace("p6_instructions3d");
     std::vector<MeshInstruction3D> instructions3D = GenerateMeshInstructions3D(model, mesher);
     phase.emplace("p7_mesh3d");
     GenerateMeshes(instructions3D, mesher, mesher.meshes3D);
+    ParallelRelease(instructions3D);
 
     phase.emplace("p8a_rigid_links");
     if (!mesher.quick) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string_view>
 
 #include "kvutil/mesh/Mesher.h"
@@ -59,6 +60,45 @@ TEST(Mesher, MeshesNeedTheirSlots) {
     mesher.AllocateMesh2D(7);
     EXPECT_TRUE(mesher.HasMesh(7));
     EXPECT_THROW(mesher.GetMesh3D(7), std::out_of_range);
+}
+
+TEST(Mesher, AssignmentsKeepOrTakeEveryMesh) {
+    // Enough meshes for the threads to free them.
+    constexpr int kMeshes = 100;
+    Mesher full;
+    full.quick = false;
+    std::vector<std::size_t> keys;
+    for (int k = 0; k < kMeshes; ++k) {
+        const MeshInstruction instruction = CreateMeshInstruction(
+            {{0, 0, 0.5}, {2e6, 0, 0.5}, {2e6, 2e6, 0.5}, {0, 2e6, 0.5}, {1e6 + k, 1e6, 0.5}},
+            {0, 1, 2, 3}, {4}, {}, {}, 1, false);
+        full.AllocateMesh2D(instruction.key);
+        full.GenerateMesh(instruction);
+        full.AllocateMesh3D(instruction.key + 1);
+        keys.push_back(instruction.key);
+    }
+    const auto holdsAll = [&](const Mesher& mesher) {
+        return !mesher.quick && std::all_of(keys.begin(), keys.end(), [&](std::size_t key) {
+            return mesher.GetMesh2D(key).elements == full.GetMesh2D(key).elements &&
+                   !mesher.GetMesh2D(key).elements.empty() && mesher.HasMesh(key + 1);
+        });
+    };
+
+    Mesher copy;
+    copy = full;
+    EXPECT_TRUE(holdsAll(copy));
+    const Mesher& itself = copy;
+    copy = itself;
+    EXPECT_TRUE(holdsAll(copy));
+    Mesher moved;
+    moved = std::move(copy);
+    EXPECT_TRUE(holdsAll(moved));
+    Mesher& same = moved;
+    moved = std::move(same);
+    EXPECT_TRUE(holdsAll(moved));
+    moved = Mesher();
+    EXPECT_FALSE(moved.HasMesh(keys[0]));
+    EXPECT_TRUE(moved.quick);
 }
 
 TEST(Mesher, TheSignOfTheSizeChoosesTheElements) {

@@ -153,6 +153,33 @@ void AssembleMember(Slots& slots, const Member& member, const Mesher& mesher) {
     }
 }
 
+/// The members of one id, which go into its slots one after another.
+struct IdEntry {
+    Slots* slots;
+    std::size_t first;  ///< Into the members sorted by id.
+    std::size_t last;
+    std::size_t work;
+};
+
+/// About how much copying the member's meshes is: their vertices and elements.
+std::size_t ExpectedWork(const Member& member, const Mesher& mesher) {
+    std::size_t work = 1;
+    if (member.type == Member::kArea) {
+        for (const auto* keys : {&member.fullKeys, &member.coarseKeys, &member.offsetKeys}) {
+            for (const std::uint64_t key : *keys) {
+                const Mesh2D& mesh = mesher.GetMesh2D(key);
+                work += mesh.vertices.size() + mesh.elements.size();
+            }
+        }
+    } else if (member.type == Member::kLine) {
+        work += member.poly.vertices.size() + member.poly.partnerStations.size();
+    } else if (member.type == Member::kVolume) {
+        const Mesh3D& mesh = mesher.GetMesh3D(member.volumeKey);
+        work += mesh.vertices.size();
+    }
+    return work;
+}
+
 }  // namespace
 
 void LinkRigidCutouts(const Member& member, Mesh2D& mesh) {
@@ -185,17 +212,34 @@ void LinkRigidCutouts(const Member& member, Mesh2D& mesh) {
 }
 
 std::map<unsigned int, Slots> AssembleMeshes(const Model& model, const Mesher& mesher) {
-    std::map<unsigned int, std::vector<const Member*>> membersById;
-    std::map<unsigned int, Slots> meshes;
-    for (const Member& member : model.members) {
-        membersById[member.id].push_back(&member);
-        meshes.try_emplace(member.id);
+    const std::vector<Member>& members = model.members;
+    // The positions of the members by id, in model order within each id.
+    std::vector<std::pair<unsigned int, int>> byId;
+    byId.reserve(members.size());
+    for (int i = 0; i < std::ssize(members); ++i) {
+        byId.emplace_back(members[i].id, i);
     }
+    std::sort(byId.begin(), byId.end());
 
-    const auto entries = Map(membersById, [](const auto& entry) { return &entry; });
-    ParallelForEach(entries, [&](const auto* entry) {
-        for (const Member* member : entry->second) {
-            AssembleMember(meshes.at(entry->first), *member, mesher);
+    std::map<unsigned int, Slots> meshes;
+    std::vector<IdEntry> entries;
+    for (std::size_t first = 0; first < byId.size();) {
+        std::size_t last = first + 1;
+        while (last < byId.size() && byId[last].first == byId[first].first) {
+            ++last;
+        }
+        Slots& slots = meshes.emplace_hint(meshes.end(), byId[first].first, Slots())->second;
+        IdEntry& entry = entries.emplace_back(IdEntry{&slots, first, last, 0});
+        for (std::size_t k = first; k < last; ++k) {
+            entry.work += ExpectedWork(members[byId[k].second], mesher);
+        }
+        first = last;
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const IdEntry& a, const IdEntry& b) { return a.work > b.work; });
+    ParallelForEachInTurn(entries, [&](const IdEntry& entry) {
+        for (std::size_t k = entry.first; k < entry.last; ++k) {
+            AssembleMember(*entry.slots, members[byId[k].second], mesher);
         }
     });
     return meshes;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <tbb/parallel_sort.h>
+
 #include "kvutil/mesh/private/Lists.h"
 #include "kvutil/mesh/private/Parallel.h"
 
@@ -43,11 +45,17 @@ std::vector<std::pair<int, int>> MeetingPairs(const std::vector<Box>& boxes,
         }
     });
 
-    std::vector<std::pair<int, int>> pairs;
+    std::size_t count = 0;
     for (const auto& some : found) {
-        Append(pairs, some);
+        count += some.size();
     }
-    std::sort(pairs.begin(), pairs.end());
+    std::vector<std::pair<int, int>> pairs;
+    pairs.reserve(count);
+    for (const auto& some : found) {
+        pairs.insert(pairs.end(), some.begin(), some.end());
+    }
+    // No pair comes twice, so any sort gives the same order.
+    tbb::parallel_sort(pairs.begin(), pairs.end());
     return pairs;
 }
 

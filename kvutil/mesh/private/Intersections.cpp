@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <optional>
 
 #include <boost/dynamic_bitset.hpp>
@@ -123,20 +124,37 @@ IntersectionQueues GenerateIntersectionQueues(const Model& model, const Toleranc
 /// is in yet.
 IntersectionQueue InBatchOrder(const Model& model, const IntersectionQueue& queue) {
     std::vector<Set> batchesOf(model.members.size());
-    std::vector<std::pair<std::size_t, std::size_t>> batchAndPosition;
+    // Of each member, the first batch that it is not in: all before it are taken.
+    std::vector<std::size_t> firstFree(model.members.size(), 0);
+    std::vector<std::size_t> batchOf(queue.size());
+    std::size_t batches = 0;
     for (std::size_t k = 0; k < queue.size(); ++k) {
-        Set& first = batchesOf[queue[k].first];
-        Set& second = batchesOf[queue[k].second];
-        std::size_t batch = 0;
-        while (first.Contains(batch) || second.Contains(batch)) {
+        const auto [a, b] = queue[k];
+        std::size_t batch = std::max(firstFree[a], firstFree[b]);
+        while (batchesOf[a].Contains(batch) || batchesOf[b].Contains(batch)) {
             ++batch;
         }
-        first.Add(batch);
-        second.Add(batch);
-        batchAndPosition.emplace_back(batch, k);
+        for (const int member : {a, b}) {
+            batchesOf[member].Add(batch);
+            while (batchesOf[member].Contains(firstFree[member])) {
+                ++firstFree[member];
+            }
+        }
+        batchOf[k] = batch;
+        batches = std::max(batches, batch + 1);
     }
-    std::sort(batchAndPosition.begin(), batchAndPosition.end());
-    return Map(batchAndPosition, [&](const auto& entry) { return queue[entry.second]; });
+
+    // By batch, and in queue order within each.
+    std::vector<std::size_t> next(batches + 1, 0);
+    for (const std::size_t batch : batchOf) {
+        ++next[batch + 1];
+    }
+    std::partial_sum(next.begin(), next.end(), next.begin());
+    IntersectionQueue ordered(queue.size());
+    for (std::size_t k = 0; k < queue.size(); ++k) {
+        ordered[next[batchOf[k]]++] = queue[k];
+    }
+    return ordered;
 }
 
 /// For an operation that writes both members of a pair. Each member meets its partners in the
@@ -163,11 +181,22 @@ void RunInBatches(Model& model, const IntersectionQueue& queue, const Tolerance&
         waiting[k] = before;
     }
 
+    // A task goes on with the first pair that it has made ready, which shares a member with the
+    // one before and finds it in the cache, and leaves the other, if any, to another thread.
     tbb::task_group group;
     std::function<void(int)> run = [&](int k) {
-        operation(model.members[ordered[k].first], model.members[ordered[k].second], tolerance);
-        for (const int next : following[k]) {
-            if (next != kNone && --waiting[next] == 0) group.run([&run, next] { run(next); });
+        while (k != kNone) {
+            operation(model.members[ordered[k].first], model.members[ordered[k].second], tolerance);
+            int ready = kNone;
+            for (const int next : following[k]) {
+                if (next == kNone || --waiting[next] != 0) continue;
+                if (ready == kNone) {
+                    ready = next;
+                } else {
+                    group.run([&run, next] { run(next); });
+                }
+            }
+            k = ready;
         }
     };
     // Found before any runs, since those that run lower the counts.
@@ -216,13 +245,34 @@ void Apply(const LineFindings& findings, Member& line) {
                                   findings.compositePartners.end());
 }
 
-std::vector<std::vector<std::size_t>> PositionsBy(int Pair::*side, const Model& model,
-                                                  const IntersectionQueue& queue) {
-    std::vector<std::vector<std::size_t>> positions(model.members.size());
-    for (std::size_t k = 0; k < queue.size(); ++k) {
-        positions[queue[k].*side].push_back(k);
+/// The positions in the queue of each member's pairs, in queue order: those of member m are
+/// `positions[start[m]]` up to `positions[start[m + 1]]`.
+struct PairsByMember {
+    std::vector<std::size_t> start;
+    std::vector<std::size_t> positions;
+
+    std::size_t Count(int member) const { return start[member + 1] - start[member]; }
+
+    template <class Work>
+    void ForEachOf(int member, const Work& work) const {
+        std::for_each(positions.begin() + static_cast<std::ptrdiff_t>(start[member]),
+                      positions.begin() + static_cast<std::ptrdiff_t>(start[member + 1]), work);
     }
-    return positions;
+};
+
+PairsByMember PositionsBy(int Pair::*side, const Model& model, const IntersectionQueue& queue) {
+    PairsByMember pairs;
+    pairs.start.assign(model.members.size() + 1, 0);
+    for (const Pair& pair : queue) {
+        ++pairs.start[pair.*side + 1];
+    }
+    std::partial_sum(pairs.start.begin(), pairs.start.end(), pairs.start.begin());
+    std::vector<std::size_t> next(pairs.start.begin(), pairs.start.end() - 1);
+    pairs.positions.resize(queue.size());
+    for (std::size_t k = 0; k < queue.size(); ++k) {
+        pairs.positions[next[queue[k].*side]++] = k;
+    }
+    return pairs;
 }
 
 /// Runs one task for each member, which takes the pairs in which it is the `side`, in queue order.
@@ -230,9 +280,9 @@ std::vector<std::vector<std::size_t>> PositionsBy(int Pair::*side, const Model& 
 template <class Work>
 void ForEachPairOfEach(int Pair::*side, const Model& model, const IntersectionQueue& queue,
                        const Work& work) {
-    const std::vector<std::vector<std::size_t>> positions = PositionsBy(side, model, queue);
-    ParallelForEach(positions,
-                    [&](const auto& list) { std::for_each(list.begin(), list.end(), work); });
+    const PairsByMember pairs = PositionsBy(side, model, queue);
+    ParallelFor(model.members.size(),
+                [&](std::size_t member) { pairs.ForEachOf(static_cast<int>(member), work); });
 }
 
 /// The same for members with very different numbers of pairs, those with the most first. The task
@@ -241,17 +291,16 @@ template <class Work, class Prepare>
 void ForEachPairOfEachBusiestFirst(int Pair::*side, const Model& model,
                                    const IntersectionQueue& queue, const Work& work,
                                    const Prepare& prepare) {
-    const std::vector<std::vector<std::size_t>> positions = PositionsBy(side, model, queue);
+    const PairsByMember pairs = PositionsBy(side, model, queue);
     std::vector<std::pair<std::size_t, int>> order;
-    for (int member = 0; member < std::ssize(positions); ++member) {
-        if (!positions[member].empty()) order.emplace_back(positions[member].size(), member);
+    for (int member = 0; member < std::ssize(model.members); ++member) {
+        if (pairs.Count(member) != 0) order.emplace_back(pairs.Count(member), member);
     }
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     ParallelForEachInTurn(order, [&](const std::pair<std::size_t, int>& entry) {
-        const std::vector<std::size_t>& list = positions[entry.second];
         [[maybe_unused]] const auto held = prepare(entry.second);
-        std::for_each(list.begin(), list.end(), work);
+        pairs.ForEachOf(entry.second, work);
     });
 }
 
@@ -281,6 +330,7 @@ void ProcessIntersections_2d1d(Model& model, const IntersectionQueue& queue, boo
         [&](int area) { return IndexedRegions(model.members[area].regions); });
     ForEachPairOfEach(&Pair::second, model, queue,
                       [&](std::size_t k) { Apply(findings[k], model.members[queue[k].second]); });
+    ParallelRelease(findings);
 
     if (segmentsInPlane) {
         ForEachOfType(model, Member::kLine, &Member::ProcessPotentialPoly3dVertices);
@@ -296,7 +346,7 @@ void ProcessLineIntersectionResults(Member& line) {
 
 void ProcessIntersections_1d1d(Model& model, const IntersectionQueue& queue,
                                const Tolerance& tolerance) {
-    const auto findings = ParallelMap(queue, [&](const Pair& pair) {
+    auto findings = ParallelMap(queue, [&](const Pair& pair) {
         return intersect1D1D(model.members[pair.first], model.members[pair.second], tolerance);
     });
     // In the queue, a line comes second in its pairs with earlier lines, and then first.
@@ -305,6 +355,7 @@ void ProcessIntersections_1d1d(Model& model, const IntersectionQueue& queue,
     });
     ForEachPairOfEach(&Pair::first, model, queue,
                       [&](std::size_t k) { Apply(findings[k][0], model.members[queue[k].first]); });
+    ParallelRelease(findings);
     ForEachOfType(model, Member::kLine, ProcessLineIntersectionResults);
 }
 
@@ -349,6 +400,7 @@ IntersectionQueue IntersectMembers(Model& model, const Tolerance& tolerance) {
                 indexed[m] = std::make_unique<IndexedRegions>(model.members[m].regions);
         });
         RunInBatches(model, queues.areaLine, tolerance, Check1d2dMeshSize);
+        ParallelRelease(indexed);
     }
     phase.emplace("p2h_junctions");
     IntersectionQueue joined = JoinedPairs(model, queues);

@@ -9,7 +9,6 @@
 
 #include "kvutil/mesh/private/Box.h"
 #include "kvutil/mesh/private/Frame.h"
-#include "kvutil/mesh/private/Lists.h"
 #include "kvutil/mesh/private/MemberRegions.h"
 #include "kvutil/mesh/private/Parallel.h"
 #include "kvutil/mesh/private/Proximity.h"
@@ -51,6 +50,24 @@ bool NearArea(const Member& area, const Point& p, const Tolerance& tolerance) {
     return Frame::Of(area).GridOffset(p) <= tolerance.grid && OnArea(area, area.to2D(p));
 }
 
+/// The places of a member's vertices: a list of its own, or the vertices of a mesh that outlives
+/// it.
+class Positions {
+public:
+    Positions() = default;
+    explicit Positions(std::vector<Point> own) : m_own(std::move(own)) {}
+    explicit Positions(const std::vector<Vertex_3D>& vertices) : m_vertices(&vertices) {}
+
+    std::size_t size() const { return m_vertices ? m_vertices->size() : m_own.size(); }
+    const Point& operator[](std::size_t i) const {
+        return m_vertices ? (*m_vertices)[i].position : m_own[i];
+    }
+
+private:
+    std::vector<Point> m_own;
+    const std::vector<Vertex_3D>* m_vertices = nullptr;
+};
+
 /// The elements of one mesh, whose vertices begin at `offset` in a member's positions.
 struct ElementList {
     const std::vector<std::vector<int>>* elements;
@@ -65,7 +82,7 @@ public:
     MemberMesh() = default;
 
     /// `area` is the member of an area's mesh; it must outlive this.
-    MemberMesh(std::vector<Point> positions, std::vector<ElementList> lists, const Member* area,
+    MemberMesh(Positions positions, std::vector<ElementList> lists, const Member* area,
                std::shared_ptr<const Mesh3D> owned = nullptr)
         : m_area(area),
           m_positions(std::move(positions)),
@@ -227,9 +244,9 @@ private:
     }
 
     const Member* m_area = nullptr;
-    std::vector<Point> m_positions;
+    Positions m_positions;
     std::vector<ElementList> m_lists;
-    std::shared_ptr<const Mesh3D> m_owned;  ///< A line's mesh, which the lists point into.
+    std::shared_ptr<const Mesh3D> m_owned;  ///< A line's mesh, which the lists and positions use.
     std::vector<Point> m_nodes;
     Box m_box;
     double m_cellSize = 1;
@@ -252,24 +269,22 @@ MemberMesh AreaMesh(const Member& area, const Mesher& mesher) {
             positions.push_back(area.to3D(vertex).position);
         }
     }
-    return {std::move(positions), std::move(lists), &area};
+    return {Positions(std::move(positions)), std::move(lists), &area};
 }
 
 MemberMesh LineMesh(const Member& line, const Mesher& mesher) {
     auto mesh = std::make_shared<const Mesh3D>(mesher.GenerateMesh(line.poly, line.group));
     const auto group = mesh->groups.find(line.group);
     if (group == mesh->groups.end()) return {};
-    return {Map(mesh->vertices, [](const Vertex_3D& vertex) { return vertex.position; }),
-            {{&group->second.elements, 0}},
-            nullptr,
-            mesh};
+    return {Positions(mesh->vertices), {{&group->second.elements, 0}}, nullptr, mesh};
 }
 
-/// A member that has its id to itself has its mesh, and no other, in the slot.
+/// A member that has its id to itself has its mesh, and no other, in the slot, which must outlive
+/// what this returns.
 MemberMesh SlotMesh(const Member& member, const Mesh3D& slot) {
     const auto group = slot.groups.find(member.group);
     if (group == slot.groups.end()) return {};
-    return {Map(slot.vertices, [](const Vertex_3D& vertex) { return vertex.position; }),
+    return {Positions(slot.vertices),
             {{&group->second.elements, 0}},
             member.type == Member::kArea ? &member : nullptr};
 }
@@ -302,7 +317,7 @@ void ReportOpenJunctions(const Model& model, const IntersectionQueue& joined, co
     for (const Member& member : members) {
         ++sharing[member.id];
     }
-    const std::vector<MemberMesh> full = ParallelMap(indices, [&](int i) {
+    std::vector<MemberMesh> full = ParallelMap(indices, [&](int i) {
         const Member& member = members[i];
         const Mesh3D& assembled = meshes.at(member.id)[0];
         if (!checked[i]) return MemberMesh();
@@ -310,7 +325,7 @@ void ReportOpenJunctions(const Model& model, const IntersectionQueue& joined, co
         return member.type == Member::kArea ? AreaMesh(member, mesher) : LineMesh(member, mesher);
     });
 
-    const auto lone = ParallelMap(joined, [&](const std::pair<int, int>& pair) {
+    auto lone = ParallelMap(joined, [&](const std::pair<int, int>& pair) {
         const auto [a, b] = pair;
         return std::array{LoneNodes(full[a], full[b], tolerance),
                           LoneNodes(full[b], full[a], tolerance)};
@@ -325,6 +340,8 @@ void ReportOpenJunctions(const Model& model, const IntersectionQueue& joined, co
             }
         }
     }
+    ParallelRelease(lone);
+    ParallelRelease(full);
 }
 
 }  // namespace Korva::Util::Mesh

@@ -375,7 +375,8 @@ std::optional<double> ReadNumber(std::wstring_view operand) {
     if (fault == std::errc() && stop == end) return number;
     if (fault != std::errc::result_out_of_range) return std::nullopt;
 
-    // Beyond the range of a double: as the C library rounds it, to infinity or to zero.
+    // Beyond the range of a double: too large a number is not read ("1e400" is a syntax error),
+    // and one too small to hold is read as the C library rounds it, to zero or a subnormal.
     const Platform::ScopedClassicLocale decimalPoint;
     return StringTo(CString(std::wstring(narrow.begin(), narrow.end())), number)
                ? std::optional(number)

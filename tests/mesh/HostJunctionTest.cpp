@@ -32,6 +32,8 @@ struct Piece {
     std::vector<P3> points;              ///< A line's polyline, or an area's outline.
     std::vector<std::vector<P3>> holes;  ///< Of an area, in its plane.
     double meshSize = 1;
+    double width = 0;    ///< Of a line: the side of its square section, in the model's xy plane.
+    bool rigid = false;  ///< Of an area: the lines through it leave rigid footprints.
 };
 
 struct Placement {
@@ -64,6 +66,10 @@ P3 Unit(const P3& v) {
 P3 Perpendicular(const P3& v) {
     const P3 other = std::abs(v.x) < 0.9 ? P3{1, 0, 0} : P3{0, 1, 0};
     return Unit(Cross(v, other));
+}
+
+std::vector<P3> Box(double x0, double y0, double x1, double y1, double z) {
+    return {{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}};
 }
 
 std::vector<Vertex_2D> InPlane(const Member& area, const std::vector<P3>& model) {
@@ -101,10 +107,20 @@ Model MakeModel(const Building& building) {
             for (const P3& p : points) {
                 member.poly.add({{p, member.meshSize}, member.meshSize});
             }
+            if (piece.width > 0) {
+                const double half = piece.width / 2 * at.unitsPerMetre;
+                std::vector<P3> corners;
+                for (const P3& c : Box(-half, -half, half, half, 0))
+                    corners.push_back(at.Direction(c));
+                member.section.polylines = {corners};
+                member.section.hull = {{0, 0}, {0, 1}, {0, 2}, {0, 3}};
+                member.section.triangles = {{{{0, 0}, {0, 1}, {0, 2}}}, {{{0, 2}, {0, 3}, {0, 0}}}};
+            }
         } else {
             member.axis1 = Unit(points[1] - points[0]);
             member.axis3 = Unit(Cross(points[1] - points[0], points.back() - points[0]));
             member.axis2 = Cross(member.axis3, member.axis1);
+            member.rigidSection = piece.rigid;
             member.shapes.push_back({InPlane(member, points), Shape2D::kSolid});
             for (const auto& hole : piece.holes) {
                 std::vector<P3> corners;
@@ -117,10 +133,6 @@ Model MakeModel(const Building& building) {
         model.AddMember(member);
     }
     return model;
-}
-
-std::vector<P3> Box(double x0, double y0, double x1, double y1, double z) {
-    return {{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}};
 }
 
 /// Storeys on a grid of uneven spans: slabs (some split in two along a grid line, some with an
@@ -140,6 +152,8 @@ std::vector<Piece> RandomFrame(std::mt19937& dice) {
         ys.push_back(ys.back() + std::round(uniform(3, 7) * 20) / 20);
     for (int i = 1 + pick(2); i > 0; --i)
         zs.push_back(zs.back() + std::round(uniform(2.8, 4) * 20) / 20);
+    const bool rigid = chance(0.3);
+    const double width = rigid ? 0.3 + 0.1 * pick(3) : 0;
     const int nx = static_cast<int>(xs.size()), ny = static_cast<int>(ys.size());
     const int nz = static_cast<int>(zs.size());
 
@@ -225,6 +239,15 @@ std::vector<Piece> RandomFrame(std::mt19937& dice) {
                                {xs[1], ys.back() - (ys.back() - ys[ny - 2]), zs[k]}},
                               {},
                               size()});
+        }
+    }
+    // With rigid footprints: square columns through slabs that keep their footprints rigid.
+    for (Piece& piece : pieces) {
+        const P3& first = piece.points[0];
+        if (piece.type == Member::kArea) {
+            piece.rigid = rigid && piece.points[2].z == first.z;
+        } else if (piece.points[1].x == first.x && piece.points[1].y == first.y) {
+            piece.width = width;
         }
     }
     return pieces;
@@ -546,6 +569,7 @@ struct Findings {
     std::vector<Gap> clear;  ///< On the other within 0.9 of the tolerance, no node within 1.1.
     std::vector<Gap> borderline;
     std::set<std::pair<int, int>> meeting;  ///< Pairs of members that meet, smaller first.
+    double farthestJoined = 0;              ///< Of the joined nodes, from their partners.
 };
 
 /// Junctions judged from the elements: each node of each member against every other member.
@@ -573,7 +597,10 @@ Findings FindGaps(const Nodes& nodes, double tolerance) {
                 if (nodes.member[m] == other)
                     nearest = std::min(nearest, Norm(nodes.positions[m] - p));
             });
-            if (nearest <= tolerance * 0.9) continue;
+            if (nearest <= tolerance * 0.9) {
+                findings.farthestJoined = std::max(findings.farthestJoined, nearest);
+                continue;
+            }
             const double grain = tolerance / 4;
             if (!seen.insert({self, other, std::llround(p.x / grain), std::llround(p.y / grain),
                               std::llround(p.z / grain)})
@@ -626,6 +653,9 @@ struct Verdict {
     std::vector<std::string> borderline;
     std::vector<std::string> incomplete;
     std::vector<std::string> listedText;
+    std::vector<std::string> unlinked;  ///< Rigid links whose primary node is no line's node.
+    int links = 0;
+    double farthestJoined = 0;
     int listed = 0;
     int gaps = 0;
     int nodes = 0;
@@ -633,7 +663,7 @@ struct Verdict {
 
     bool Sound() const {
         return silent.empty() && falseAlarm.empty() && misnamed.empty() && collapsed.empty() &&
-               apart.empty() && incomplete.empty();
+               apart.empty() && incomplete.empty() && unlinked.empty();
     }
 };
 
@@ -665,6 +695,7 @@ Verdict Judge(const Building& building) {
     verdict.gaps = static_cast<int>(findings.clear.size());
     verdict.nodes = static_cast<int>(nodes.positions.size());
     verdict.meeting = static_cast<int>(findings.meeting.size());
+    verdict.farthestJoined = findings.farthestJoined;
     auto isListed = [&](unsigned int in, unsigned int other, const P3& p) {
         return std::any_of(listed.begin(), listed.end(), [&](const Listed& l) {
             return l.in == in && l.junction.member == other && Norm(l.junction.position - p) <= tol;
@@ -720,6 +751,24 @@ Verdict Judge(const Building& building) {
             verdict.falseAlarm.push_back(out.str());
         }
     }
+    // Rigid footprints: each link's primary node is where a line pierces the area.
+    for (const auto& [id, slots] : meshes) {
+        for (const auto& [key, group] : slots[0].groups) {
+            for (const GroupRigidLink& link : group.rigidLinks) {
+                ++verdict.links;
+                const P3 primary = slots[0].vertices.at(link.primaryNode).position;
+                double nearest = Infinity();
+                nodes.Near(nodes.nodeCells, primary, tol, [&](int m) {
+                    if (building.pieces[nodes.member[m]].type == Member::kLine)
+                        nearest = std::min(nearest, Norm(nodes.positions[m] - primary));
+                });
+                if (nearest > tol || link.nodes.empty())
+                    verdict.unlinked.push_back("member " + std::to_string(id) + " at " +
+                                               Describe(primary) + ", " +
+                                               std::to_string(link.nodes.size()) + " nodes");
+            }
+        }
+    }
     // The host merges.
     const std::vector<int> cluster = HostMerge(nodes, tol);
     for (const Element& e : nodes.elements) {
@@ -762,6 +811,7 @@ std::string Report(const Building& building, const Verdict& verdict) {
     list("collapsed by merging", verdict.collapsed);
     list("not connected", verdict.apart);
     list("incomplete", verdict.incomplete);
+    list("rigid link without a line", verdict.unlinked);
     if (std::getenv("KVUTIL_HOST_VERBOSE")) {
         list("borderline", verdict.borderline);
         list("listed", verdict.listedText);
@@ -835,7 +885,8 @@ int Buildings() {
 }
 
 TEST(HostJunctions, RandomBuildingsAreJoinedOrTellWhere) {
-    int listed = 0, gaps = 0, borderline = 0, nodes = 0, meeting = 0;
+    int listed = 0, gaps = 0, borderline = 0, nodes = 0, meeting = 0, links = 0;
+    double farthestAtLimit = 0;  // In grid units.
     const char* only = std::getenv("KVUTIL_HOST_SEED");
     for (int seed = only ? std::atoi(only) : 1; seed <= (only ? std::atoi(only) : Buildings());
          ++seed) {
@@ -846,6 +897,10 @@ TEST(HostJunctions, RandomBuildingsAreJoinedOrTellWhere) {
         borderline += static_cast<int>(verdict.borderline.size());
         nodes += verdict.nodes;
         meeting += verdict.meeting;
+        links += verdict.links;
+        if (building.tolerance == ModelMesher::kSmallestTolerance) {
+            farthestAtLimit = std::max(farthestAtLimit, verdict.farthestJoined * kGridScale);
+        }
         if (only && std::getenv("KVUTIL_HOST_SHRINK") && !verdict.Sound()) {
             const Building small = Shrink(building);
             std::printf("shrunk:\n%s%s", Report(small, Judge(small)).c_str(),
@@ -868,8 +923,9 @@ TEST(HostJunctions, RandomBuildingsAreJoinedOrTellWhere) {
         EXPECT_TRUE(verdict.Sound() && !only) << Report(building, verdict) << Pieces(building);
     }
     std::printf(
-        "%d nodes, %d pairs that meet; listed %d, open by our own reading %d, borderline %d\n",
-        nodes, meeting, listed, gaps, borderline);
+        "%d nodes, %d pairs that meet, %d rigid links; listed %d, open by our own reading %d, "
+        "borderline %d; at the smallest tolerance, joined nodes lie up to %.2f grid units apart\n",
+        nodes, meeting, links, listed, gaps, borderline, farthestAtLimit);
     EXPECT_GT(meeting, Buildings() * 5);
 }
 
@@ -1008,6 +1064,12 @@ TEST(HostJunctions, ToleranceAtTheLimitJoinsInEveryUnit) {
     const double limit = ModelMesher::kSmallestTolerance;
     EXPECT_FALSE(FreshRun(limit).empty());
     EXPECT_FALSE(FreshRun(std::nextafter(limit, 1.0)).empty());
+    // Quick mode joins nothing, so any tolerance serves it.
+    {
+        Model model = SlabColumnBeam(limit / 5);
+        Mesher mesher;
+        EXPECT_NO_THROW(ModelMesher(limit / 5).Mesh(model, mesher));
+    }
     // A member that meets nothing may have any tolerance.
     Model model = SlabColumnBeam(limit);
     model.members[2].intersect = false;
@@ -1234,6 +1296,19 @@ TEST(HostTerrain, BaseNodesNeverTakeAnIdThatIsInUseAndTheBodyFillsThePrism) {
             EXPECT_NEAR(EnclosedVolume(model, member.faces), PrismVolume(tin, base), 1e-9);
         }
     }
+}
+
+TEST(HostTerrain, ATriangleOverAMissingPointChangesNothing) {
+    Model model;
+    model.nodes[9] = Vertex_3D({1, 2, 3}, 1);
+    const auto before = model.nodes;
+    Member member = Helpers::CreateMember(1, 1, 1e-3);
+    EXPECT_THROW(Helpers::CreateMeshFromTINSurface(
+                     model, member, {{-1, {0, 0, 1}}, {2, {1, 0, 1}}, {3, {0, 1, 1}}},
+                     {{-1, 2, 3}, {2, 3, 4}}, 0, 1),
+                 std::out_of_range);
+    EXPECT_EQ(model.nodes, before);
+    EXPECT_TRUE(member.faces.empty());
 }
 
 TEST(HostTerrain, TheFacesOfATerrainBodyAreWoundOneWay) {

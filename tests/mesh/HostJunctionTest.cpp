@@ -406,7 +406,8 @@ Building RandomBuilding(unsigned int seed) {
     std::mt19937 dice(seed);
     auto uniform = [&](double a, double b) { return std::uniform_real_distribution(a, b)(dice); };
     Building building;
-    switch (seed % 3) {
+    const char* kind = std::getenv("KVUTIL_HOST_KIND");
+    switch (kind ? std::atoi(kind) : seed % 3) {
         case 0:
             building.pieces = RandomFrame(dice);
             break;
@@ -751,6 +752,16 @@ Verdict Judge(const Building& building) {
             verdict.falseAlarm.push_back(out.str());
         }
     }
+    if (std::getenv("KVUTIL_HOST_VERBOSE")) {
+        for (const auto& [id, slots] : meshes) {
+            const Piece& piece = building.pieces[id];
+            if (piece.type != Member::kArea) continue;
+            const double units = building.placement.unitsPerMetre;
+            const P3 e1 = piece.points[1] - piece.points[0], e3 = piece.points[3] - piece.points[0];
+            std::printf("area %u: elements %.9g, outline %.9g square metres\n", id,
+                        slots[0].SurfaceArea() / units / units, Norm(Cross(e1, e3)));
+        }
+    }
     // Rigid footprints: each link's primary node is where a line pierces the area.
     for (const auto& [id, slots] : meshes) {
         for (const auto& [key, group] : slots[0].groups) {
@@ -841,7 +852,9 @@ std::string Pieces(const Building& building) {
 
 /// Drops members one at a time for as long as the building stays unsound in the same way.
 Building Shrink(Building building) {
-    auto kind = [](const Verdict& v) {
+    const bool gaps = std::string(std::getenv("KVUTIL_HOST_SHRINK")) == "gaps";
+    auto kind = [gaps](const Verdict& v) {
+        if (gaps) return std::array<bool, 6>{v.gaps > 0, false, false, false, false, false};
         return std::array<bool, 6>{!v.silent.empty(),   !v.falseAlarm.empty(),
                                    !v.misnamed.empty(), !v.collapsed.empty(),
                                    !v.apart.empty(),    !v.incomplete.empty()};
@@ -901,7 +914,7 @@ TEST(HostJunctions, RandomBuildingsAreJoinedOrTellWhere) {
         if (building.tolerance == ModelMesher::kSmallestTolerance) {
             farthestAtLimit = std::max(farthestAtLimit, verdict.farthestJoined * kGridScale);
         }
-        if (only && std::getenv("KVUTIL_HOST_SHRINK") && !verdict.Sound()) {
+        if (only && std::getenv("KVUTIL_HOST_SHRINK") && (!verdict.Sound() || verdict.gaps > 0)) {
             const Building small = Shrink(building);
             std::printf("shrunk:\n%s%s", Report(small, Judge(small)).c_str(),
                         Pieces(small).c_str());
@@ -919,6 +932,9 @@ TEST(HostJunctions, RandomBuildingsAreJoinedOrTellWhere) {
                 variant.name += ", not turned";
                 std::printf("%s", Report(variant, Judge(variant)).c_str());
             }
+        }
+        if (std::getenv("KVUTIL_HOST_GAPS") && verdict.gaps > 0) {
+            std::printf("gaps %d in seed %d (kind %d)\n", verdict.gaps, seed, seed % 3);
         }
         EXPECT_TRUE(verdict.Sound() && !only) << Report(building, verdict) << Pieces(building);
     }
@@ -1309,6 +1325,26 @@ TEST(HostTerrain, ATriangleOverAMissingPointChangesNothing) {
                  std::out_of_range);
     EXPECT_EQ(model.nodes, before);
     EXPECT_TRUE(member.faces.empty());
+}
+
+TEST(HostTerrain, ABoxReplacesNoNodeAndFillsItsCells) {
+    const std::vector<std::vector<unsigned int>> existing = {
+        {}, {0, 1, 2, 3, 10}, {7}, {0, 4294967295u}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}};
+    for (const auto& ids : existing) {
+        Model model;
+        for (unsigned int id : ids)
+            model.nodes[id] = Vertex_3D({-9, -9, static_cast<double>(id)}, 1);
+        const auto before = model.nodes;
+        Member member = Helpers::CreateMember(1, 1, 1e-3);
+        Helpers::CreateAxisAlignedMesh(model, member, {2, 1, 3}, {0.5, 2, 0.25}, {1, 2, 3}, 1);
+        for (const auto& [id, v] : before) {
+            EXPECT_EQ(model.nodes.at(id).position, v.position) << "node " << id << " was replaced";
+        }
+        EXPECT_EQ(model.nodes.size(), before.size() + 3 * 2 * 4);
+        EXPECT_EQ(terrain::OpenEdges(member.faces), "");
+        EXPECT_EQ(terrain::WindingFaults(member.faces), "");
+        EXPECT_NEAR(terrain::EnclosedVolume(model, member.faces), 1.0 * 2 * 0.75, 1e-12);
+    }
 }
 
 TEST(HostTerrain, TheFacesOfATerrainBodyAreWoundOneWay) {

@@ -158,7 +158,6 @@ std::vector<Piece> RandomFrame(std::mt19937& dice) {
     const int nz = static_cast<int>(zs.size());
 
     std::vector<Piece> pieces;
-    std::set<std::pair<int, int>> walledBays;  // (storey, x bay on line y = 0)
     for (int k = 1; k < nz; ++k) {
         const double z = zs[k];
         if (nx > 2 && chance(0.4)) {
@@ -195,7 +194,6 @@ std::vector<Piece> RandomFrame(std::mt19937& dice) {
         // Walls on y = 0 between storeys.
         for (int i = 0; i + 1 < nx; ++i) {
             if (chance(0.3)) {
-                walledBays.insert({k, i});
                 pieces.push_back({Member::kArea,
                                   {{xs[i], 0, zs[k - 1]},
                                    {xs[i + 1], 0, zs[k - 1]},
@@ -231,6 +229,18 @@ std::vector<Piece> RandomFrame(std::mt19937& dice) {
             if (chance(0.35)) {
                 pieces.push_back(
                     {Member::kLine, {{xs[i], 0, zs[k - 1]}, {xs[i + 1], 0, zs[k]}}, {}, size()});
+                if (chance(0.5)) {  // The other diagonal: the two cross in the middle.
+                    pieces.push_back({Member::kLine,
+                                      {{xs[i + 1], 0, zs[k - 1]}, {xs[i], 0, zs[k]}},
+                                      {},
+                                      size()});
+                }
+            } else if (chance(0.3)) {  // A chevron to the middle of the span above.
+                const double middle = (xs[i] + xs[i + 1]) / 2;
+                pieces.push_back(
+                    {Member::kLine, {{xs[i], 0, zs[k - 1]}, {middle, 0, zs[k]}}, {}, size()});
+                pieces.push_back(
+                    {Member::kLine, {{xs[i + 1], 0, zs[k - 1]}, {middle, 0, zs[k]}}, {}, size()});
             }
         }
         if (chance(0.3)) {  // Across the building, from corner to corner of a bay in plan.
@@ -897,6 +907,11 @@ int Buildings() {
     return count ? std::atoi(count) : 40;
 }
 
+/// Buildings 1 to KVUTIL_HOST_BUILDINGS (40 unless set), or only KVUTIL_HOST_SEED. For a survey:
+/// KVUTIL_HOST_KIND (0 frames, 1 tangles, 2 general position) fixes the kind of building,
+/// KVUTIL_HOST_GAPS lists the buildings with open junctions, KVUTIL_HOST_VERBOSE shows the members
+/// and what the mesher lists, and KVUTIL_HOST_SHRINK (or "gaps") drops from the one building all
+/// members that its fault does not need, and tries it in other units.
 TEST(HostJunctions, RandomBuildingsAreJoinedOrTellWhere) {
     int listed = 0, gaps = 0, borderline = 0, nodes = 0, meeting = 0, links = 0;
     double farthestAtLimit = 0;  // In grid units.
@@ -936,13 +951,16 @@ TEST(HostJunctions, RandomBuildingsAreJoinedOrTellWhere) {
         if (std::getenv("KVUTIL_HOST_GAPS") && verdict.gaps > 0) {
             std::printf("gaps %d in seed %d (kind %d)\n", verdict.gaps, seed, seed % 3);
         }
-        EXPECT_TRUE(verdict.Sound() && !only) << Report(building, verdict) << Pieces(building);
+        EXPECT_TRUE(verdict.Sound()) << Report(building, verdict) << Pieces(building);
+        if (only) std::printf("%s%s", Report(building, verdict).c_str(), Pieces(building).c_str());
     }
     std::printf(
         "%d nodes, %d pairs that meet, %d rigid links; listed %d, open by our own reading %d, "
         "borderline %d; at the smallest tolerance, joined nodes lie up to %.2f grid units apart\n",
         nodes, meeting, links, listed, gaps, borderline, farthestAtLimit);
-    EXPECT_GT(meeting, Buildings() * 5);
+    if (!only) {
+        EXPECT_GT(meeting, Buildings() * 5);
+    }
 }
 
 TEST(HostJunctions, NoElementHasTwoCornersWithinTheTolerance) {

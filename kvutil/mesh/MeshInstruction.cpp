@@ -78,6 +78,7 @@ std::size_t InstructionKey(const MeshInstruction& instruction) {
     }
     text << "points" << instruction.points;
     text << "meshSize" << instruction.meshSize << "," << (instruction.quick ? "quick" : "full");
+    if (instruction.separation > 0) text << "separation" << instruction.separation;
     return text.Hash();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "kvutil/mesh/private/CloseCorners.h"
 #include "kvutil/mesh/private/Lists.h"
 #include "kvutil/mesh/private/MeshSize.h"
 #include "meshkit/LineMesher.h"
@@ -113,6 +114,7 @@ void Mesher::GenerateMesh(const MeshInstruction& instruction) const {
         mesh.edges.lines.push_back({a, b});
     }
     mesh.inputNodeCount = static_cast<int>(region.nodes.size());
+    if (instruction.meshSize != 0) JoinCloseCorners(mesh, instruction.separation);
     slot = std::move(mesh);
 }
 

@@ -907,7 +907,13 @@ int Buildings() {
     return count ? std::atoi(count) : 40;
 }
 
-/// Buildings 1 to KVUTIL_HOST_BUILDINGS (40 unless set), or only KVUTIL_HOST_SEED. For a survey:
+int FirstBuilding() {
+    const char* first = std::getenv("KVUTIL_HOST_FIRST");
+    return first ? std::atoi(first) : 1;
+}
+
+/// Buildings KVUTIL_HOST_FIRST (1 unless set) to KVUTIL_HOST_BUILDINGS (40 unless set), or only
+/// KVUTIL_HOST_SEED. For a survey:
 /// KVUTIL_HOST_KIND (0 frames, 1 tangles, 2 general position) fixes the kind of building,
 /// KVUTIL_HOST_GAPS lists the buildings with open junctions, KVUTIL_HOST_VERBOSE shows the members
 /// and what the mesher lists, and KVUTIL_HOST_SHRINK (or "gaps") drops from the one building all
@@ -916,8 +922,8 @@ TEST(HostJunctions, RandomBuildingsAreJoinedOrTellWhere) {
     int listed = 0, gaps = 0, borderline = 0, nodes = 0, meeting = 0, links = 0;
     double farthestAtLimit = 0;  // In grid units.
     const char* only = std::getenv("KVUTIL_HOST_SEED");
-    for (int seed = only ? std::atoi(only) : 1; seed <= (only ? std::atoi(only) : Buildings());
-         ++seed) {
+    for (int seed = only ? std::atoi(only) : FirstBuilding();
+         seed <= (only ? std::atoi(only) : Buildings()); ++seed) {
         const Building building = RandomBuilding(static_cast<unsigned int>(seed));
         const Verdict verdict = Judge(building);
         listed += verdict.listed;
@@ -959,7 +965,7 @@ TEST(HostJunctions, RandomBuildingsAreJoinedOrTellWhere) {
         "borderline %d; at the smallest tolerance, joined nodes lie up to %.2f grid units apart\n",
         nodes, meeting, links, listed, gaps, borderline, farthestAtLimit);
     if (!only) {
-        EXPECT_GT(meeting, Buildings() * 5);
+        EXPECT_GT(meeting, (Buildings() - FirstBuilding() + 1) * 5);
     }
 }
 
@@ -990,6 +996,11 @@ TEST(HostJunctions, NoElementHasTwoCornersWithinTheTolerance) {
           {Member::kLine, {{3, 4.5, 0}, {6.5, 3.5, 0}}, {}, 1.1},
           {Member::kLine, {{8, 1, 0}, {1, 2, 0}}, {}, 0.4},
           {Member::kLine, {{10, 1, 0}, {0, 2, 0}}, {}, 0.55}}},
+        // Rising at 1.27 degrees, 9.6 mm below the edge of the opening at x = 4.98.
+        {"a beam in a slab that grazes the edge of its opening",
+         1e-2,
+         {{Member::kArea, Box(0, 0, 10, 8, 0), {Box(4, 3, 6, 5, 0)}, 0.55},
+          {Member::kLine, {{0.5, 2.8910815, 0}, {9.5, 3.0906053, 0}}, {}, 1}}},
     };
     for (const Case& c : cases) {
         Building building;

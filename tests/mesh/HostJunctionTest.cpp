@@ -666,6 +666,7 @@ struct Verdict {
     std::vector<std::string> listedText;
     std::vector<std::string> unlinked;  ///< Rigid links whose primary node is no line's node.
     int links = 0;
+    std::map<unsigned int, double> areas;  ///< Of the elements of each area, in model units.
     double farthestJoined = 0;
     int listed = 0;
     int gaps = 0;
@@ -691,6 +692,7 @@ Verdict Judge(const Building& building) {
     Verdict verdict;
     for (const auto& [id, slots] : meshes) {
         if (slots[0].incomplete) verdict.incomplete.push_back("member " + std::to_string(id));
+        if (building.pieces[id].type == Member::kArea) verdict.areas[id] = slots[0].SurfaceArea();
     }
     // What the mesher lists, in the slot of either member.
     struct Listed {
@@ -969,12 +971,25 @@ TEST(HostJunctions, RandomBuildingsAreJoinedOrTellWhere) {
     }
 }
 
+/// Of a polygon in a plane z = constant.
+double AreaInPlan(const std::vector<P3>& polygon) {
+    double twice = 0;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const P3& a = polygon[i];
+        const P3& b = polygon[(i + 1) % polygon.size()];
+        twice += a.x * b.y - a.y * b.x;
+    }
+    return std::abs(twice) / 2;
+}
+
 TEST(HostJunctions, NoElementHasTwoCornersWithinTheTolerance) {
     // A host merges nodes within the tolerance; an element with two corners that close collapses.
+    // The first member is a slab, which the others cut nowhere: its elements cover it exactly.
     struct Case {
         const char* name;
-        double tolerance;
+        double tolerance;  ///< In metres.
         std::vector<Piece> pieces;
+        Placement placement{};
     };
     const std::vector<Case> cases = {
         {"two walls on a slab that cross at 5.5 degrees, a column in one",
@@ -1001,14 +1016,45 @@ TEST(HostJunctions, NoElementHasTwoCornersWithinTheTolerance) {
          1e-2,
          {{Member::kArea, Box(0, 0, 10, 8, 0), {Box(4, 3, 6, 5, 0)}, 0.55},
           {Member::kLine, {{0.5, 2.8910815, 0}, {9.5, 3.0906053, 0}}, {}, 1}}},
+        // Each line is divided at places of its own, and those close to the other are within
+        // the tolerance of its nodes.
+        {"a beam from the foot of a wall on a slab, leaving it at 0.35 degrees, in km",
+         5e-3,
+         {{Member::kArea, Box(0, 0, 10, 8, 0), {}, 0.4},
+          {Member::kArea, {{8, 3.5, 0}, {0, 0, 0}, {0, 0, 3}, {8, 3.5, 3}}, {}, 0.8},
+          {Member::kLine, {{4.5, 2, 0}, {0, 0, 0}}, {}, 0.8},
+          {Member::kLine, {{1, 8, 0}, {4, 0.5, 0}}, {}, 0.55}},
+         {3.7146460399887977, 0, {}, 1e-3}},
+        {"a beam on a slab at 0.2 degrees to where a leaning wall stands on it",
+         1e-2,
+         {{Member::kArea, Box(0, 0, 10, 8, 0), {}, 0.87916482425360953},
+          {Member::kArea,
+           {{4.1927389600751299, 0.60097353796174757, -0.20819065585736429},
+            {3.5186440116250388, 6.9969076192688346, -0.20819065585736429},
+            {2.176617819464183, 6.8554657180042007, 2.2139897417927674},
+            {2.8507127679142741, 0.4595316366971135, 2.2139897417927674}},
+           {},
+           0.64757952889911596},
+          {Member::kLine,
+           {{3.7487640795271746, 3.659055046490403, 0.0089961365953853401},
+            {3.8905265225464651, 1.4359368954338962, 0}},
+           {},
+           1.1261182361360049}},
+         {0.68105146291748797, 0, {}, 1}},
     };
     for (const Case& c : cases) {
         Building building;
-        building.tolerance = c.tolerance;
+        building.placement = c.placement;
+        building.tolerance = c.tolerance * c.placement.unitsPerMetre;
         building.pieces = c.pieces;
         building.name = c.name;
         const Verdict verdict = Judge(building);
-        EXPECT_TRUE(verdict.collapsed.empty()) << Report(building, verdict);
+        EXPECT_TRUE(verdict.Sound()) << Report(building, verdict);
+        double slab = AreaInPlan(c.pieces[0].points);
+        for (const auto& hole : c.pieces[0].holes)
+            slab -= AreaInPlan(hole);
+        const double units = c.placement.unitsPerMetre;
+        EXPECT_NEAR(verdict.areas.at(0) / units / units, slab, slab * 1e-6) << c.name;
     }
 }
 

@@ -1,6 +1,7 @@
-// A host merges the nodes of a mesh that lie within the tolerance. In a narrow wedge between two
-// constraints, the planar mesher may place a node that close to a corner of its own element, which
-// the host's merge would then collapse. Such a node is joined to that corner here.
+// A host merges the nodes of a mesh that lie within the tolerance. Where two constraints cross or
+// pass each other at a narrow angle, the planar mesher may place a node that close to a corner of
+// its own element, or divide both lines at places that close, and the host's merge would then
+// collapse the element. Such a node is joined to that corner here.
 
 #include "kvutil/mesh/private/CloseCorners.h"
 
@@ -54,26 +55,22 @@ bool ConvexCounterClockwise(const std::vector<Vertex_2D>& vertices, const Elemen
 
 class Joiner {
 public:
-    Joiner(Mesh2D& mesh, long long separation)
+    Joiner(Mesh2D& mesh, const std::vector<NodeHold>& holds, long long separation)
         : m_mesh(mesh),
+          m_holds(holds),
           m_limit(static_cast<Wide>(separation) * separation),
-          m_elementsOf(mesh.vertices.size()),
-          m_fixed(mesh.vertices.size(), false) {
+          m_elementsOf(mesh.vertices.size()) {
+        m_holds.resize(mesh.vertices.size(), NodeHold::Inside);
         for (int e = 0; e < static_cast<int>(mesh.elements.size()); ++e) {
             for (const int corner : mesh.elements[e]) {
                 m_elementsOf[corner].push_back(e);
             }
         }
-        const int input = std::clamp(mesh.inputNodeCount, 0, static_cast<int>(m_fixed.size()));
-        std::fill(m_fixed.begin(), m_fixed.begin() + input, true);
-        for (const int node : mesh.boundaryEdges) {
-            m_fixed[node] = true;
-        }
     }
 
     void Run() {
-        for (int node = 0; node < static_cast<int>(m_fixed.size()); ++node) {
-            if (!m_fixed[node]) TryToJoin(node);
+        for (int node = 0; node < static_cast<int>(m_holds.size()); ++node) {
+            if (m_holds[node] != NodeHold::Fixed) TryToJoin(node);
         }
         Compact();
     }
@@ -100,12 +97,18 @@ private:
         return false;
     }
 
-    /// The other corners of the node's elements that lie close to it, nearest first.
-    std::vector<int> CloseNeighbours(int node) const {
+    /// Whether `node` may join `target`: one held more firmly, or alike and earlier.
+    bool MayJoin(int node, int target) const {
+        return m_holds[target] < m_holds[node] ||
+               (m_holds[target] == m_holds[node] && target < node);
+    }
+
+    /// The other corners of the node's elements that it may join, nearest first.
+    std::vector<int> Targets(int node) const {
         std::vector<int> found;
         for (const int e : m_elementsOf[node]) {
             for (const int corner : m_mesh.elements[e]) {
-                if (corner != node && Close(node, corner) &&
+                if (corner != node && MayJoin(node, corner) && Close(node, corner) &&
                     std::find(found.begin(), found.end(), corner) == found.end()) {
                     found.push_back(corner);
                 }
@@ -122,7 +125,7 @@ private:
     }
 
     void TryToJoin(int node) {
-        for (const int target : CloseNeighbours(node)) {
+        for (const int target : Targets(node)) {
             if (Join(node, target)) return;
         }
     }
@@ -146,12 +149,15 @@ private:
                 m_elementsOf[target].push_back(e);
             }
         }
+        for (int& end : m_mesh.boundaryEdges) {
+            if (end == node) end = target;
+        }
         m_elementsOf[node].clear();
         m_joined.push_back(node);
         return true;
     }
 
-    /// Drops the elements that went and the nodes that were joined.
+    /// Drops the elements that went, the edges of no length and the nodes that were joined.
     void Compact() {
         if (m_joined.empty()) return;
         std::vector<Element> kept;
@@ -161,9 +167,11 @@ private:
         std::sort(m_joined.begin(), m_joined.end());
         std::vector<int> renumbered(m_mesh.vertices.size(), -1);
         std::vector<Vertex_2D> vertices;
+        int below = 0;  // joined nodes below the input count
         for (int node = 0, gone = 0; node < static_cast<int>(m_mesh.vertices.size()); ++node) {
             if (gone < static_cast<int>(m_joined.size()) && m_joined[gone] == node) {
                 ++gone;
+                below += node < m_mesh.inputNodeCount ? 1 : 0;
                 continue;
             }
             renumbered[node] = static_cast<int>(vertices.size());
@@ -174,25 +182,32 @@ private:
                 corner = renumbered[corner];
             }
         }
-        for (int& node : m_mesh.boundaryEdges) {
-            node = renumbered[node];
+        std::vector<int> edges;
+        for (std::size_t k = 0; k + 1 < m_mesh.boundaryEdges.size(); k += 2) {
+            const int a = m_mesh.boundaryEdges[k];
+            const int b = m_mesh.boundaryEdges[k + 1];
+            if (a == b) continue;
+            edges.push_back(renumbered[a]);
+            edges.push_back(renumbered[b]);
         }
+        m_mesh.boundaryEdges = std::move(edges);
         m_mesh.vertices = std::move(vertices);
         m_mesh.elements = std::move(kept);
+        m_mesh.inputNodeCount -= below;
     }
 
     Mesh2D& m_mesh;
+    std::vector<NodeHold> m_holds;
     Wide m_limit;
     std::vector<std::vector<int>> m_elementsOf;
-    std::vector<bool> m_fixed;
     std::vector<int> m_joined;
 };
 
 }  // namespace
 
-int JoinCloseCorners(Mesh2D& mesh, long long separation) {
+int JoinCloseCorners(Mesh2D& mesh, const std::vector<NodeHold>& holds, long long separation) {
     if (separation <= 0) return 0;
-    Joiner joiner(mesh, separation);
+    Joiner joiner(mesh, holds, separation);
     joiner.Run();
     return joiner.CloseElements();
 }

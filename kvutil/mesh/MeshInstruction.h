@@ -20,9 +20,9 @@ struct MeshInstruction {
     /// triangles. Zero: coarse triangles that ignore `points` and `lines`.
     long long meshSize = 0;
     bool quick = false;  ///< Affects only the key.
-    /// In grid units; 0 for none. A host merges the nodes that lie this close. A node that the
-    /// mesher places this close to another corner of its element is joined to that corner (see
-    /// `Mesher::GenerateMesh`). Counts in the key only where it is set.
+    /// In grid units; 0 for none. A host merges the nodes that lie this close, so no element may
+    /// have two corners this close (see `Mesher::GenerateMesh`). Counts in the key only where it is
+    /// set.
     long long separation = 0;
     std::size_t key = 0;
 };

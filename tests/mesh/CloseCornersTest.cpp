@@ -51,7 +51,8 @@ TEST(CloseCorners, ANodeThatWouldFlattenAnElementStaysAndIsCounted) {
     // Joined to corner 0, node 4 would leave the triangle 5, 1, 0 without area.
     Mesh2D mesh = Fan(true);
     const Mesh2D before = mesh;
-    EXPECT_EQ(JoinCloseCorners(mesh, {Fixed, Fixed, Fixed, Fixed, Inside, Fixed}, kSeparation), 2);
+    EXPECT_EQ(JoinCloseCorners(mesh, {Fixed, Fixed, Fixed, Fixed, Inside, Fixed}, kSeparation), 1);
+    EXPECT_EQ(mesh.crowdedCorners, (std::vector<std::array<int, 2>>{{0, 4}}));
     EXPECT_EQ(mesh.elements, before.elements);
     EXPECT_EQ(mesh.vertices.size(), before.vertices.size());
 }

@@ -6,6 +6,7 @@
 #include "kvutil/mesh/private/CloseCorners.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace Korva::Util::Mesh {
@@ -75,26 +76,28 @@ public:
         Compact();
     }
 
-    int CloseElements() const {
-        int count = 0;
+    /// Lists each pair of corners of one element that are still close, once.
+    int RecordCrowdedCorners() {
+        std::vector<std::array<int, 2>> pairs;
         for (const Element& element : m_mesh.elements) {
-            count += HasCloseCorners(element) ? 1 : 0;
+            for (std::size_t i = 0; i < element.size(); ++i) {
+                for (std::size_t j = i + 1; j < element.size(); ++j) {
+                    if (Close(element[i], element[j])) {
+                        pairs.push_back(
+                            {std::min(element[i], element[j]), std::max(element[i], element[j])});
+                    }
+                }
+            }
         }
-        return count;
+        std::sort(pairs.begin(), pairs.end());
+        pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+        m_mesh.crowdedCorners = std::move(pairs);
+        return static_cast<int>(m_mesh.crowdedCorners.size());
     }
 
 private:
     bool Close(int a, int b) const {
         return DistanceSquared(m_mesh.vertices[a], m_mesh.vertices[b]) <= m_limit;
-    }
-
-    bool HasCloseCorners(const Element& element) const {
-        for (std::size_t i = 0; i < element.size(); ++i) {
-            for (std::size_t j = i + 1; j < element.size(); ++j) {
-                if (Close(element[i], element[j])) return true;
-            }
-        }
-        return false;
     }
 
     /// Whether `node` may join `target`: one held more firmly, or alike and earlier.
@@ -209,7 +212,7 @@ int JoinCloseCorners(Mesh2D& mesh, const std::vector<NodeHold>& holds, long long
     if (separation <= 0) return 0;
     Joiner joiner(mesh, holds, separation);
     joiner.Run();
-    return joiner.CloseElements();
+    return joiner.RecordCrowdedCorners();
 }
 
 }  // namespace Korva::Util::Mesh

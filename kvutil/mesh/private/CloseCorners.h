@@ -19,8 +19,8 @@ enum class NodeHold {
 /// held alike, the later joins the earlier; a fixed node never moves. An element that is left with
 /// fewer than three corners goes, and a quad may become a triangle. A line that passes a node that
 /// moves passes its new place. The nodes that go are dropped, the later ones renumbered and
-/// `inputNodeCount` lowered by those below it. Returns how many elements still have two corners
-/// that close.
+/// `inputNodeCount` lowered by those below it. Lists in `crowdedCorners` the pairs of corners of
+/// one element that are still that close, and returns how many there are.
 int JoinCloseCorners(Mesh2D& mesh, const std::vector<NodeHold>& holds, long long separation);
 
 }  // namespace Korva::Util::Mesh

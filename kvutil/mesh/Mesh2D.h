@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <set>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct KVUTIL_API Mesh2D {
     MeshEdges edges;
     /// The vertices begin with the instruction's own and those that divide its edges: this many.
     int inputNodeCount = 0;
+    /// Corners of one element that lie within the instruction's `separation` of each other and
+    /// could not be joined: a host's merge would collapse the element.
+    std::vector<std::array<int, 2>> crowdedCorners;
     bool rigidLinksDone = false;
     std::vector<RigidLink> rigidLinks;
 

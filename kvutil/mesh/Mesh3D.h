@@ -67,6 +67,9 @@ public:
     /// Of slot 0 in full mode: each junction of the member that stays open, once for each lone
     /// node.
     std::vector<OpenJunction> openJunctions;
+    /// Of an area's slots in full mode: corners of one element that lie within the member's
+    /// tolerance of each other, so that a host's merge would collapse the element.
+    std::vector<std::array<Vec3<double>, 2>> crowdedCorners;
     std::vector<Vertex_3D> vertices;
     Vec3<double> maxExtents{-Infinity(), -Infinity(), -Infinity()};
     Vec3<double> minExtents{Infinity(), Infinity(), Infinity()};

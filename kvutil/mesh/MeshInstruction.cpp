@@ -84,6 +84,7 @@ std::size_t InstructionKey(const MeshInstruction& instruction) {
             text << static_cast<long long>(index) << ",";
         }
     }
+    if (instruction.separation > 0) text << "separation" << instruction.separation;
     return text.Hash();
 }
 

@@ -20,6 +20,10 @@ struct MeshInstruction {
     /// triangles. Zero: coarse triangles that ignore `points` and `lines`.
     long long meshSize = 0;
     bool quick = false;  ///< Affects only the key.
+    /// In grid units; 0 for none. A host merges the nodes that lie this close, so no element may
+    /// have two corners this close (see `Mesher::GenerateMesh`). Counts in the key only where it is
+    /// set.
+    long long separation = 0;
     std::size_t key = 0;
     /// The voids, by their place in `voids`, that are the footprints of rigid columns. Rows of
     /// elements pass those that fit inside an element, so that the mesh round them stays regular.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "kvutil/mesh/private/CloseCorners.h"
 #include "kvutil/mesh/private/Lists.h"
 #include "kvutil/mesh/private/MeshSize.h"
 #include "kvutil/mesh/private/Parallel.h"
@@ -74,6 +75,33 @@ std::vector<std::vector<int>> FromKit(const std::vector<Element>& elements) {
     });
 }
 
+/// The region's own nodes, those on its loops and those where the mesher split an edge are fixed.
+/// Those that divide lines are held to them.
+std::vector<NodeHold> NodeHolds(const MeshInstruction& instruction,
+                                const MeshKit::PlanarRegion& divided, const Mesh2D& mesh) {
+    std::vector<NodeHold> holds(mesh.vertices.size(), NodeHold::Inside);
+    const int divisions = std::min(mesh.inputNodeCount, static_cast<int>(holds.size()));
+    std::fill(holds.begin(), holds.begin() + std::max(divisions, 0), NodeHold::OnLine);
+    for (const int node : mesh.boundaryEdges) {
+        if (node >= divisions) holds[node] = NodeHold::Fixed;
+    }
+    const auto fix = [&](std::size_t node) {
+        if (node < holds.size()) holds[node] = NodeHold::Fixed;
+    };
+    for (std::size_t node = 0; node < instruction.vertices.size(); ++node) {
+        fix(node);
+    }
+    for (const MeshKit::NodeIndex node : divided.outline) {
+        fix(node);
+    }
+    for (const MeshKit::Loop& loop : divided.voids) {
+        for (const MeshKit::NodeIndex node : loop) {
+            fix(node);
+        }
+    }
+    return holds;
+}
+
 }  // namespace
 
 Mesher& Mesher::operator=(const Mesher& other) {
@@ -134,6 +162,9 @@ void Mesher::GenerateMesh(const MeshInstruction& instruction) const {
         mesh.edges.lines.push_back({a, b});
     }
     mesh.inputNodeCount = static_cast<int>(region.nodes.size());
+    if (instruction.meshSize != 0) {
+        JoinCloseCorners(mesh, NodeHolds(instruction, region, mesh), instruction.separation);
+    }
     slot = std::move(mesh);
 }
 

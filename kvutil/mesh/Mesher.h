@@ -49,6 +49,10 @@ public:
     /// Mesh the instruction into the slot of its key; calls with different keys may run at once.
     /// Geometry that has no mesh gives no elements. They throw `std::out_of_range` if there is no
     /// slot, and `std::length_error` for sizes that would need more than 50 million elements.
+    /// Where a region has a `separation`, a node that the mesher places inside it, or that divides
+    /// one of its lines, that close to another corner of its element is joined to that corner, if
+    /// the elements round it stay convex. A node that divides a line only joins a node on a line,
+    /// an edge or of the region's own; these last, and those on the outline and voids, never move.
     ///
     /// Tetrahedra are made in a child process, so the host may see `SIGCHLD`. Its program,
     /// `kvmeshkit-tetgen`, must lie beside the libraries; if not, `std::system_error` is thrown.

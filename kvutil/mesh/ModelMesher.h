@@ -36,6 +36,14 @@ public:
     /// tolerance of each other along their junction; the host merges them. Check each mesh's
     /// `incomplete`. An area of which nothing is left shows its shapes, without elements.
     ///
+    /// Elements of an area are kept from having two corners within the member's tolerance, so that
+    /// the host's merge collapses none. Where lines in an area, or a line and an edge, cross or
+    /// pass each other at a narrow angle, a node placed that close to a corner of its element is
+    /// joined to it, and a node that divides a line may move by up to the tolerance onto a node of
+    /// another line or of an edge. Outlines and openings keep their nodes and their shape. Where a
+    /// node cannot be joined without turning an element inside out, slot 0 lists the two corners in
+    /// `crowdedCorners`: merged, they would collapse that element. None is known to be left.
+    ///
     /// In full mode, every junction between lines and areas is checked on the finished meshes: a
     /// node of one member that lies on the other, with no node of the other within the tolerance,
     /// is an open junction. Slot 0 of both members lists it in `openJunctions`, with the other

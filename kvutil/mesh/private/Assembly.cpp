@@ -45,6 +45,10 @@ void AppendMesh2D(Mesh3D& target, const Mesh2D& mesh, const Member& member) {
     const int offset = VertexCount(target);
     target.AddVertices(member.to3D(mesh.vertices));
     AppendElements(group, mesh, offset);
+    for (const auto& [a, b] : mesh.crowdedCorners) {
+        target.crowdedCorners.push_back(
+            {member.to3D(mesh.vertices[a]).position, member.to3D(mesh.vertices[b]).position});
+    }
     for (const RigidLink& link : mesh.rigidLinks) {
         GroupRigidLink& shifted = group.rigidLinks.emplace_back();
         shifted.primaryNode = link.primaryNode + offset;

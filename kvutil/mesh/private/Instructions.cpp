@@ -20,9 +20,13 @@ namespace {
 enum class Variant { Full, Coarse };
 
 MeshInstruction FineInstruction(const Member& member, const MeshRegion& region, bool quick) {
-    return CreateMeshInstruction(
+    MeshInstruction instruction = CreateMeshInstruction(
         region.vertices, region.outline, region.freePoints, region.voids, region.segments,
         ToGrid(member.trianglesOnly ? -member.meshSize : member.meshSize), quick);
+    instruction.separation =
+        std::isfinite(member.tolerance) ? std::max(ToGrid(member.tolerance), 0LL) : 0;
+    instruction.key = InstructionKey(instruction);
+    return instruction;
 }
 
 /// Rigid links are kept with the cached mesh. Without the footprints in its key, a slab with rigid

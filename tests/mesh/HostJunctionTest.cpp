@@ -1,0 +1,1436 @@
+// The model mesher as a host sees it: junctions judged from the returned meshes alone, by a
+// geometry of this file's own, and the whole model merged within the tolerance as a host merges it.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <map>
+#include <numeric>
+#include <random>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "kvutil/mesh/Helpers.h"
+#include "kvutil/mesh/ModelMesher.h"
+#include "tests/support/TestSupport.h"
+
+namespace Korva::Util::Mesh {
+namespace {
+
+using P3 = Vec3<double>;
+
+// ---------------------------------------------------------------------------------------------
+// A building, in metres and its own axes.
+
+struct Piece {
+    int type = Member::kLine;
+    std::vector<P3> points;              ///< A line's polyline, or an area's outline.
+    std::vector<std::vector<P3>> holes;  ///< Of an area, in its plane.
+    double meshSize = 1;
+    double width = 0;    ///< Of a line: the side of its square section, in the model's xy plane.
+    bool rigid = false;  ///< Of an area: the lines through it leave rigid footprints.
+};
+
+struct Placement {
+    double turn = 0;
+    double tilt = 0;
+    P3 origin{};
+    double unitsPerMetre = 1;
+
+    P3 Direction(const P3& v) const {
+        const double x = std::cos(turn) * v.x - std::sin(turn) * v.y;
+        const double y = std::sin(turn) * v.x + std::cos(turn) * v.y;
+        return {x, std::cos(tilt) * y - std::sin(tilt) * v.z,
+                std::sin(tilt) * y + std::cos(tilt) * v.z};
+    }
+    P3 Position(const P3& p) const { return origin + unitsPerMetre * Direction(p); }
+};
+
+struct Building {
+    std::vector<Piece> pieces;
+    Placement placement;
+    double tolerance = 0;  ///< In model units.
+    std::string name;
+};
+
+P3 Unit(const P3& v) {
+    return v / Norm(v);
+}
+
+/// Any unit vector perpendicular to `v`.
+P3 Perpendicular(const P3& v) {
+    const P3 other = std::abs(v.x) < 0.9 ? P3{1, 0, 0} : P3{0, 1, 0};
+    return Unit(Cross(v, other));
+}
+
+std::vector<P3> Box(double x0, double y0, double x1, double y1, double z) {
+    return {{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}};
+}
+
+std::vector<Vertex_2D> InPlane(const Member& area, const std::vector<P3>& model) {
+    std::vector<Vertex_2D> points;
+    for (const P3& p : model) {
+        points.push_back(area.to2D(Vertex_3D(p, area.meshSize)));
+    }
+    return points;
+}
+
+/// What a host hands to the mesher: every member meets others, and ids follow the pieces.
+Model MakeModel(const Building& building) {
+    const Placement& at = building.placement;
+    Model model;
+    for (std::size_t i = 0; i < building.pieces.size(); ++i) {
+        const Piece& piece = building.pieces[i];
+        Member member(static_cast<unsigned int>(i), 0, building.tolerance);
+        member.type = piece.type;
+        member.intersect = true;
+        member.meshSize = piece.meshSize * at.unitsPerMetre;
+        std::vector<P3> points;
+        for (const P3& p : piece.points) {
+            points.push_back(at.Position(p));
+        }
+        member.origin = points[0];
+        double radius = 0;
+        for (const P3& p : points) {
+            radius = std::max(radius, Norm(p - points[0]));
+        }
+        member.boundingRadius = std::llround(radius * kGridScale) + 1000;
+        if (piece.type == Member::kLine) {
+            member.axis1 = Unit(points.back() - points.front());
+            member.axis2 = Perpendicular(member.axis1);
+            member.axis3 = Cross(member.axis1, member.axis2);
+            for (const P3& p : points) {
+                member.poly.add({{p, member.meshSize}, member.meshSize});
+            }
+            if (piece.width > 0) {
+                const double half = piece.width / 2 * at.unitsPerMetre;
+                std::vector<P3> corners;
+                for (const P3& c : Box(-half, -half, half, half, 0))
+                    corners.push_back(at.Direction(c));
+                member.section.polylines = {corners};
+                member.section.hull = {{0, 0}, {0, 1}, {0, 2}, {0, 3}};
+                member.section.triangles = {{{{0, 0}, {0, 1}, {0, 2}}}, {{{0, 2}, {0, 3}, {0, 0}}}};
+            }
+        } else {
+            member.axis1 = Unit(points[1] - points[0]);
+            member.axis3 = Unit(Cross(points[1] - points[0], points.back() - points[0]));
+            member.axis2 = Cross(member.axis3, member.axis1);
+            member.rigidSection = piece.rigid;
+            member.shapes.push_back({InPlane(member, points), Shape2D::kSolid});
+            for (const auto& hole : piece.holes) {
+                std::vector<P3> corners;
+                for (const P3& p : hole) {
+                    corners.push_back(at.Position(p));
+                }
+                member.shapes.push_back({InPlane(member, corners), Shape2D::kHole});
+            }
+        }
+        model.AddMember(member);
+    }
+    return model;
+}
+
+/// Storeys on a grid of uneven spans: slabs (some split in two along a grid line, some with an
+/// opening), columns (some through two storeys), beams on grid lines and off them, walls on grid
+/// lines, and braces in the open bays and in the walls.
+std::vector<Piece> RandomFrame(std::mt19937& dice) {
+    auto uniform = [&](double a, double b) { return std::uniform_real_distribution(a, b)(dice); };
+    auto chance = [&](double p) { return uniform(0, 1) < p; };
+    auto pick = [&](int n) { return std::uniform_int_distribution(0, n - 1)(dice); };
+    const double sizes[] = {0.5, 0.7, 1.0, 1.3};
+    auto size = [&] { return sizes[pick(4)]; };
+
+    std::vector<double> xs{0}, ys{0}, zs{0};
+    for (int i = 1 + pick(3); i > 0; --i)
+        xs.push_back(xs.back() + std::round(uniform(3, 7) * 20) / 20);
+    for (int i = 1 + pick(2); i > 0; --i)
+        ys.push_back(ys.back() + std::round(uniform(3, 7) * 20) / 20);
+    for (int i = 1 + pick(2); i > 0; --i)
+        zs.push_back(zs.back() + std::round(uniform(2.8, 4) * 20) / 20);
+    const bool rigid = chance(0.3);
+    const double width = rigid ? 0.3 + 0.1 * pick(3) : 0;
+    const int nx = static_cast<int>(xs.size()), ny = static_cast<int>(ys.size());
+    const int nz = static_cast<int>(zs.size());
+
+    std::vector<Piece> pieces;
+    for (int k = 1; k < nz; ++k) {
+        const double z = zs[k];
+        if (nx > 2 && chance(0.4)) {
+            const int cut = 1 + pick(nx - 2);
+            pieces.push_back({Member::kArea, Box(xs[0], ys[0], xs[cut], ys.back(), z), {}, size()});
+            pieces.push_back(
+                {Member::kArea, Box(xs[cut], ys[0], xs.back(), ys.back(), z), {}, size()});
+        } else {
+            Piece slab{Member::kArea, Box(xs[0], ys[0], xs.back(), ys.back(), z), {}, size()};
+            if (chance(0.4)) {
+                const int i = pick(nx - 1), j = pick(ny - 1);
+                const double mx = (xs[i] + xs[i + 1]) / 2, my = (ys[j] + ys[j + 1]) / 2;
+                slab.holes.push_back(Box(mx - 0.8, my - 0.6, mx + 0.8, my + 0.6, z));
+            }
+            pieces.push_back(slab);
+        }
+        // Beams on grid lines, and one off them.
+        for (int j = 0; j < ny; ++j) {
+            for (int i = 0; i + 1 < nx; ++i) {
+                if (chance(0.5)) {
+                    pieces.push_back(
+                        {Member::kLine, {{xs[i], ys[j], z}, {xs[i + 1], ys[j], z}}, {}, size()});
+                }
+            }
+        }
+        if (chance(0.5)) {
+            const double y = uniform(ys[0] + 0.5, ys.back() - 0.5);
+            pieces.push_back({Member::kLine,
+                              {{uniform(xs[0] + 0.3, xs[1]), y, z},
+                               {uniform(xs[0], xs.back() - 0.3), y + uniform(-1, 1), z}},
+                              {},
+                              size()});
+        }
+        // Walls on y = 0 between storeys.
+        for (int i = 0; i + 1 < nx; ++i) {
+            if (chance(0.3)) {
+                pieces.push_back({Member::kArea,
+                                  {{xs[i], 0, zs[k - 1]},
+                                   {xs[i + 1], 0, zs[k - 1]},
+                                   {xs[i + 1], 0, z},
+                                   {xs[i], 0, z}},
+                                  {},
+                                  size()});
+            }
+        }
+    }
+    // Columns, some through two storeys in one line.
+    for (int i = 0; i < nx; ++i) {
+        for (int j = 0; j < ny; ++j) {
+            for (int k = 1; k < nz; ++k) {
+                if (k + 1 < nz && chance(0.3)) {
+                    pieces.push_back({Member::kLine,
+                                      {{xs[i], ys[j], zs[k - 1]}, {xs[i], ys[j], zs[k + 1]}},
+                                      {},
+                                      size()});
+                    ++k;
+                } else if (chance(0.85)) {
+                    pieces.push_back({Member::kLine,
+                                      {{xs[i], ys[j], zs[k - 1]}, {xs[i], ys[j], zs[k]}},
+                                      {},
+                                      size()});
+                }
+            }
+        }
+    }
+    // Braces: in the walls and in open bays of the line y = 0.
+    for (int k = 1; k < nz; ++k) {
+        for (int i = 0; i + 1 < nx; ++i) {
+            if (chance(0.35)) {
+                pieces.push_back(
+                    {Member::kLine, {{xs[i], 0, zs[k - 1]}, {xs[i + 1], 0, zs[k]}}, {}, size()});
+                if (chance(0.5)) {  // The other diagonal: the two cross in the middle.
+                    pieces.push_back({Member::kLine,
+                                      {{xs[i + 1], 0, zs[k - 1]}, {xs[i], 0, zs[k]}},
+                                      {},
+                                      size()});
+                }
+            } else if (chance(0.3)) {  // A chevron to the middle of the span above.
+                const double middle = (xs[i] + xs[i + 1]) / 2;
+                pieces.push_back(
+                    {Member::kLine, {{xs[i], 0, zs[k - 1]}, {middle, 0, zs[k]}}, {}, size()});
+                pieces.push_back(
+                    {Member::kLine, {{xs[i + 1], 0, zs[k - 1]}, {middle, 0, zs[k]}}, {}, size()});
+            }
+        }
+        if (chance(0.3)) {  // Across the building, from corner to corner of a bay in plan.
+            pieces.push_back({Member::kLine,
+                              {{xs[0], ys.back(), zs[k - 1]},
+                               {xs[1], ys.back() - (ys.back() - ys[ny - 2]), zs[k]}},
+                              {},
+                              size()});
+        }
+    }
+    // With rigid footprints: square columns through slabs that keep their footprints rigid.
+    for (Piece& piece : pieces) {
+        const P3& first = piece.points[0];
+        if (piece.type == Member::kArea) {
+            piece.rigid = rigid && piece.points[2].z == first.z;
+        } else if (piece.points[1].x == first.x && piece.points[1].y == first.y) {
+            piece.width = width;
+        }
+    }
+    return pieces;
+}
+
+/// Members thrown into a box with their corners on a coarse grid, so that ends, edges and
+/// crossings coincide in every way: slabs (one with an opening, one lying on another), walls
+/// standing on a slab or passing through it, a ramp, and lines anywhere, in the slab and in walls.
+std::vector<Piece> RandomTangle(std::mt19937& dice) {
+    auto pick = [&](int n) { return std::uniform_int_distribution(0, n - 1)(dice); };
+    auto chance = [&](double p) { return std::uniform_real_distribution(0.0, 1.0)(dice) < p; };
+    const double step = 0.5;
+    auto coord = [&](int n) { return step * pick(n + 1); };  // 0 .. n steps
+    const double sizes[] = {0.4, 0.55, 0.8, 1.1};
+    auto size = [&] { return sizes[pick(4)]; };
+    std::vector<Piece> pieces;
+
+    Piece slab{Member::kArea, Box(0, 0, 10, 8, 0), {}, size()};
+    if (chance(0.5)) {
+        const double x = coord(14), y = coord(10);
+        slab.holes.push_back(Box(x + 0.5, y + 0.5, x + 2, y + 1.5, 0));
+    }
+    pieces.push_back(slab);
+    if (chance(0.5)) {  // A thicker zone lying on the slab.
+        const double x = coord(12), y = coord(10);
+        pieces.push_back(
+            {Member::kArea, Box(x, y, x + 1 + coord(4), y + 1 + coord(3), 0), {}, size()});
+    }
+    if (chance(0.5)) pieces.push_back({Member::kArea, Box(0, 0, 10, 8, 3), {}, size()});
+    for (int w = pick(4); w > 0; --w) {  // Walls.
+        P3 a{coord(20), coord(16), 0}, b{coord(20), coord(16), 0};
+        if (Norm(b - a) < 1) continue;
+        const double bottom = chance(0.3) ? -2 : 0, top = chance(0.5) ? 3 : 2;
+        pieces.push_back(
+            {Member::kArea,
+             {{a.x, a.y, bottom}, {b.x, b.y, bottom}, {b.x, b.y, top}, {a.x, a.y, top}},
+             {},
+             size()});
+    }
+    if (chance(0.3)) {  // A ramp from the slab's edge.
+        const double x = coord(10);
+        pieces.push_back(
+            {Member::kArea, {{x, 0, 0}, {x + 3, 0, 0}, {x + 3, -4, 3}, {x, -4, 3}}, {}, size()});
+    }
+    for (int l = 3 + pick(8); l > 0; --l) {
+        P3 a{coord(20), coord(16), 0}, b{coord(20), coord(16), 0};
+        switch (pick(4)) {
+            case 0:
+                break;  // In the slab.
+            case 1:
+                a.z = -2;
+                b.z = 3;
+                b.x = a.x;
+                b.y = a.y;
+                break;  // A column through it.
+            case 2:
+                a.z = 0;
+                b.z = 2 + step * pick(3);
+                break;  // A brace from it.
+            default:
+                a.z = step * pick(7) - 1;
+                b.z = step * pick(7) - 1;
+                break;
+        }
+        if (Norm(b - a) < 0.5) continue;
+        pieces.push_back({Member::kLine, {a, b}, {}, size()});
+    }
+    // Lines in the walls, from corner to corner or along the middle.
+    for (std::size_t i = 0, n = pieces.size(); i < n; ++i) {
+        const Piece& wall = pieces[i];
+        if (wall.type != Member::kArea || wall.points[0].z == wall.points[2].z || !chance(0.6))
+            continue;
+        const P3& a = wall.points[0];
+        const P3& c = wall.points[2];
+        if (chance(0.5)) {
+            pieces.push_back({Member::kLine, {a, c}, {}, size()});
+        } else {
+            const P3 mid = (wall.points[0] + wall.points[1]) / 2;
+            pieces.push_back(
+                {Member::kLine, {{mid.x, mid.y, a.z}, {mid.x, mid.y, c.z}}, {}, size()});
+        }
+    }
+    return pieces;
+}
+
+/// Members in general position that meet by construction: planes at any angle through a slab,
+/// lines that cross in space, lines from a point of one member to a point of another.
+std::vector<Piece> RandomSpace(std::mt19937& dice) {
+    auto uniform = [&](double a, double b) { return std::uniform_real_distribution(a, b)(dice); };
+    auto pick = [&](int n) { return std::uniform_int_distribution(0, n - 1)(dice); };
+    auto size = [&] { return uniform(0.35, 1.2); };
+    std::vector<Piece> pieces;
+    pieces.push_back({Member::kArea, Box(0, 0, 10, 8, 0), {}, size()});
+    std::vector<std::array<P3, 3>> planes;  // A corner and two edges of each area.
+    planes.push_back({P3{0, 0, 0}, P3{10, 0, 0}, P3{0, 8, 0}});
+    for (int a = 1 + pick(3); a > 0; --a) {
+        // A rectangle through the slab, turned and tilted at random.
+        const double turn = uniform(0, 6.283), lean = uniform(-1.2, 1.2);
+        const P3 base{uniform(1, 9), uniform(1, 7), 0};
+        const P3 along{std::cos(turn), std::sin(turn), 0};
+        const P3 up{-std::sin(turn) * std::sin(lean), std::cos(turn) * std::sin(lean),
+                    std::cos(lean)};
+        const double l0 = uniform(1, 4), l1 = uniform(1, 4), d0 = uniform(-2, 0.2),
+                     d1 = uniform(1, 3);
+        const P3 corner = base - l0 * along + d0 * up;
+        const P3 e1 = (l0 + l1) * along, e2 = (d1 - d0) * up;
+        pieces.push_back(
+            {Member::kArea, {corner, corner + e1, corner + e1 + e2, corner + e2}, {}, size()});
+        planes.push_back({corner, e1, e2});
+    }
+    auto onPlane = [&](const std::array<P3, 3>& plane) {
+        return plane[0] + uniform(0, 1) * plane[1] + uniform(0, 1) * plane[2];
+    };
+    std::vector<std::array<P3, 2>> lines;
+    for (int l = 3 + pick(6); l > 0; --l) {
+        P3 a, b;
+        switch (pick(4)) {
+            case 0: {  // Lying in one of the areas.
+                const auto& plane = planes[pick(static_cast<int>(planes.size()))];
+                a = onPlane(plane);
+                b = onPlane(plane);
+                break;
+            }
+            case 1:  // From an area to another.
+                a = onPlane(planes[pick(static_cast<int>(planes.size()))]);
+                b = onPlane(planes[pick(static_cast<int>(planes.size()))]);
+                break;
+            case 2:  // From a point of a line.
+                if (!lines.empty()) {
+                    const auto& other = lines[pick(static_cast<int>(lines.size()))];
+                    const double t = uniform(0, 1);
+                    a = other[0] + t * (other[1] - other[0]);
+                    b = onPlane(planes[pick(static_cast<int>(planes.size()))]);
+                    break;
+                }
+                [[fallthrough]];
+            default: {  // Through a point of a line, crossing it.
+                P3 at{uniform(0, 10), uniform(0, 8), uniform(-1, 2)};
+                if (!lines.empty()) {
+                    const auto& other = lines[pick(static_cast<int>(lines.size()))];
+                    at = other[0] + uniform(0.1, 0.9) * (other[1] - other[0]);
+                }
+                const P3 d = Unit(P3{uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)});
+                a = at - uniform(0.5, 3) * d;
+                b = at + uniform(0.5, 3) * d;
+            }
+        }
+        if (Norm(b - a) < 0.5) continue;
+        lines.push_back({a, b});
+        pieces.push_back({Member::kLine, {a, b}, {}, size()});
+    }
+    return pieces;
+}
+
+Building RandomBuilding(unsigned int seed) {
+    std::mt19937 dice(seed);
+    auto uniform = [&](double a, double b) { return std::uniform_real_distribution(a, b)(dice); };
+    Building building;
+    const char* kind = std::getenv("KVUTIL_HOST_KIND");
+    switch (kind ? std::atoi(kind) : seed % 3) {
+        case 0:
+            building.pieces = RandomFrame(dice);
+            break;
+        case 1:
+            building.pieces = RandomTangle(dice);
+            break;
+        default:
+            building.pieces = RandomSpace(dice);
+    }
+    const double units[] = {1, 1000, 0.001};
+    const int unit = static_cast<int>(dice() % 3);
+    Placement& at = building.placement;
+    at.unitsPerMetre = units[unit];
+    at.turn = uniform(0, 6.283);
+    at.tilt = dice() % 3 == 0 ? uniform(-1.6, 1.6) : 0;
+    const double far = dice() % 2 ? 1e4 : 0;
+    at.origin =
+        P3{uniform(-far, far), uniform(-far, far), uniform(-far / 10, far / 10)} * at.unitsPerMetre;
+    const double metres[] = {1e-4, 1e-3, 3e-3, 1e-2};
+    const double wanted = metres[dice() % 4] * at.unitsPerMetre;
+    const bool smallest = dice() % 5 == 0;
+    building.tolerance = smallest ? ModelMesher::kSmallestTolerance
+                                  : std::max(ModelMesher::kSmallestTolerance, wanted);
+    std::ostringstream name;
+    name.precision(17);
+    name << "seed " << seed << ", units/m " << at.unitsPerMetre << ", tolerance "
+         << building.tolerance << ", turn " << at.turn << ", tilt " << at.tilt << ", origin ("
+         << at.origin.x << ", " << at.origin.y << ", " << at.origin.z << ")";
+    building.name = name.str();
+    return building;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Geometry of our own.
+
+double SegmentDistance(const P3& p, const P3& a, const P3& b) {
+    const P3 ab = b - a;
+    const double length2 = Dot(ab, ab);
+    double t = length2 > 0 ? Dot(p - a, ab) / length2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    return Norm(p - (a + t * ab));
+}
+
+double TriangleDistance(const P3& p, const P3& a, const P3& b, const P3& c) {
+    const P3 n = Cross(b - a, c - a);
+    const double n2 = Dot(n, n);
+    if (n2 > 0) {
+        const double h = Dot(p - a, n) / n2;
+        const P3 q = p - h * n;  // In the plane.
+        const double wa = Dot(Cross(b - q, c - q), n), wb = Dot(Cross(c - q, a - q), n),
+                     wc = Dot(Cross(a - q, b - q), n);
+        if (wa >= 0 && wb >= 0 && wc >= 0) {
+            return std::abs(h) * std::sqrt(n2);
+        }
+    }
+    return std::min({SegmentDistance(p, a, b), SegmentDistance(p, b, c), SegmentDistance(p, c, a)});
+}
+
+// ---------------------------------------------------------------------------------------------
+// The result as a host reads it.
+
+struct Element {
+    int member;              ///< Position in the building.
+    std::vector<int> nodes;  ///< Into `Nodes::positions`.
+};
+
+/// Every element corner of slot 0 of every member, with the member that it belongs to.
+struct Nodes {
+    std::vector<P3> positions;
+    std::vector<int> member;
+    std::vector<Element> elements;
+    double cell = 1;
+    std::unordered_map<long long, std::vector<int>> nodeCells;
+    std::unordered_map<long long, std::vector<int>> elementCells;
+
+    long long Key(long long i, long long j, long long k) const {
+        return (i * 73856093) ^ (j * 19349663) ^ (k * 83492791);
+    }
+    std::array<long long, 3> Cell(const P3& p) const {
+        return {static_cast<long long>(std::floor(p.x / cell)),
+                static_cast<long long>(std::floor(p.y / cell)),
+                static_cast<long long>(std::floor(p.z / cell))};
+    }
+
+    /// Calls `visit` with each index of `cells` near `p` (within `reach`), perhaps more than once.
+    template <class Visit>
+    void Near(const std::unordered_map<long long, std::vector<int>>& cells, const P3& p,
+              double reach, Visit visit) const {
+        const auto lo = Cell(p - P3{reach, reach, reach}), hi = Cell(p + P3{reach, reach, reach});
+        for (long long i = lo[0]; i <= hi[0]; ++i)
+            for (long long j = lo[1]; j <= hi[1]; ++j)
+                for (long long k = lo[2]; k <= hi[2]; ++k)
+                    if (auto found = cells.find(Key(i, j, k)); found != cells.end())
+                        for (int index : found->second)
+                            visit(index);
+    }
+
+    double ElementDistance(const Element& e, const P3& p) const {
+        const auto& n = e.nodes;
+        if (n.size() == 2) return SegmentDistance(p, positions[n[0]], positions[n[1]]);
+        double d = TriangleDistance(p, positions[n[0]], positions[n[1]], positions[n[2]]);
+        if (n.size() == 4)
+            d = std::min(d, TriangleDistance(p, positions[n[2]], positions[n[3]], positions[n[0]]));
+        return d;
+    }
+};
+
+Nodes ReadNodes(const std::map<unsigned int, std::array<Mesh3D, 3>>& meshes, double cell) {
+    Nodes nodes;
+    nodes.cell = cell;
+    for (const auto& [id, slots] : meshes) {
+        const Mesh3D& mesh = slots[0];
+        std::map<int, int> index;
+        for (const auto& [groupKey, group] : mesh.groups) {
+            for (const auto& corners : group.elements) {
+                Element element{static_cast<int>(id), {}};
+                for (int corner : corners) {
+                    auto [it, added] =
+                        index.try_emplace(corner, static_cast<int>(nodes.positions.size()));
+                    if (added) {
+                        nodes.positions.push_back(mesh.vertices.at(corner).position);
+                        nodes.member.push_back(static_cast<int>(id));
+                    }
+                    element.nodes.push_back(it->second);
+                }
+                nodes.elements.push_back(element);
+            }
+        }
+    }
+    for (int i = 0; i < static_cast<int>(nodes.positions.size()); ++i) {
+        const auto c = nodes.Cell(nodes.positions[i]);
+        nodes.nodeCells[nodes.Key(c[0], c[1], c[2])].push_back(i);
+    }
+    for (int e = 0; e < static_cast<int>(nodes.elements.size()); ++e) {
+        P3 lo{Infinity(), Infinity(), Infinity()}, hi = -lo;
+        for (int n : nodes.elements[e].nodes) {
+            const P3& p = nodes.positions[n];
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+        }
+        const auto a = nodes.Cell(lo), b = nodes.Cell(hi);
+        for (long long i = a[0]; i <= b[0]; ++i)
+            for (long long j = a[1]; j <= b[1]; ++j)
+                for (long long k = a[2]; k <= b[2]; ++k)
+                    nodes.elementCells[nodes.Key(i, j, k)].push_back(e);
+    }
+    return nodes;
+}
+
+/// A node of `lone` lies on `other` and no node of `other` is near.
+struct Gap {
+    int lone;
+    int other;
+    P3 position;
+    double toOther;    ///< From the other member's elements.
+    double toNearest;  ///< From the other member's nearest node.
+};
+
+struct Findings {
+    std::vector<Gap> clear;  ///< On the other within 0.9 of the tolerance, no node within 1.1.
+    std::vector<Gap> borderline;
+    std::set<std::pair<int, int>> meeting;  ///< Pairs of members that meet, smaller first.
+    double farthestJoined = 0;              ///< Of the joined nodes, from their partners.
+};
+
+/// Junctions judged from the elements: each node of each member against every other member.
+Findings FindGaps(const Nodes& nodes, double tolerance) {
+    Findings findings;
+    std::set<std::tuple<int, int, long long, long long, long long>> seen;
+    for (int n = 0; n < static_cast<int>(nodes.positions.size()); ++n) {
+        const P3& p = nodes.positions[n];
+        const int self = nodes.member[n];
+        std::map<int, double> onOther;  // member -> distance to its elements
+        nodes.Near(nodes.elementCells, p, tolerance * 1.1, [&](int e) {
+            const Element& element = nodes.elements[e];
+            if (element.member == self) return;
+            const double d = nodes.ElementDistance(element, p);
+            auto [it, added] = onOther.try_emplace(element.member, d);
+            if (!added) it->second = std::min(it->second, d);
+        });
+        for (const auto& [other, toOther] : onOther) {
+            if (toOther > tolerance * 1.1) continue;
+            if (toOther <= tolerance * 0.9) {
+                findings.meeting.insert({std::min(self, other), std::max(self, other)});
+            }
+            double nearest = Infinity();
+            nodes.Near(nodes.nodeCells, p, tolerance * 1.1, [&](int m) {
+                if (nodes.member[m] == other)
+                    nearest = std::min(nearest, Norm(nodes.positions[m] - p));
+            });
+            if (nearest <= tolerance * 0.9) {
+                findings.farthestJoined = std::max(findings.farthestJoined, nearest);
+                continue;
+            }
+            const double grain = tolerance / 4;
+            if (!seen.insert({self, other, std::llround(p.x / grain), std::llround(p.y / grain),
+                              std::llround(p.z / grain)})
+                     .second)
+                continue;
+            const Gap gap{self, other, p, toOther, nearest};
+            if (toOther <= tolerance * 0.9 && nearest > tolerance * 1.1) {
+                findings.clear.push_back(gap);
+            } else {
+                findings.borderline.push_back(gap);
+            }
+        }
+    }
+    return findings;
+}
+
+/// Merges nodes within the tolerance, as a host does, and returns each node's cluster.
+std::vector<int> HostMerge(const Nodes& nodes, double tolerance) {
+    std::vector<int> parent(nodes.positions.size());
+    std::iota(parent.begin(), parent.end(), 0);
+    auto find = [&](int i) {
+        while (parent[i] != i)
+            i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    for (int n = 0; n < static_cast<int>(nodes.positions.size()); ++n) {
+        nodes.Near(nodes.nodeCells, nodes.positions[n], tolerance, [&](int m) {
+            if (Norm(nodes.positions[m] - nodes.positions[n]) <= tolerance)
+                parent[find(m)] = find(n);
+        });
+    }
+    for (int n = 0; n < static_cast<int>(parent.size()); ++n)
+        parent[n] = find(n);
+    return parent;
+}
+
+std::string Describe(const P3& p) {
+    std::ostringstream out;
+    out.precision(17);
+    out << "(" << p.x << ", " << p.y << ", " << p.z << ")";
+    return out.str();
+}
+
+struct Verdict {
+    std::vector<std::string> silent;      ///< Open junctions that are not listed.
+    std::vector<std::string> falseAlarm;  ///< Listed, but joined.
+    std::vector<std::string> misnamed;    ///< Listed with a place or member that does not fit.
+    std::vector<std::string> collapsed;   ///< Elements whose corners a host merges together.
+    std::vector<std::string> apart;       ///< Members that meet and share no merged node.
+    std::vector<std::string> borderline;
+    std::vector<std::string> incomplete;
+    std::vector<std::string> listedText;
+    std::vector<std::string> unlinked;  ///< Rigid links whose primary node is no line's node.
+    int links = 0;
+    std::map<unsigned int, double> areas;  ///< Of the elements of each area, in model units.
+    double farthestJoined = 0;
+    int listed = 0;
+    int gaps = 0;
+    int nodes = 0;
+    int meeting = 0;
+
+    bool Sound() const {
+        return silent.empty() && falseAlarm.empty() && misnamed.empty() && collapsed.empty() &&
+               apart.empty() && incomplete.empty() && unlinked.empty();
+    }
+};
+
+/// Meshes the building in full mode and judges the result.
+Verdict Judge(const Building& building) {
+    Model model = MakeModel(building);
+    Mesher mesher;
+    mesher.quick = false;
+    const auto meshes = ModelMesher(building.tolerance).Mesh(model, mesher);
+    const double tol = building.tolerance;
+    const Nodes nodes = ReadNodes(meshes, 2 * building.placement.unitsPerMetre);
+    const Findings findings = FindGaps(nodes, tol);
+
+    Verdict verdict;
+    for (const auto& [id, slots] : meshes) {
+        if (slots[0].incomplete) verdict.incomplete.push_back("member " + std::to_string(id));
+        if (building.pieces[id].type == Member::kArea) verdict.areas[id] = slots[0].SurfaceArea();
+    }
+    // What the mesher lists, in the slot of either member.
+    struct Listed {
+        unsigned int in;
+        OpenJunction junction;
+    };
+    std::vector<Listed> listed;
+    for (const auto& [id, slots] : meshes) {
+        for (const OpenJunction& junction : slots[0].openJunctions)
+            listed.push_back({id, junction});
+    }
+    verdict.listed = static_cast<int>(listed.size());
+    verdict.gaps = static_cast<int>(findings.clear.size());
+    verdict.nodes = static_cast<int>(nodes.positions.size());
+    verdict.meeting = static_cast<int>(findings.meeting.size());
+    verdict.farthestJoined = findings.farthestJoined;
+    auto isListed = [&](unsigned int in, unsigned int other, const P3& p) {
+        return std::any_of(listed.begin(), listed.end(), [&](const Listed& l) {
+            return l.in == in && l.junction.member == other && Norm(l.junction.position - p) <= tol;
+        });
+    };
+    for (const Gap& gap : findings.clear) {
+        const bool inLone = isListed(gap.lone, gap.other, gap.position);
+        const bool inOther = isListed(gap.other, gap.lone, gap.position);
+        if (!inLone || !inOther) {
+            std::ostringstream out;
+            out.precision(6);
+            out << "node " << Describe(gap.position) << " of member " << gap.lone
+                << " lies on member " << gap.other << " (" << gap.toOther / tol
+                << " tolerances) whose nearest node is " << gap.toNearest / tol
+                << " tolerances away; listed in the slot of the lone member: " << inLone
+                << ", of the other: " << inOther;
+            verdict.silent.push_back(out.str());
+        }
+    }
+    for (const Gap& gap : findings.borderline) {
+        std::ostringstream out;
+        out << "member " << gap.lone << " on " << gap.other << " at " << Describe(gap.position)
+            << ": on it at " << gap.toOther / tol << ", nearest node " << gap.toNearest / tol;
+        verdict.borderline.push_back(out.str());
+    }
+    // Each listed place: a node of one of the two members, lying on the other, with no node of
+    // the other near it.
+    for (const Listed& l : listed) {
+        const P3& p = l.junction.position;
+        const int a = static_cast<int>(l.in), b = static_cast<int>(l.junction.member);
+        double nearA = Infinity(), nearB = Infinity(), onA = Infinity(), onB = Infinity();
+        for (std::size_t n = 0; n < nodes.positions.size(); ++n) {
+            const double d = Norm(nodes.positions[n] - p);
+            if (nodes.member[n] == a) nearA = std::min(nearA, d);
+            if (nodes.member[n] == b) nearB = std::min(nearB, d);
+        }
+        for (const Element& e : nodes.elements) {
+            if (e.member == a) onA = std::min(onA, nodes.ElementDistance(e, p));
+            if (e.member == b) onB = std::min(onB, nodes.ElementDistance(e, p));
+        }
+        std::ostringstream out;
+        out << "listed in member " << a << " against " << b << " at " << Describe(p)
+            << ": nearest node of " << a << " " << nearA / tol << ", of " << b << " " << nearB / tol
+            << " tolerances; on " << a << " " << onA / tol << ", on " << b << " " << onB / tol;
+        verdict.listedText.push_back(out.str());
+        const bool loneA = nearA <= tol * 1e-2;
+        const bool loneB = nearB <= tol * 1e-2;
+        if (a == b || (!loneA && !loneB)) {
+            verdict.misnamed.push_back(out.str() + " (a node of neither)");
+        } else if ((loneA ? onB : onA) > tol * 1.1) {
+            verdict.misnamed.push_back(out.str() + " (not on the other)");
+        } else if ((loneA ? nearB : nearA) <= tol * 0.9) {
+            verdict.falseAlarm.push_back(out.str());
+        }
+    }
+    if (std::getenv("KVUTIL_HOST_VERBOSE")) {
+        for (const auto& [id, slots] : meshes) {
+            const Piece& piece = building.pieces[id];
+            if (piece.type != Member::kArea) continue;
+            const double units = building.placement.unitsPerMetre;
+            const P3 e1 = piece.points[1] - piece.points[0], e3 = piece.points[3] - piece.points[0];
+            std::printf("area %u: elements %.9g, outline %.9g square metres\n", id,
+                        slots[0].SurfaceArea() / units / units, Norm(Cross(e1, e3)));
+        }
+    }
+    // Rigid footprints: each link's primary node is where a line pierces the area.
+    for (const auto& [id, slots] : meshes) {
+        for (const auto& [key, group] : slots[0].groups) {
+            for (const GroupRigidLink& link : group.rigidLinks) {
+                ++verdict.links;
+                const P3 primary = slots[0].vertices.at(link.primaryNode).position;
+                double nearest = Infinity();
+                nodes.Near(nodes.nodeCells, primary, tol, [&](int m) {
+                    if (building.pieces[nodes.member[m]].type == Member::kLine)
+                        nearest = std::min(nearest, Norm(nodes.positions[m] - primary));
+                });
+                if (nearest > tol || link.nodes.empty())
+                    verdict.unlinked.push_back("member " + std::to_string(id) + " at " +
+                                               Describe(primary) + ", " +
+                                               std::to_string(link.nodes.size()) + " nodes");
+            }
+        }
+    }
+    // The host merges.
+    const std::vector<int> cluster = HostMerge(nodes, tol);
+    for (const Element& e : nodes.elements) {
+        bool close = false;
+        for (std::size_t i = 0; i < e.nodes.size(); ++i)
+            for (std::size_t j = i + 1; j < e.nodes.size(); ++j)
+                close =
+                    close || Norm(nodes.positions[e.nodes[i]] - nodes.positions[e.nodes[j]]) <= tol;
+        if (close) {
+            std::string corners;
+            for (int n : e.nodes)
+                corners += " " + Describe(nodes.positions[n]);
+            verdict.collapsed.push_back("element of member " + std::to_string(e.member) + ":" +
+                                        corners);
+        }
+    }
+    std::map<int, std::set<int>> clustersOf;
+    for (std::size_t n = 0; n < cluster.size(); ++n)
+        clustersOf[nodes.member[n]].insert(cluster[n]);
+    for (const auto& [a, b] : findings.meeting) {
+        const auto& ca = clustersOf[a];
+        const auto& cb = clustersOf[b];
+        if (std::none_of(ca.begin(), ca.end(), [&](int c) { return cb.count(c) > 0; })) {
+            verdict.apart.push_back("members " + std::to_string(a) + " and " + std::to_string(b));
+        }
+    }
+    return verdict;
+}
+
+std::string Report(const Building& building, const Verdict& verdict) {
+    std::ostringstream out;
+    out << building.name << ", " << building.pieces.size() << " members\n";
+    auto list = [&](const char* what, const std::vector<std::string>& items) {
+        for (const auto& item : items)
+            out << "  " << what << ": " << item << "\n";
+    };
+    list("silent open junction", verdict.silent);
+    list("false alarm", verdict.falseAlarm);
+    list("misnamed", verdict.misnamed);
+    list("collapsed by merging", verdict.collapsed);
+    list("not connected", verdict.apart);
+    list("incomplete", verdict.incomplete);
+    list("rigid link without a line", verdict.unlinked);
+    if (std::getenv("KVUTIL_HOST_VERBOSE")) {
+        list("borderline", verdict.borderline);
+        list("listed", verdict.listedText);
+    }
+    return out.str();
+}
+
+std::string Pieces(const Building& building) {
+    if (!std::getenv("KVUTIL_HOST_VERBOSE")) return {};
+    std::ostringstream out;
+    out.precision(17);
+    for (std::size_t i = 0; i < building.pieces.size(); ++i) {
+        const Piece& piece = building.pieces[i];
+        out << "  " << i << (piece.type == Member::kLine ? " line" : " area") << " size "
+            << piece.meshSize << ":";
+        for (const P3& p : piece.points)
+            out << " " << Describe(p);
+        for (const auto& hole : piece.holes) {
+            out << " hole";
+            for (const P3& p : hole)
+                out << " " << Describe(p);
+        }
+        out << "\n";
+    }
+    return out.str();
+}
+
+/// Drops members one at a time for as long as the building stays unsound in the same way.
+Building Shrink(Building building) {
+    const bool gaps = std::string(std::getenv("KVUTIL_HOST_SHRINK")) == "gaps";
+    auto kind = [gaps](const Verdict& v) {
+        if (gaps) return std::array<bool, 6>{v.gaps > 0, false, false, false, false, false};
+        return std::array<bool, 6>{!v.silent.empty(),   !v.falseAlarm.empty(),
+                                   !v.misnamed.empty(), !v.collapsed.empty(),
+                                   !v.apart.empty(),    !v.incomplete.empty()};
+    };
+    const auto wanted = kind(Judge(building));
+    for (bool shrunk = true; shrunk;) {
+        shrunk = false;
+        for (std::size_t i = building.pieces.size(); i-- > 0;) {
+            Building smaller = building;
+            smaller.pieces.erase(smaller.pieces.begin() + static_cast<long>(i));
+            if (smaller.pieces.empty()) continue;
+            const auto found = kind(Judge(smaller));
+            bool same = false;
+            for (int k = 0; k < 6; ++k)
+                same = same || (found[k] && wanted[k]);
+            if (same) {
+                building = smaller;
+                shrunk = true;
+            }
+        }
+        for (std::size_t i = 0; i < building.pieces.size(); ++i) {
+            if (building.pieces[i].holes.empty()) continue;
+            Building smaller = building;
+            smaller.pieces[i].holes.clear();
+            const auto found = kind(Judge(smaller));
+            bool same = false;
+            for (int k = 0; k < 6; ++k)
+                same = same || (found[k] && wanted[k]);
+            if (same) {
+                building = smaller;
+                shrunk = true;
+            }
+        }
+    }
+    return building;
+}
+
+int Buildings() {
+    const char* count = std::getenv("KVUTIL_HOST_BUILDINGS");
+    return count ? std::atoi(count) : 40;
+}
+
+int FirstBuilding() {
+    const char* first = std::getenv("KVUTIL_HOST_FIRST");
+    return first ? std::atoi(first) : 1;
+}
+
+/// Buildings KVUTIL_HOST_FIRST (1 unless set) to KVUTIL_HOST_BUILDINGS (40 unless set), or only
+/// KVUTIL_HOST_SEED. For a survey:
+/// KVUTIL_HOST_KIND (0 frames, 1 tangles, 2 general position) fixes the kind of building,
+/// KVUTIL_HOST_GAPS lists the buildings with open junctions, KVUTIL_HOST_VERBOSE shows the members
+/// and what the mesher lists, and KVUTIL_HOST_SHRINK (or "gaps") drops from the one building all
+/// members that its fault does not need, and tries it in other units.
+TEST(HostJunctions, RandomBuildingsAreJoinedOrTellWhere) {
+    int listed = 0, gaps = 0, borderline = 0, nodes = 0, meeting = 0, links = 0;
+    double farthestAtLimit = 0;  // In grid units.
+    const char* only = std::getenv("KVUTIL_HOST_SEED");
+    for (int seed = only ? std::atoi(only) : FirstBuilding();
+         seed <= (only ? std::atoi(only) : Buildings()); ++seed) {
+        const Building building = RandomBuilding(static_cast<unsigned int>(seed));
+        const Verdict verdict = Judge(building);
+        listed += verdict.listed;
+        gaps += verdict.gaps;
+        borderline += static_cast<int>(verdict.borderline.size());
+        nodes += verdict.nodes;
+        meeting += verdict.meeting;
+        links += verdict.links;
+        if (building.tolerance == ModelMesher::kSmallestTolerance) {
+            farthestAtLimit = std::max(farthestAtLimit, verdict.farthestJoined * kGridScale);
+        }
+        if (only && std::getenv("KVUTIL_HOST_SHRINK") && (!verdict.Sound() || verdict.gaps > 0)) {
+            const Building small = Shrink(building);
+            std::printf("shrunk:\n%s%s", Report(small, Judge(small)).c_str(),
+                        Pieces(small).c_str());
+            for (double units : {1.0, 1000.0, 0.001}) {
+                Building variant = small;
+                variant.tolerance *= units / small.placement.unitsPerMetre;
+                if (variant.tolerance < ModelMesher::kSmallestTolerance) continue;
+                variant.placement.origin =
+                    variant.placement.origin * (units / small.placement.unitsPerMetre);
+                variant.placement.unitsPerMetre = units;
+                variant.name = "same in units/m " + std::to_string(units) + ", tolerance " +
+                               std::to_string(variant.tolerance);
+                std::printf("%s", Report(variant, Judge(variant)).c_str());
+                variant.placement.turn = 0;
+                variant.name += ", not turned";
+                std::printf("%s", Report(variant, Judge(variant)).c_str());
+            }
+        }
+        if (std::getenv("KVUTIL_HOST_GAPS") && verdict.gaps > 0) {
+            std::printf("gaps %d in seed %d (kind %d)\n", verdict.gaps, seed, seed % 3);
+        }
+        EXPECT_TRUE(verdict.Sound()) << Report(building, verdict) << Pieces(building);
+        if (only) std::printf("%s%s", Report(building, verdict).c_str(), Pieces(building).c_str());
+    }
+    std::printf(
+        "%d nodes, %d pairs that meet, %d rigid links; listed %d, open by our own reading %d, "
+        "borderline %d; at the smallest tolerance, joined nodes lie up to %.2f grid units apart\n",
+        nodes, meeting, links, listed, gaps, borderline, farthestAtLimit);
+    if (!only) {
+        EXPECT_GT(meeting, (Buildings() - FirstBuilding() + 1) * 5);
+    }
+}
+
+/// Of a polygon in a plane z = constant.
+double AreaInPlan(const std::vector<P3>& polygon) {
+    double twice = 0;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const P3& a = polygon[i];
+        const P3& b = polygon[(i + 1) % polygon.size()];
+        twice += a.x * b.y - a.y * b.x;
+    }
+    return std::abs(twice) / 2;
+}
+
+TEST(HostJunctions, NoElementHasTwoCornersWithinTheTolerance) {
+    // A host merges nodes within the tolerance; an element with two corners that close collapses.
+    // The first member is a slab, which the others cut nowhere: its elements cover it exactly.
+    struct Case {
+        const char* name;
+        double tolerance;  ///< In metres.
+        std::vector<Piece> pieces;
+        Placement placement{};
+    };
+    const std::vector<Case> cases = {
+        {"two walls on a slab that cross at 5.5 degrees, a column in one",
+         1e-2,
+         {{Member::kArea, Box(0, 0, 10, 8, 0), {}, 1.1},
+          {Member::kArea, {{6.5, 0.5, 0}, {0, 1.5, 0}, {0, 1.5, 2}, {6.5, 0.5, 2}}, {}, 0.4},
+          {Member::kArea, {{2.5, 1, 0}, {0.5, 1.5, 0}, {0.5, 1.5, 2}, {2.5, 1, 2}}, {}, 0.8},
+          {Member::kLine, {{1.5, 1.25, 0}, {1.5, 1.25, 2}}, {}, 0.8}}},
+        {"a wall on a slab crossed by a line in it at 3.4 degrees",
+         5e-3,
+         {{Member::kArea, Box(0, 0, 10, 8, 0), {}, 0.8},
+          {Member::kArea, {{8, 5.5, 0}, {3, 7.5, 0}, {3, 7.5, 2}, {8, 5.5, 2}}, {}, 0.4},
+          {Member::kLine, {{4, 7, 0}, {10, 5, 0}}, {}, 0.55}}},
+        {"a wall on a slab with an opening, and lines in the slab",
+         1e-2,
+         {{Member::kArea, Box(0, 0, 10, 8, 0), {Box(5, 4, 6.5, 5, 0)}, 0.55},
+          {Member::kArea, {{3, 1.5, 0}, {6, 5, 0}, {6, 5, 3}, {3, 1.5, 3}}, {}, 0.4},
+          {Member::kLine, {{2, 1, 0}, {6.5, 5, 0}}, {}, 1.1},
+          {Member::kLine, {{3, 4.5, 0}, {6.5, 3.5, 0}}, {}, 1.1},
+          {Member::kLine, {{8, 1, 0}, {1, 2, 0}}, {}, 0.4},
+          {Member::kLine, {{10, 1, 0}, {0, 2, 0}}, {}, 0.55}}},
+        // Rising at 1.27 degrees, 9.6 mm below the edge of the opening at x = 4.98.
+        {"a beam in a slab that grazes the edge of its opening",
+         1e-2,
+         {{Member::kArea, Box(0, 0, 10, 8, 0), {Box(4, 3, 6, 5, 0)}, 0.55},
+          {Member::kLine, {{0.5, 2.8910815, 0}, {9.5, 3.0906053, 0}}, {}, 1}}},
+        // Each line is divided at places of its own, and those close to the other are within
+        // the tolerance of its nodes.
+        {"a beam from the foot of a wall on a slab, leaving it at 0.35 degrees, in km",
+         5e-3,
+         {{Member::kArea, Box(0, 0, 10, 8, 0), {}, 0.4},
+          {Member::kArea, {{8, 3.5, 0}, {0, 0, 0}, {0, 0, 3}, {8, 3.5, 3}}, {}, 0.8},
+          {Member::kLine, {{4.5, 2, 0}, {0, 0, 0}}, {}, 0.8},
+          {Member::kLine, {{1, 8, 0}, {4, 0.5, 0}}, {}, 0.55}},
+         {3.7146460399887977, 0, {}, 1e-3}},
+        {"a beam on a slab at 0.2 degrees to where a leaning wall stands on it",
+         1e-2,
+         {{Member::kArea, Box(0, 0, 10, 8, 0), {}, 0.87916482425360953},
+          {Member::kArea,
+           {{4.1927389600751299, 0.60097353796174757, -0.20819065585736429},
+            {3.5186440116250388, 6.9969076192688346, -0.20819065585736429},
+            {2.176617819464183, 6.8554657180042007, 2.2139897417927674},
+            {2.8507127679142741, 0.4595316366971135, 2.2139897417927674}},
+           {},
+           0.64757952889911596},
+          {Member::kLine,
+           {{3.7487640795271746, 3.659055046490403, 0.0089961365953853401},
+            {3.8905265225464651, 1.4359368954338962, 0}},
+           {},
+           1.1261182361360049}},
+         {0.68105146291748797, 0, {}, 1}},
+    };
+    for (const Case& c : cases) {
+        Building building;
+        building.placement = c.placement;
+        building.tolerance = c.tolerance * c.placement.unitsPerMetre;
+        building.pieces = c.pieces;
+        building.name = c.name;
+        const Verdict verdict = Judge(building);
+        EXPECT_TRUE(verdict.Sound()) << Report(building, verdict);
+        double slab = AreaInPlan(c.pieces[0].points);
+        for (const auto& hole : c.pieces[0].holes)
+            slab -= AreaInPlan(hole);
+        const double units = c.placement.unitsPerMetre;
+        EXPECT_NEAR(verdict.areas.at(0) / units / units, slab, slab * 1e-6) << c.name;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The smallest tolerance.
+
+namespace limit {
+
+/// A slab with a column through it and a beam in it: every member meets the others.
+Model SlabColumnBeam(double tolerance) {
+    Building building;
+    building.tolerance = tolerance;
+    building.pieces = {{Member::kArea, Box(0, 0, 4, 3, 0), {}, 1},
+                       {Member::kLine, {{1, 1, -3}, {1, 1, 3}}, {}, 1},
+                       {Member::kLine, {{0, 2, 0}, {4, 2, 0}}, {}, 1}};
+    return MakeModel(building);
+}
+
+/// What the mesher writes into a member, all of which must be as the host left it.
+bool Untouched(const Model& model, const Model& pristine) {
+    for (std::size_t i = 0; i < model.members.size(); ++i) {
+        const Member& m = model.members[i];
+        const Member& p = pristine.members[i];
+        if (!m.regions.empty() || !m.offsetRegions.empty() || !m.fullKeys.empty() ||
+            !m.coarseKeys.empty() || !m.offsetKeys.empty() || !m.cutouts.empty() ||
+            !m.rigidCutouts.empty() || !m.potentialVertices.empty() ||
+            !m.potentialSegments.empty() || !(m.poly.vertices == p.poly.vertices) ||
+            m.originalArea != 0)
+            return false;
+    }
+    return true;
+}
+
+using Meshes = std::map<unsigned int, std::array<Mesh3D, 3>>;
+
+bool SameMeshes(const Meshes& a, const Meshes& b) {
+    if (a.size() != b.size()) return false;
+    for (const auto& [id, slots] : a) {
+        const auto found = b.find(id);
+        if (found == b.end()) return false;
+        for (int s = 0; s < 3; ++s) {
+            const Mesh3D& x = slots[s];
+            const Mesh3D& y = found->second[s];
+            if (!(x.vertices == y.vertices) || x.groups.size() != y.groups.size()) return false;
+            for (const auto& [key, group] : x.groups) {
+                const auto other = y.groups.find(key);
+                if (other == y.groups.end() || group.elements != other->second.elements)
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+Meshes FreshRun(double tolerance) {
+    Model model = SlabColumnBeam(tolerance);
+    Mesher mesher;
+    mesher.quick = false;
+    return ModelMesher(tolerance).Mesh(model, mesher);
+}
+
+}  // namespace limit
+
+TEST(HostJunctions, ToleranceBelowTheLimitIsRefusedBeforeAnythingChanges) {
+    using namespace limit;
+    const double limit = ModelMesher::kSmallestTolerance;
+    const double below[] = {
+        std::nextafter(limit, 0.0), limit * 0.9, limit / 5, 1e-9, 0, -1e-3, NaNQuiet()};
+    const Meshes expected = FreshRun(limit);
+    for (double tolerance : below) {
+        SCOPED_TRACE(tolerance);
+        // The mesher's own tolerance.
+        {
+            Model model = SlabColumnBeam(limit);
+            const Model pristine = model;
+            Mesher mesher;
+            mesher.quick = false;
+            EXPECT_THROW(ModelMesher(tolerance).Mesh(model, mesher), std::invalid_argument);
+            EXPECT_TRUE(Untouched(model, pristine));
+            // Both can be used again, and give what a fresh pair gives.
+            EXPECT_TRUE(SameMeshes(ModelMesher(limit).Mesh(model, mesher), expected));
+        }
+        // A member's, where it meets others; each kind of member in turn.
+        for (std::size_t which = 0; which < 3; ++which) {
+            Model model = SlabColumnBeam(limit);
+            model.members[which].tolerance = tolerance;
+            const Model pristine = model;
+            Mesher mesher;
+            mesher.quick = false;
+            EXPECT_THROW(ModelMesher(limit).Mesh(model, mesher), std::invalid_argument) << which;
+            EXPECT_TRUE(Untouched(model, pristine)) << which;
+        }
+    }
+}
+
+TEST(HostJunctions, ToleranceAtTheLimitJoinsInEveryUnit) {
+    using namespace limit;
+    const double limit = ModelMesher::kSmallestTolerance;
+    EXPECT_FALSE(FreshRun(limit).empty());
+    EXPECT_FALSE(FreshRun(std::nextafter(limit, 1.0)).empty());
+    // Quick mode joins nothing, so any tolerance serves it.
+    {
+        Model model = SlabColumnBeam(limit / 5);
+        Mesher mesher;
+        EXPECT_NO_THROW(ModelMesher(limit / 5).Mesh(model, mesher));
+    }
+    // A member that meets nothing may have any tolerance.
+    Model model = SlabColumnBeam(limit);
+    model.members[2].intersect = false;
+    model.members[2].tolerance = limit / 10;
+    Mesher mesher;
+    mesher.quick = false;
+    EXPECT_NO_THROW(ModelMesher(limit).Mesh(model, mesher));
+    // The limit in metres, millimetres and kilometres, turned and far out: junctions are closed.
+    for (double units : {1.0, 1000.0, 0.001}) {
+        Building building;
+        building.tolerance = limit;
+        building.placement = {0.7, 0.3, P3{3e3, -2e3, 50} * units, units};
+        building.pieces = {{Member::kArea, Box(0, 0, 4, 3, 0), {}, 0.6},
+                           {Member::kArea, {{0, 0, 0}, {4, 0, 0}, {4, 0, 3}, {0, 0, 3}}, {}, 0.7},
+                           {Member::kLine, {{1.3, 1.1, -3}, {1.3, 1.1, 3}}, {}, 0.45},
+                           {Member::kLine, {{0, 2.2, 0}, {4, 0.4, 0}}, {}, 0.5},
+                           {Member::kLine, {{0, 0, 0}, {4, 0, 3}}, {}, 0.5}};
+        building.name = "units/m " + std::to_string(units);
+        const Verdict verdict = Judge(building);
+        EXPECT_TRUE(verdict.Sound() && verdict.listed == 0) << Report(building, verdict);
+        EXPECT_EQ(verdict.meeting,
+                  5);  // The slab with each of the others, the brace with the wall.
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Terrain bodies, judged against the prism that they must fill.
+
+namespace terrain {
+
+struct Tin {
+    std::map<int, Vec3<double>> points;
+    std::vector<std::array<int, 3>> triangles;
+};
+
+/// An n by n grid of points on a 1 m grid with heights in quarter metres, so that every volume
+/// is exact, triangulated with the diagonals at random; ids from `ids`, in any order.
+Tin Grid(int n, std::vector<int> ids, std::mt19937& dice) {
+    std::shuffle(ids.begin(), ids.end(), dice);
+    Tin tin;
+    auto id = [&](int i, int j) { return ids[static_cast<std::size_t>(j * n + i)]; };
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i)
+            tin.points[id(i, j)] = {static_cast<double>(i), static_cast<double>(j),
+                                    0.25 * (dice() % 12)};
+    for (int j = 0; j + 1 < n; ++j) {
+        for (int i = 0; i + 1 < n; ++i) {
+            const int a = id(i, j), b = id(i + 1, j), c = id(i + 1, j + 1), d = id(i, j + 1);
+            if (dice() % 2) {
+                tin.triangles.push_back({a, b, c});
+                tin.triangles.push_back({a, c, d});
+            } else {
+                tin.triangles.push_back({a, b, d});
+                tin.triangles.push_back({b, c, d});
+            }
+        }
+    }
+    return tin;
+}
+
+/// Between the terrain and the base: each triangle's plan area times its mean height.
+double PrismVolume(const Tin& tin, double base) {
+    double volume = 0;
+    for (const auto& t : tin.triangles) {
+        const P3 a = tin.points.at(t[0]), b = tin.points.at(t[1]), c = tin.points.at(t[2]);
+        const double plan = std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+        volume += plan * ((a.z - base) + (b.z - base) + (c.z - base)) / 3;
+    }
+    return volume;
+}
+
+/// Each undirected edge in exactly two faces: closed and conforming.
+std::string OpenEdges(const std::vector<std::array<unsigned int, 3>>& faces) {
+    std::map<std::pair<unsigned int, unsigned int>, int> uses;
+    for (const auto& f : faces)
+        for (int k = 0; k < 3; ++k)
+            ++uses[std::minmax(f[k], f[(k + 1) % 3])];
+    std::string faults;
+    for (const auto& [edge, count] : uses)
+        if (count != 2)
+            faults += " (" + std::to_string(edge.first) + ", " + std::to_string(edge.second) + ")";
+    return faults;
+}
+
+/// Directed edges that two faces share: where the winding turns over.
+std::string WindingFaults(const std::vector<std::array<unsigned int, 3>>& faces) {
+    std::map<std::pair<unsigned int, unsigned int>, int> directed;
+    for (const auto& f : faces)
+        for (int k = 0; k < 3; ++k)
+            ++directed[{f[k], f[(k + 1) % 3]}];
+    std::string faults;
+    for (const auto& [edge, count] : directed)
+        if (count != 1)
+            faults += " (" + std::to_string(edge.first) + ", " + std::to_string(edge.second) + ")";
+    return faults;
+}
+
+/// The volume that the faces enclose, by the divergence theorem, once they are wound one way: each
+/// face is turned, if need be, to agree with a neighbour that was settled before it.
+double EnclosedVolume(const Model& model, std::vector<std::array<unsigned int, 3>> faces) {
+    std::map<std::pair<unsigned int, unsigned int>, std::vector<std::size_t>> byEdge;
+    for (std::size_t i = 0; i < faces.size(); ++i)
+        for (int k = 0; k < 3; ++k)
+            byEdge[std::minmax(faces[i][k], faces[i][(k + 1) % 3])].push_back(i);
+    auto hasDirected = [](const std::array<unsigned int, 3>& f, unsigned int u, unsigned int v) {
+        for (int k = 0; k < 3; ++k)
+            if (f[k] == u && f[(k + 1) % 3] == v) return true;
+        return false;
+    };
+    std::vector<bool> settled(faces.size(), false);
+    std::vector<std::size_t> queue{0};
+    settled[0] = true;
+    while (!queue.empty()) {
+        const std::size_t i = queue.back();
+        queue.pop_back();
+        for (int k = 0; k < 3; ++k) {
+            const unsigned int u = faces[i][k], v = faces[i][(k + 1) % 3];
+            for (std::size_t j : byEdge[std::minmax(u, v)]) {
+                if (settled[j]) continue;
+                if (hasDirected(faces[j], u, v)) std::swap(faces[j][1], faces[j][2]);
+                settled[j] = true;
+                queue.push_back(j);
+            }
+        }
+    }
+    double six = 0;
+    for (const auto& f : faces) {
+        const P3 a = model.nodes.at(f[0]).position, b = model.nodes.at(f[1]).position,
+                 c = model.nodes.at(f[2]).position;
+        six += Dot(a, Cross(b, c));
+    }
+    return std::abs(six) / 6;
+}
+
+}  // namespace terrain
+
+TEST(HostTerrain, BaseNodesNeverTakeAnIdThatIsInUseAndTheBodyFillsThePrism) {
+    using namespace terrain;
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    const int n = 4;  // 16 points
+    std::mt19937 dice(17);
+    auto run = [&](int from, int step) {
+        std::vector<int> ids;
+        for (int k = 0; k < n * n; ++k)
+            ids.push_back(
+                static_cast<int>(static_cast<long long>(from) + static_cast<long long>(k) * step));
+        return ids;
+    };
+    std::vector<std::pair<std::string, std::vector<int>>> cases = {
+        {"0 up", run(0, 1)},
+        {"negative", run(-16, 1)},
+        {"mixed", run(-8, 1)},
+        {"near the largest", run(kMax - 15, 1)},
+        {"near the least", run(kMin, 1)},
+        {"both ends",
+         [&] {
+             auto ids = run(kMin, 1);
+             for (int k = 0; k < 8; ++k)
+                 ids[static_cast<std::size_t>(k)] = kMax - k;
+             return ids;
+         }()},
+        {"sparse mixed", run(-700001, 93337)},
+        {"-1 and its unsigned twin's neighbours",
+         {-1, -2, -3, -4, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+    };
+    for (const auto& [name, ids] : cases) {
+        for (int existing = 0; existing < 3; ++existing) {
+            SCOPED_TRACE(name + ", model nodes " + std::to_string(existing));
+            const Tin tin = Grid(n, ids, dice);
+            const double base = -2.5;
+            Model model;
+            // Nodes that the model already has: none, those at the ids that the plain rule would
+            // give, or a first body from the same terrain.
+            std::map<unsigned int, Vertex_3D> before;
+            if (existing == 1) {
+                const long long most = std::max(tin.points.rbegin()->first, 0);
+                const long long least = std::min(tin.points.begin()->first, 0);
+                const auto offset = static_cast<unsigned int>(most - least + 1);
+                for (const auto& [id, p] : tin.points) {
+                    const unsigned int taken = static_cast<unsigned int>(id) + offset;
+                    before[taken] = Vertex_3D({-99, -99, -99}, 1);
+                    before[static_cast<unsigned int>(id) + 1u] = Vertex_3D({-98, -98, -98}, 1);
+                }
+                for (const auto& [id, p] : tin.points)
+                    before.erase(static_cast<unsigned int>(id));
+                model.nodes = before;
+            }
+            if (existing == 2) {
+                Member first = Helpers::CreateMember(7, 1, 1e-3);
+                Helpers::CreateMeshFromTINSurface(model, first, tin.points, tin.triangles, base - 1,
+                                                  1);
+                before = model.nodes;
+                for (const auto& [id, p] : tin.points)
+                    before.erase(static_cast<unsigned int>(id));
+            }
+            Member member = Helpers::CreateMember(1, 1, 1e-3);
+            Helpers::CreateMeshFromTINSurface(model, member, tin.points, tin.triangles, base, 1);
+            // Terrain points keep their ids and places; other nodes are left alone.
+            for (const auto& [id, p] : tin.points) {
+                const auto found = model.nodes.find(static_cast<unsigned int>(id));
+                ASSERT_NE(found, model.nodes.end()) << id;
+                EXPECT_EQ(found->second.position, p) << id;
+            }
+            for (const auto& [id, v] : before) {
+                const auto found = model.nodes.find(id);
+                ASSERT_NE(found, model.nodes.end()) << id;
+                EXPECT_EQ(found->second.position, v.position) << "node " << id << " was replaced";
+            }
+            // Base nodes: one under each terrain point, on the base, at new ids.
+            std::set<unsigned int> terrainIds, baseIds;
+            for (const auto& [id, p] : tin.points)
+                terrainIds.insert(static_cast<unsigned int>(id));
+            for (const auto& f : member.faces)
+                for (unsigned int id : f)
+                    if (!terrainIds.count(id)) baseIds.insert(id);
+            EXPECT_EQ(baseIds.size(), tin.points.size());
+            for (unsigned int id : baseIds) {
+                EXPECT_FALSE(before.count(id)) << "base node " << id << " took a node of the model";
+                const auto found = model.nodes.find(id);
+                ASSERT_NE(found, model.nodes.end()) << id;
+                EXPECT_EQ(found->second.position.z, base) << id;
+            }
+            EXPECT_EQ(OpenEdges(member.faces), "");
+            EXPECT_NEAR(EnclosedVolume(model, member.faces), PrismVolume(tin, base), 1e-9);
+        }
+    }
+}
+
+TEST(HostTerrain, ATriangleOverAMissingPointChangesNothing) {
+    Model model;
+    model.nodes[9] = Vertex_3D({1, 2, 3}, 1);
+    const auto before = model.nodes;
+    Member member = Helpers::CreateMember(1, 1, 1e-3);
+    EXPECT_THROW(Helpers::CreateMeshFromTINSurface(
+                     model, member, {{-1, {0, 0, 1}}, {2, {1, 0, 1}}, {3, {0, 1, 1}}},
+                     {{-1, 2, 3}, {2, 3, 4}}, 0, 1),
+                 std::out_of_range);
+    EXPECT_EQ(model.nodes, before);
+    EXPECT_TRUE(member.faces.empty());
+}
+
+TEST(HostTerrain, ABoxReplacesNoNodeAndFillsItsCells) {
+    const std::vector<std::vector<unsigned int>> existing = {
+        {}, {0, 1, 2, 3, 10}, {7}, {0, 4294967295u}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}};
+    for (const auto& ids : existing) {
+        Model model;
+        for (unsigned int id : ids)
+            model.nodes[id] = Vertex_3D({-9, -9, static_cast<double>(id)}, 1);
+        const auto before = model.nodes;
+        Member member = Helpers::CreateMember(1, 1, 1e-3);
+        Helpers::CreateAxisAlignedMesh(model, member, {2, 1, 3}, {0.5, 2, 0.25}, {1, 2, 3}, 1);
+        for (const auto& [id, v] : before) {
+            EXPECT_EQ(model.nodes.at(id).position, v.position) << "node " << id << " was replaced";
+        }
+        EXPECT_EQ(model.nodes.size(), before.size() + 3 * 2 * 4);
+        EXPECT_EQ(terrain::OpenEdges(member.faces), "");
+        EXPECT_EQ(terrain::WindingFaults(member.faces), "");
+        EXPECT_NEAR(terrain::EnclosedVolume(model, member.faces), 1.0 * 2 * 0.75, 1e-12);
+    }
+}
+
+TEST(HostTerrain, TheFacesOfATerrainBodyAreWoundOneWay) {
+    // One triangle over a base: its top, its base and three walls.
+    Model model;
+    Member member = Helpers::CreateMember(1, 1, 1e-3);
+    Helpers::CreateMeshFromTINSurface(
+        model, member, {{1, {0, 0, 1}}, {2, {1, 0, 1}}, {3, {0, 1, 1}}}, {{1, 2, 3}}, 0, 1);
+    EXPECT_EQ(terrain::OpenEdges(member.faces), "");
+    EXPECT_EQ(terrain::WindingFaults(member.faces), "");
+}
+
+}  // namespace
+}  // namespace Korva::Util::Mesh

@@ -114,19 +114,25 @@ private:
     std::map<unsigned int, std::vector<Point>> m_nodes;
 };
 
-/// The middle of an edge of `a` that meets `b` wrongly. An edge whose ends are both nodes of the
+/// A place on an edge of `a` where it meets `b` wrongly. An edge whose ends are both nodes of the
 /// other member runs along a common edge, or crosses the other's elements where the other has a
-/// node between them, which an edge of the other then shows.
+/// node between them, which an edge of the other then shows. An edge with one end at a node of the
+/// other meets it there; it is wrong only if its other end lies on the other member too, with no
+/// node of it near: a lone node. Short edges that leave a junction at a narrow angle stay within
+/// the contact distance of the other member for a while, so a point between the ends, such as the
+/// middle, would misjudge them. Where the edge runs along the other and leaves it at the other's
+/// last node, that node is a lone node of the other on this edge, which its own edges show.
 std::optional<Point> Clash(const Element& a, const Element& b, const NodeIndex& nodes, double touch,
                            double sameNode) {
     for (std::size_t k = 0; k < a.EdgeCount(); ++k) {
         const Point& p = a.Corner(k);
         const Point& q = a.Corner(k + 1);
-        const Point middle = (p + q) / 2.0;
-        const int shared = nodes.HasNodeAt(b.id, p, sameNode) + nodes.HasNodeAt(b.id, q, sameNode);
-        if (shared == 0 ? b.Touches(p, q, touch)
-                        : shared == 1 && b.Touches(middle, middle, touch)) {
-            return middle;
+        const bool atP = nodes.HasNodeAt(b.id, p, sameNode);
+        const bool atQ = nodes.HasNodeAt(b.id, q, sameNode);
+        if (!atP && !atQ && b.Touches(p, q, touch)) return (p + q) / 2.0;
+        if (atP != atQ) {
+            const Point& lone = atP ? q : p;
+            if (b.Touches(lone, lone, touch)) return lone;
         }
     }
     return std::nullopt;

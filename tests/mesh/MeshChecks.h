@@ -21,8 +21,9 @@ Meshes MeshInFullMode(ModelBuilder& builder);
 
 /// Judged from the elements alone: the places where two line or shell elements come within `touch`
 /// metres of each other, but not at common nodes (nodes within the builder's tolerance) or along a
-/// common edge. Cutters are left out. Also lists the members whose meshes are incomplete, and the
-/// open junctions that the mesher reports.
+/// common edge. An edge that leaves a common node is joined there unless its other end, too, lies
+/// within `touch` of the other member. Cutters are left out. Also lists the members whose meshes
+/// are incomplete, and the open junctions that the mesher reports.
 std::vector<std::string> JunctionFaults(const ModelBuilder& builder, const Meshes& meshes,
                                         double touch = 1e-5);
 

@@ -253,6 +253,12 @@ TEST(WholeModel, TheJunctionCheckSeesMembersThatAreNotJoined) {
     builder.Wall({0, 0}, {4, 0}, 0, 2, 0.5).intersect = false;
     builder.Column({1.3, 2.4}, -1, 1.5, 1).intersect = false;
     EXPECT_THAT(JunctionFaults(builder, MeshInFullMode(builder)), SizeIs(2));
+
+    // From a common node, one runs along the other and on past its end.
+    ModelBuilder beams;
+    beams.Line({{0, 0, 0}, {2, 0, 0}}, 2).intersect = false;
+    beams.Line({{0, 0, 0}, {1, 0, 0}}, 1).intersect = false;
+    EXPECT_THAT(JunctionFaults(beams, MeshInFullMode(beams)), SizeIs(1));
 }
 
 TEST(WholeModel, BeamsThatCrossAtANarrowAngleNearTheirEndsStayJoined) {
@@ -290,6 +296,35 @@ TEST(WholeModel, NarrowAngleJunctionsEndAtTheVertexThatTheyPass) {
         const double touch =
             std::min(remnant.variation.toleranceMetres / 2,
                      std::max(1e-5, 3 / (kGridScale * builder.placement.unitsPerMetre)));
+        EXPECT_THAT(JunctionFaults(builder, MeshInFullMode(builder), touch), IsEmpty());
+    }
+}
+
+/// Short edges that leave a joined node: their far ends lie off the other member, by a little more
+/// than the tolerance in the first and exactly the tolerance in the second, and their middles lie
+/// within the contact distance of it, or exactly at it.
+const Remnant kEdgesLeavingAJunction[] = {
+    {398,
+     {1e-3, 5e-3},
+     {0, 4, 7, 12, 14},
+     "a slab edge leaves the top of a ramp at a narrow angle"},
+    {542,
+     {1e-3, 5e-3},
+     {0, 1, 9, 10, 11, 12, 13},
+     "a wall edge runs down from a floor to a node one tolerance below"},
+};
+
+TEST(WholeModel, AnEdgeThatLeavesAJoinedNodeIsJoined) {
+    for (const Remnant& remnant : kEdgesLeavingAJunction) {
+        SCOPED_TRACE(remnant.what);
+        ModelBuilder builder = RandomBuilding(remnant.seed, remnant.variation).builder;
+        std::erase_if(builder.model.members, [&](const Member& member) {
+            return std::find(remnant.ids.begin(), remnant.ids.end(), member.id) ==
+                   remnant.ids.end();
+        });
+        ASSERT_EQ(builder.model.members.size(), remnant.ids.size());
+        // Half the tolerance: three grid units of km are more than that.
+        const double touch = remnant.variation.toleranceMetres / 2;
         EXPECT_THAT(JunctionFaults(builder, MeshInFullMode(builder), touch), IsEmpty());
     }
 }

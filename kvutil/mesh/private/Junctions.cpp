@@ -395,30 +395,15 @@ public:
 
     // Both go through every segment, since a ring beam or a folded line comes to a point twice.
 
-    /// The line takes the point once for each time that it passes it: once in each run of
-    /// consecutive segments that come within the tolerance, in the nearest of them, and not at all
-    /// in a run that already has a vertex there. Taking it in every segment of a run folds the line
-    /// back on itself, and points that lie a little more than the tolerance apart then fold it
-    /// again in each round, without end.
     void AdoptVertex(const Vec3<double>& position) override {
         std::vector<Vertex_poly3D>& vertices = m_poly.vertices;
-        std::vector<std::size_t> nearest;  // The segment of each run, by the index of its end.
-        for (std::size_t k = 1; k < vertices.size();) {
-            if (!(Distance(position, k) < m_tolerance)) {
-                ++k;
-                continue;
+        for (std::size_t k = 1; k < vertices.size(); ++k) {
+            const Vertex_poly3D& a = vertices[k - 1];
+            const Vertex_poly3D& b = vertices[k];
+            if (DistanceToSegment(position, a.position, b.position) < m_tolerance &&
+                !IsAt(a, position) && !IsAt(b, position)) {
+                vertices.insert(vertices.begin() + k, NodeBetween(a, b, position));
             }
-            bool holds = IsAt(vertices[k - 1], position);
-            std::size_t best = k;
-            for (; k < vertices.size() && Distance(position, k) < m_tolerance; ++k) {
-                holds = holds || IsAt(vertices[k], position);
-                if (Distance(position, k) < Distance(position, best)) best = k;
-            }
-            if (!holds) nearest.push_back(best);
-        }
-        for (auto k = nearest.rbegin(); k != nearest.rend(); ++k) {
-            vertices.insert(vertices.begin() + static_cast<std::ptrdiff_t>(*k),
-                            NodeBetween(vertices[*k - 1], vertices[*k], position));
         }
     }
 
@@ -449,30 +434,18 @@ public:
                    std::any_of(owner.vertices.begin(), owner.vertices.end(),
                                [&](const Vec3<double>& vertex) { return IsAt(end, vertex); });
         };
-        // Found on the segments as they stand and adopted after, so that a node taken in one
-        // place never brings the walk back over segments that it has seen.
-        std::vector<Vec3<double>> crossings;
         for (std::size_t k = 1; k < m_poly.vertices.size(); ++k) {
             const Vertex_poly3D& a = m_poly.vertices[k - 1];
             const Vertex_poly3D& b = m_poly.vertices[k];
             const Approach approach =
                 NearestApproach(a.position, b.position, edge.ends[0], edge.ends[1]);
             if (approach.distance < m_largestGap && !joined(a) && !joined(b)) {
-                crossings.push_back((approach.points[0] + approach.points[1]) / 2.0);
+                AdoptVertex((approach.points[0] + approach.points[1]) / 2.0);
             }
-        }
-        for (const Vec3<double>& crossing : crossings) {
-            AdoptVertex(crossing);
         }
     }
 
 private:
-    /// From `position` to the segment that ends at vertex `k`.
-    double Distance(const Vec3<double>& position, std::size_t k) const {
-        return DistanceToSegment(position, m_poly.vertices[k - 1].position,
-                                 m_poly.vertices[k].position);
-    }
-
     bool IsAt(const Vertex_poly3D& vertex, const Vec3<double>& position) const {
         return Norm(vertex.position - position) < m_tolerance;
     }

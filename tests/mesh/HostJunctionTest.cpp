@@ -1186,6 +1186,34 @@ TEST(HostJunctions, ToleranceAtTheLimitJoinsInEveryUnit) {
     }
 }
 
+/// Three lines pass within a little more than the tolerance of one another near one place, in
+/// km. Each line takes the others' nodes in every segment near them, so they fold each other back
+/// and forth, doubling in every round: the mesher never finished. It ends now, and what it cannot
+/// join it lists.
+TEST(HostJunctions, LinesThatPassCloseBesideEachOtherEnd) {
+    Building building;
+    building.tolerance = 5e-6;
+    building.placement = {3.5083024051778793, 0.20618703580304287, P3{0, 0, 0}, 0.001};
+    building.pieces = {{Member::kLine,
+                        {{5.1720700454980078, 3.7405381852809647, 0.11715609000119886},
+                         {4.2556535417652643, 4.3612439939487162, 1.0530110638795742}},
+                        {},
+                        0.78546796207408254},
+                       {Member::kLine,
+                        {{4.5464346544550525, 4.1642925805223383, 0.75606207887964028},
+                         {4.4299582289942734, 4.9044529632648626, 0}},
+                        {},
+                        0.53144801439389244},
+                       {Member::kLine,
+                        {{4.5458534528599843, 4.1679858806331049, 0.75228943145783944},
+                         {5.3483254210284192, 2.5721063275387435, -0.6190898329763026}},
+                        {},
+                        0.5533215969274432}};
+    building.name = "three lines in km";
+    const Verdict verdict = Judge(building);
+    EXPECT_TRUE(verdict.Sound()) << Report(building, verdict);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Terrain bodies, judged against the prism that they must fill.
 

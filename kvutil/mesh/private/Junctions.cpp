@@ -22,6 +22,11 @@ namespace {
 /// Buildings settle in a handful of rounds. The limit is for elements as small as the tolerance.
 constexpr int kMostRounds = 100;
 
+/// The most vertices that a line takes from its neighbours. Lines that pass each other a little
+/// more than the tolerance apart can fold each other back and forth, doubling in every round; past
+/// this the line takes no more, and what stays open is found by the check of the finished meshes.
+constexpr std::size_t kMostAdoptedVertices = 1000;
+
 /// Two sides may differ in length by up to the tolerance, and so round to different numbers of
 /// elements. Both then shrink their sizes by this factor, which takes them off the threshold.
 constexpr double kNudge = 0.97;
@@ -381,7 +386,10 @@ private:
 class LinePart : public Part {
 public:
     LinePart(Poly3D& poly, double tolerance, double largestGap)
-        : m_poly(poly), m_tolerance(tolerance), m_largestGap(largestGap) {}
+        : m_poly(poly),
+          m_tolerance(tolerance),
+          m_largestGap(largestGap),
+          m_mostVertices(poly.vertices.size() + kMostAdoptedVertices) {}
 
     Skeleton Describe() const override {
         Skeleton skeleton;
@@ -397,7 +405,7 @@ public:
 
     void AdoptVertex(const Vec3<double>& position) override {
         std::vector<Vertex_poly3D>& vertices = m_poly.vertices;
-        for (std::size_t k = 1; k < vertices.size(); ++k) {
+        for (std::size_t k = 1; k < vertices.size() && vertices.size() < m_mostVertices; ++k) {
             const Vertex_poly3D& a = vertices[k - 1];
             const Vertex_poly3D& b = vertices[k];
             if (DistanceToSegment(position, a.position, b.position) < m_tolerance &&
@@ -469,6 +477,7 @@ private:
     Poly3D& m_poly;
     double m_tolerance;
     double m_largestGap;  ///< Between the line and an edge that it touches.
+    std::size_t m_mostVertices;
 };
 
 /// Parts and who touches whom. In a round, each part reads only what its neighbours showed at the

@@ -25,13 +25,6 @@ constexpr double kUnitsPerMetre[] = {1, 1000, 1e-3};  // m, mm, km
 /// less than five.
 constexpr double kTolerances[][3] = {{1e-3, 3e-3, 1e-2}, {1e-3, 3e-3, 1e-2}, {5e-3, 7e-3, 1e-2}};
 
-/// The closest that elements may come without sharing nodes, in metres: well below the tolerance,
-/// and above what a few grid units of the units make of a node's place.
-double Touch(const BuildingVariation& variation) {
-    const double gridUnit = 1e-6 / variation.unitsPerMetre;
-    return std::min(variation.toleranceMetres / 2, std::max(1e-5, 3 * gridUnit));
-}
-
 /// Counts, for each of the units, the buildings with a junction that the element check finds open
 /// ("found_") and those for which the mesher reports one ("reported_"). Each fault goes to the
 /// standard error, with the building's seed.
@@ -46,7 +39,9 @@ void RandomBuildingsStayJoined(benchmark::State& state) {
                                               kTolerances[units][seed / 3 % 3]};
             RandomBuilding building(seed, variation);
             const Testing::Meshes meshes = Testing::MeshInFullMode(building.builder);
-            const auto faults = Testing::JunctionFaults(building.builder, meshes, Touch(variation));
+            const auto faults = Testing::JunctionFaults(
+                building.builder, meshes,
+                Testing::ContactDistance(variation.toleranceMetres, variation.unitsPerMetre));
             const auto reports =
                 std::count_if(faults.begin(), faults.end(), [](const std::string& fault) {
                     return fault.starts_with(Testing::kReportedJunction);

@@ -874,31 +874,27 @@ Building Shrink(Building building) {
     const auto wanted = kind(Judge(building));
     for (bool shrunk = true; shrunk;) {
         shrunk = false;
+        // Keeps `smaller` if it still shows a fault of a kind that the building showed.
+        const auto keepIfStillFaulty = [&](const Building& smaller) {
+            const auto found = kind(Judge(smaller));
+            for (std::size_t k = 0; k < found.size(); ++k) {
+                if (found[k] && wanted[k]) {
+                    building = smaller;
+                    shrunk = true;
+                    return;
+                }
+            }
+        };
         for (std::size_t i = building.pieces.size(); i-- > 0;) {
             Building smaller = building;
             smaller.pieces.erase(smaller.pieces.begin() + static_cast<long>(i));
-            if (smaller.pieces.empty()) continue;
-            const auto found = kind(Judge(smaller));
-            bool same = false;
-            for (int k = 0; k < 6; ++k)
-                same = same || (found[k] && wanted[k]);
-            if (same) {
-                building = smaller;
-                shrunk = true;
-            }
+            if (!smaller.pieces.empty()) keepIfStillFaulty(smaller);
         }
         for (std::size_t i = 0; i < building.pieces.size(); ++i) {
             if (building.pieces[i].holes.empty()) continue;
             Building smaller = building;
             smaller.pieces[i].holes.clear();
-            const auto found = kind(Judge(smaller));
-            bool same = false;
-            for (int k = 0; k < 6; ++k)
-                same = same || (found[k] && wanted[k]);
-            if (same) {
-                building = smaller;
-                shrunk = true;
-            }
+            keepIfStillFaulty(smaller);
         }
     }
     return building;

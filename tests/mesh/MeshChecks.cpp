@@ -194,6 +194,13 @@ std::vector<std::string> JunctionFaults(const ModelBuilder& builder, const Meshe
     return faults;
 }
 
+double ContactDistance(double toleranceMetres, double unitsPerMetre) {
+    constexpr double kLeast = 1e-5;
+    constexpr double kGridUnits = 3;
+    const double gridUnit = 1 / Util::Mesh::kGridScale / unitsPerMetre;
+    return std::min(toleranceMetres / 2, std::max(kLeast, kGridUnits * gridUnit));
+}
+
 double ElementArea(const ModelBuilder& builder, const Meshes& meshes, unsigned int id) {
     return meshes.at(id)[0].SurfaceArea() / std::pow(builder.placement.unitsPerMetre, 2);
 }

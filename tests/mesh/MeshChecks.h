@@ -27,6 +27,11 @@ Meshes MeshInFullMode(ModelBuilder& builder);
 std::vector<std::string> JunctionFaults(const ModelBuilder& builder, const Meshes& meshes,
                                         double touch = 1e-5);
 
+/// The closest, in metres, that elements of two members may come without sharing nodes: well
+/// below the tolerance, and above what a few grid units of the model's units make of a node's
+/// place.
+double ContactDistance(double toleranceMetres, double unitsPerMetre);
+
 /// In square metres.
 double ElementArea(const ModelBuilder& builder, const Meshes& meshes, unsigned int id);
 

@@ -278,6 +278,15 @@ struct Remnant {
     const char* what;
 };
 
+/// The random building with only the remnant's members.
+ModelBuilder Build(const Remnant& remnant) {
+    ModelBuilder builder = RandomBuilding(remnant.seed, remnant.variation).builder;
+    std::erase_if(builder.model.members, [&](const Member& member) {
+        return std::find(remnant.ids.begin(), remnant.ids.end(), member.id) == remnant.ids.end();
+    });
+    return builder;
+}
+
 const Remnant kNarrowAngleRemnants[] = {
     {1530, {1, 1e-3}, {9, 10}, "a ramp passes the sill of a door in a wall at a narrow angle"},
     {1770, {1, 1e-2}, {0, 4, 7, 10}, "a ramp meets a wall and the floor at narrow angles"},
@@ -286,16 +295,11 @@ const Remnant kNarrowAngleRemnants[] = {
 TEST(WholeModel, NarrowAngleJunctionsEndAtTheVertexThatTheyPass) {
     for (const Remnant& remnant : kNarrowAngleRemnants) {
         SCOPED_TRACE(remnant.what);
-        ModelBuilder builder = RandomBuilding(remnant.seed, remnant.variation).builder;
-        std::erase_if(builder.model.members, [&](const Member& member) {
-            return std::find(remnant.ids.begin(), remnant.ids.end(), member.id) ==
-                   remnant.ids.end();
-        });
+        ModelBuilder builder = Build(remnant);
         ASSERT_EQ(builder.model.members.size(), remnant.ids.size());
         // As close as elements may come without sharing nodes: well below the tolerance.
         const double touch =
-            std::min(remnant.variation.toleranceMetres / 2,
-                     std::max(1e-5, 3 / (kGridScale * builder.placement.unitsPerMetre)));
+            ContactDistance(remnant.variation.toleranceMetres, builder.placement.unitsPerMetre);
         EXPECT_THAT(JunctionFaults(builder, MeshInFullMode(builder), touch), IsEmpty());
     }
 }
@@ -317,11 +321,7 @@ const Remnant kEdgesLeavingAJunction[] = {
 TEST(WholeModel, AnEdgeThatLeavesAJoinedNodeIsJoined) {
     for (const Remnant& remnant : kEdgesLeavingAJunction) {
         SCOPED_TRACE(remnant.what);
-        ModelBuilder builder = RandomBuilding(remnant.seed, remnant.variation).builder;
-        std::erase_if(builder.model.members, [&](const Member& member) {
-            return std::find(remnant.ids.begin(), remnant.ids.end(), member.id) ==
-                   remnant.ids.end();
-        });
+        ModelBuilder builder = Build(remnant);
         ASSERT_EQ(builder.model.members.size(), remnant.ids.size());
         // Half the tolerance: three grid units of km are more than that.
         const double touch = remnant.variation.toleranceMetres / 2;

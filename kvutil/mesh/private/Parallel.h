@@ -44,41 +44,40 @@ void ParallelForEachInTurn(Items& items, const Work& work) {
 /// Fewer items than this are freed on the calling thread: it is not worth waking the others.
 inline constexpr std::size_t kParallelReleaseFrom = 32;
 
+/// Runs `emptyItems` on a large container, which is cleared after it in any case: should the
+/// threads fail to start, the container frees what is left itself. A small one is only cleared.
+template <class Container, class Work>
+void ReleaseOnThreads(Container& container, const Work& emptyItems) noexcept {
+    if (container.size() >= kParallelReleaseFrom) {
+        try {
+            emptyItems();
+        } catch (...) {  // clear() below frees the rest
+        }
+    }
+    container.clear();
+}
+
 /// Empties each item on the threads, and then the list. A list of many large items goes far sooner
-/// than by its destructor alone, which frees one item after another on the calling thread. Should
-/// the threads fail to start, the list frees what is left itself.
+/// than by its destructor alone, which frees one item after another on the calling thread.
 template <class Items>
 void ParallelRelease(Items& items) noexcept {
     using Item = typename Items::value_type;
-    if (items.size() < kParallelReleaseFrom) {
-        items.clear();
-        return;
-    }
-    try {
-        ParallelFor(items.size(), [&](std::size_t i) { items[i] = Item(); });
-    } catch (...) {  // clear() below frees the rest
-    }
-    items.clear();
+    ReleaseOnThreads(items,
+                     [&] { ParallelFor(items.size(), [&](std::size_t i) { items[i] = Item(); }); });
 }
 
 /// The same for the values of a map.
 template <class Map>
 void ParallelReleaseValues(Map& map) noexcept {
     using Value = typename Map::mapped_type;
-    if (map.size() < kParallelReleaseFrom) {
-        map.clear();
-        return;
-    }
-    try {
+    ReleaseOnThreads(map, [&] {
         std::vector<Value*> values;
         values.reserve(map.size());
         for (auto& entry : map) {
             values.push_back(&entry.second);
         }
         ParallelFor(values.size(), [&](std::size_t i) { *values[i] = Value(); });
-    } catch (...) {  // clear() below frees the rest
-    }
-    map.clear();
+    });
 }
 
 /// The results come in the order of `items`, whichever thread made them.

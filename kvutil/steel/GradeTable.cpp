@@ -17,7 +17,7 @@ constexpr double kKsi = ImpConv::kPascalsPerKsi;  // exact, as the unit conversi
 constexpr GradeFamily kBritish  {kMegapascal, true,     2.05e11, L"py ", L"UTS"};
 constexpr GradeFamily kEuropean {kMegapascal, true,     2.1e11,  L"fy ", L"fu "};
 constexpr GradeFamily kChinese  {kMegapascal, true,     2.06e11, L"py ", L"UTS"};
-constexpr GradeFamily kAmerican {kKsi,        false,    2.0e11,  L"fy ", L"fu "};
+constexpr GradeFamily kAmerican {kKsi,        true,     2.0e11,  L"fy ", L"fu "};
 constexpr GradeFamily kMetric   {kMegapascal, false,    2.0e11,  L"fy ", L"fu "};
 
 // Hosts store these names and numbers, so none may change, however odd it looks.

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <numeric>
 
-#include "kvutil/algebra/Scalar.h"
 #include "kvutil/steel/private/GradeTable.h"
 
 namespace Korva::Steel {
@@ -53,18 +52,17 @@ constexpr CodeGrades kCodeGrades[] = {
 };
 // clang-format on
 
-/// In Pa, before the material factor.
+/// In Pa, before the material factor. Thickness and limits are compared as whole micrometres in
+/// double precision, so that a thickness that is a limit, however it was worked out, is on it.
 double BandStrength(const GradeFamily& family, const StrengthBands& bands, double thickness) {
-    constexpr int kMicrometreDecimals = 6;
-    constexpr double kMillimetresPerMetre = 1000;
-    constexpr double kSinglePrecisionSlack = 1e-8;  // m
+    constexpr double kMicrometresPerMetre = 1e6;
+    constexpr double kMicrometresPerMillimetre = 1e3;
 
-    const double t = Round(static_cast<float>(thickness), kMicrometreDecimals);
+    const double t = std::round(thickness * kMicrometresPerMetre);
     for (const StrengthBand& band : bands) {
-        const double limit = band.limit / kMillimetresPerMetre;
-        const bool within =
-            family.bandsIncludeLimit ? t <= limit + kSinglePrecisionSlack : t < limit;
-        if (within || band.limit == StrengthBand::kNoLimit) {
+        if (band.limit == StrengthBand::kNoLimit) return band.strength * family.pascalsPerUnit;
+        const double limit = std::round(band.limit * kMicrometresPerMillimetre);
+        if (family.bandsIncludeLimit ? t <= limit : t < limit) {
             return band.strength * family.pascalsPerUnit;
         }
     }

@@ -97,9 +97,10 @@ public:
     /// The strength of an element of that thickness, divided by the material factor. It is 0 beyond
     /// the grade's thickest band, and "Fy 250" has no tensile strength at all.
     ///
-    /// The thickness is rounded to a micrometre in single precision. British, European and Chinese
-    /// bands include their limits. In the others that rounding decides: 20 mm is below a limit of
-    /// 20 mm, but 8 mm is not below one of 8 mm.
+    /// The thickness is rounded to a whole micrometre. British, European, Chinese and American
+    /// bands run to their limits and include them ("to 16 mm", "up to 0.75 in"); the others end
+    /// below them, so a thickness on the limit of a band has the strength of the next ("below 20
+    /// mm").
     double DesignStrength(double thickness) const;
     double TensileStrength(double thickness) const;
 

@@ -85,43 +85,47 @@ double CMemberResult::InfinitiseNANs(double value) {
     return std::isnan(value) ? Infinity() : value;
 }
 
+bool CMemberResult::Fails(double u) {
+    return !(u <= 1);
+}
+
 void CMemberResult::SetUtilOverAll(double u) {
-    Raise(m_overall, u);
+    if (Raise(m_overall, u) && Fails(m_overall)) AddFlags(FAIL);
 }
 
 void CMemberResult::SetUtilLocalCombined(double u) {
     double& stored = m_local[Combined].at(m_curSubSpan);
     if (!Raise(stored, u)) return;
     SetUtilOverAll(stored);
-    if (stored >= 1) AddFlags(FAIL_LOCAL);
+    if (Fails(stored)) AddFlags(FAIL_LOCAL);
 }
 
 void CMemberResult::RaiseLocal(LocalCheck check, double u, Flags failure) {
     double& stored = m_local[check].at(m_curSubSpan);
     if (!Raise(stored, u)) return;
     SetUtilLocalCombined(stored);
-    if (stored >= 1) AddFlags(failure);
+    if (Fails(stored)) AddFlags(failure);
 }
 
 void CMemberResult::SetUtilBucklingCombined(double u) {
     double& stored = m_buckling[BucklingCombined];
     if (!Raise(stored, u)) return;
     SetUtilOverAll(stored);
-    if (stored > 1) AddFlags(FAIL_BUCKLE);
+    if (Fails(stored)) AddFlags(FAIL_BUCKLE);
 }
 
 void CMemberResult::SetUtilBucklingLT(double u) {
     double& stored = m_buckling[LateralTorsional];
     if (!Raise(stored, u)) return;
     SetUtilBucklingCombined(stored);
-    if (stored > 1) AddFlags(FAIL_BUCKLE_LAT_TORS);
+    if (Fails(stored)) AddFlags(FAIL_BUCKLE_LAT_TORS);
 }
 
 void CMemberResult::RaiseAxialBuckling(BucklingCheck check, double u, Flags failure) {
     double& stored = m_buckling[check];
     if (!Raise(stored, u)) return;
     SetUtilBucklingCombined(stored);
-    if (stored >= 1) AddFlags(failure);
+    if (Fails(stored)) AddFlags(failure);
 }
 
 void CMemberResult::SetUtilBucklingAxialMajor(double u) {

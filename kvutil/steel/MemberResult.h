@@ -12,7 +12,9 @@ namespace Korva::Steel {
 /// What a design code finds when it checks one steel member: utilisations, flags and report text.
 ///
 /// Utilisations only rise. Raising one also raises the combined and overall values above it and
-/// sets the failure flags, so a plug-in never combines them itself. NaN counts as infinity.
+/// sets the failure flags, so a plug-in never combines them itself. Every check, the overall one
+/// included, passes at a utilisation of at most 1.0 and fails above it; NaN counts as infinity, and
+/// so fails.
 ///
 /// Local utilisations and verbose text are kept in slots, one for each sub-span: `IniDynaArray`
 /// makes them and `SetCurSubSpan` chooses the one that is written to. Reading or writing a slot
@@ -89,7 +91,7 @@ public:
     bool TestLoadFlags(int flags) const { return (m_loadFlags & flags) != 0; }
 
     double UtilOverAll() const { return m_overall; }
-    /// Sets no flag, whatever the value.
+    /// Above 1.0 sets `FAIL`, with `WARNING` and `NOTIFY`.
     void SetUtilOverAll(double u);
 
     double UtilLocalCombined(int i) const { return LocalUtil(Combined, i); }
@@ -114,7 +116,7 @@ public:
     }
     double MaxUtilLocalTorsion(int* index = nullptr) const { return MaxLocal(Torsion, index); }
 
-    /// These raise the current slot. 1.0 or more is a failure.
+    /// These raise the current slot. Above 1.0 is a failure.
     void SetUtilLocalCombined(double u);
     void SetUtilLocalAxial(double u) { RaiseLocal(Axial, u, FAIL_LOCAL_AXIAL); }
     void SetUtilLocalMomMajor(double u) { RaiseLocal(MomMajor, u, FAIL_LOCAL_BENDING_MAJOR); }
@@ -130,11 +132,9 @@ public:
     double UtilBucklingAxialTorsion() const { return m_buckling[AxialTorsion]; }
     double UtilBucklingAxialFlexuralTorsion() const { return m_buckling[AxialFlexuralTorsion]; }
 
-    /// **Exactly 1.0 passes these two checks**, though it fails every other. Plug-ins rely on that.
+    /// Above 1.0 is a failure.
     void SetUtilBucklingCombined(double u);
     void SetUtilBucklingLT(double u);
-
-    /// 1.0 or more is a failure.
     void SetUtilBucklingAxialMajor(double u);
     void SetUtilBucklingAxialMinor(double u);
     void SetUtilBucklingAxialTorsion(double u);
@@ -179,7 +179,8 @@ public:
     /// Whether the buckling check's text is in the last slot, as at first, or in slot 1.
     void SetLocalFirst(bool localFirst) { m_localFirst = localFirst; }
 
-    /// The utilisations and the flags, in report mark-up.
+    /// The utilisations and the flags, in report mark-up. Exactly the utilisations that fail are
+    /// marked, in red.
     CString GetSummary() const;
 
     /// Has the greater of each pair of utilisations, the flags of both, and the texts of `other`
@@ -217,6 +218,10 @@ private:
         AxialFlexuralTorsion,
         NumBucklingChecks
     };
+
+    /// Whether a utilisation fails its check: above 1.0, or NaN.
+    static bool Fails(double u);
+    CString UtilisationText(double u) const;
 
     double LocalUtil(LocalCheck check, int slot) const;
     double MaxLocal(LocalCheck check, int* slot) const;

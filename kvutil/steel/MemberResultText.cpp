@@ -176,9 +176,15 @@ CString CMemberResult::GetSummary() const {
     CString text = L"<h4>Utilization factors:</h4>\n";
     for (const Line& line : lines) {
         if (!line.shown) continue;
-        text.AppendFormat(L"\t%-28s\t<b>%s</b>\n", line.name, m_format.Util(line.utilisation));
+        text.AppendFormat(L"\t%-28s\t<b>%s</b>\n", line.name, UtilisationText(line.utilisation));
     }
     return text + L"<h4>Flags:</h4>\n" + FlagLines(m_flags);
+}
+
+/// As the design format writes it, but red only where the check fails: the format marks 1.0 too.
+CString CMemberResult::UtilisationText(double u) const {
+    constexpr double kRatioZero = 1e-10;
+    return Fails(u) ? m_format.Util(u) : L"<b>" + FormatDesValue(u, kRatioZero) + L"</b>";
 }
 
 /// Gives a new result the texts of a sum.

@@ -9,6 +9,8 @@ namespace {
 
 using R = CMemberResult;
 
+const double kJustOverOne = std::nextafter(1.0, 2.0);
+
 /// Slot i has the verbose text "A" + i.
 R WithSlots(const std::vector<double>& utilisations,
             void (R::*set)(double) = &R::SetUtilLocalAxial) {
@@ -22,7 +24,7 @@ R WithSlots(const std::vector<double>& utilisations,
     return result;
 }
 
-TEST(MemberResult, LocalChecksRaiseTheirTotalsAndFailFromOne) {
+TEST(MemberResult, LocalChecksRaiseTheirTotalsAndFailAboveOne) {
     struct Check {
         void (R::*set)(double);
         double (R::*get)(int) const;
@@ -53,38 +55,50 @@ TEST(MemberResult, LocalChecksRaiseTheirTotalsAndFailFromOne) {
         EXPECT_EQ(result.GetFlags(), 0);
 
         (result.*check.set)(1);
+        EXPECT_EQ(result.GetFlags(), 0);
+        (result.*check.set)(kJustOverOne);
         EXPECT_EQ(result.GetFlags(), check.failure);
         (result.*check.set)(NAN);
         EXPECT_EQ(result.UtilOverAll(), Infinity());
+
+        R unknown;
+        (unknown.*check.set)(NAN);
+        EXPECT_EQ(unknown.GetFlags(), check.failure);
     }
 }
 
-TEST(MemberResult, BucklingChecksDifferAtExactlyOne) {
+TEST(MemberResult, BucklingAndOverallChecksFailAboveOne) {
     struct Check {
         void (R::*set)(double);
         double (R::*get)() const;
         int failure;
-        bool failsAtOne;
     };
     const Check checks[] = {
-        {&R::SetUtilBucklingCombined, &R::UtilBucklingCombined, 0x27, false},
-        {&R::SetUtilBucklingLT, &R::UtilBucklingLT, 0x127, false},
-        {&R::SetUtilBucklingAxialMajor, &R::UtilBucklingAxialMajor, 0x227, true},
-        {&R::SetUtilBucklingAxialMinor, &R::UtilBucklingAxialMinor, 0x427, true},
-        {&R::SetUtilBucklingAxialTorsion, &R::UtilBucklingAxialTorsion, 0x1000027, true},
-        {&R::SetUtilBucklingAxialFlexuralTorsion, &R::UtilBucklingAxialFlexuralTorsion, 0x2000027,
-         true},
+        {&R::SetUtilBucklingCombined, &R::UtilBucklingCombined, 0x27},
+        {&R::SetUtilBucklingLT, &R::UtilBucklingLT, 0x127},
+        {&R::SetUtilBucklingAxialMajor, &R::UtilBucklingAxialMajor, 0x227},
+        {&R::SetUtilBucklingAxialMinor, &R::UtilBucklingAxialMinor, 0x427},
+        {&R::SetUtilBucklingAxialTorsion, &R::UtilBucklingAxialTorsion, 0x1000027},
+        {&R::SetUtilBucklingAxialFlexuralTorsion, &R::UtilBucklingAxialFlexuralTorsion, 0x2000027},
+        {&R::SetUtilOverAll, &R::UtilOverAll, 0x7},
     };
     for (const Check& check : checks) {
         SCOPED_TRACE(check.failure);
         R result;
         (result.*check.set)(1);
         EXPECT_EQ((result.*check.get)(), 1);
-        EXPECT_EQ(result.UtilBucklingCombined(), 1);
         EXPECT_EQ(result.UtilOverAll(), 1);
-        EXPECT_EQ(result.HasFailed(), check.failsAtOne);
-        (result.*check.set)(NAN);
+        EXPECT_FALSE(result.HasFailed());
+        EXPECT_EQ(result.GetSummary().Find(L"red"), -1);
+        (result.*check.set)(kJustOverOne);
         EXPECT_EQ(result.GetFlags(), check.failure);
+
+        for (const double u : {5.0, double(NAN)}) {
+            R failed;
+            (failed.*check.set)(u);
+            EXPECT_EQ(failed.GetFlags(), check.failure);
+            EXPECT_TRUE(failed.HasFailed());
+        }
     }
 }
 
@@ -177,13 +191,14 @@ TEST(MemberResult, Summary) {
     result.SetUtilLocalMomMinor(0.25);
     result.SetUtilLocalShearMinor(0.5);
     result.SetUtilBucklingLT(1.5);
+    result.SetUtilLocalAxial(1);
     EXPECT_EQ(result.GetSummary(),
               L"<h4>Utilization factors:</h4>\n"
               L"\tLocalMomMinor               \t<b><b>0.2500</b></b>\n"
               L"\tLocalShearMinor             \t<b><b>0.5000</b></b>\n"
               L"\tBucklingLT                  \t<b><red><b>1.500</b>(!)</red></b>\n"
               L"\tBucklingCombined            \t<b><red><b>1.500</b>(!)</red></b>\n"
-              L"\tLocalCombined               \t<b><b>0.5000</b></b>\n"
+              L"\tLocalCombined               \t<b><b>1.000</b></b>\n"
               L"\tUtilOverAll                 \t<b><red><b>1.500</b>(!)</red></b>\n"
               L"<h4>Flags:</h4>\n"
               L"\t<blue>NOTIFY</blue>\n\t<orange>WARNING</orange>\n\t<red>FAIL</red>\n"

@@ -114,37 +114,39 @@ bool HasMajorMoment(const CRestraint& restraint) {
 
 }  // namespace
 
-double CCodeShare::BS5950_1_2000_Table13(double L, double D, LT_BuckleDirection dir,
-                                         const CRestraint& end, bool destabilizing,
-                                         bool endSwitch) const {
+CCodeShare::Table13Finding CCodeShare::Table13End(double L, double D, LT_BuckleDirection dir,
+                                                  const CRestraint& end, bool destabilizing,
+                                                  bool endSwitch) {
     const CString heading = L"<i>BS5950-1:2000 Table 13 and clause 4.3.5.2</i> condition: ";
 
     const BeamEnd* row = FindRow(kTable13, BitsWhenBent(end, dir));
     if (row == nullptr || (endSwitch && !row->holdsAtMemberEnd)) {
-        Report(heading + L"?\n");
-        return FailOutsideTable();
+        return {Infinity(), heading + L"?\n"};
     }
-    Report(destabilizing ? heading + row->destabilizingText + L"(destabilizing)\n"
-                         : heading + row->normalText + L"(normal)\n");
     const double length = row->factor.For(destabilizing) * L;
-    return row->depths > 0 ? length + row->depths * D : length;
+    return {row->depths > 0 ? length + row->depths * D : length,
+            destabilizing ? heading + row->destabilizingText + L"(destabilizing)\n"
+                          : heading + row->normalText + L"(normal)\n"};
+}
+
+double CCodeShare::BS5950_1_2000_Table13(double L, double D, LT_BuckleDirection dir,
+                                         const CRestraint& end, bool destabilizing,
+                                         bool endSwitch) const {
+    const Table13Finding found = Table13End(L, D, dir, end, destabilizing, endSwitch);
+    Report(found.line);
+    return std::isfinite(found.length) ? found.length : FailOutsideTable();
 }
 
 double CCodeShare::BS5950_1_2000_Table13(double L, double D, LT_BuckleDirection dir,
                                          const CRestraint& end1, const CRestraint& end2,
                                          bool destabilizing, bool endSwitch1,
                                          bool endSwitch2) const {
-    CMemberResult first = m_result != nullptr ? *m_result : CMemberResult();
-    first.ClearStrings();
-    CMemberResult second = first;
-
-    const double length1 =
-        CCodeShare(&first).BS5950_1_2000_Table13(L, D, dir, end1, destabilizing, endSwitch1);
-    const double length2 =
-        CCodeShare(&second).BS5950_1_2000_Table13(L, D, dir, end2, destabilizing, endSwitch2);
-
-    if (m_result != nullptr) *m_result += first == second ? first : first + second;
-    return std::isfinite(length1) && std::isfinite(length2) ? (length1 + length2) / 2 : Infinity();
+    const Table13Finding first = Table13End(L, D, dir, end1, destabilizing, endSwitch1);
+    const Table13Finding second = Table13End(L, D, dir, end2, destabilizing, endSwitch2);
+    Report(first.line);
+    if (second.line != first.line) Report(second.line);
+    if (!std::isfinite(first.length) || !std::isfinite(second.length)) return FailOutsideTable();
+    return (first.length + second.length) / 2;
 }
 
 double CCodeShare::BS5950_1_2000_Table14(double L, LT_BuckleDirection dir,

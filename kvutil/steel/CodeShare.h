@@ -29,8 +29,9 @@ public:
                                  const Data::CRestraint& end, bool destabilizing,
                                  bool endSwitch) const;
 
-    /// The mean of the lengths for the two ends. Their findings reach the result through
-    /// `CMemberResult::operator+`, which resets some of its settings; equal ones are written once.
+    /// The mean of the lengths for the two ends. The condition of each end is written to the
+    /// current slot, once when both ends have the same, and either end outside the table fails the
+    /// result. The result's slot and settings stay as they were.
     double BS5950_1_2000_Table13(double L, double D, LT_BuckleDirection dir,
                                  const Data::CRestraint& end1, const Data::CRestraint& end2,
                                  bool destabilizing, bool endSwitch1, bool endSwitch2) const;
@@ -40,6 +41,15 @@ public:
                                  const Data::CRestraint& tip, bool destabilizing) const;
 
 private:
+    /// An effective length, infinite outside the table, and the verbose line that says why.
+    struct Table13Finding {
+        double length;
+        CString line;
+    };
+    static Table13Finding Table13End(double L, double D, LT_BuckleDirection dir,
+                                     const Data::CRestraint& end, bool destabilizing,
+                                     bool endSwitch);
+
     void Report(const CString& line) const;
     /// Gives the infinite length.
     double FailOutsideTable() const;

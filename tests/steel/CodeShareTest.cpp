@@ -91,6 +91,36 @@ TEST(Table13, TwoEnds) {
                                        Table13Line(L"0.7L(normal)") + Table13Line(L"?"));
 }
 
+TEST(Table13, TwoEndsLeaveTheResultsSlotAndSettings) {
+    for (const bool text : {true, false}) {
+        SCOPED_TRACE(text);
+        CMemberResult result;
+        result.IniDynaArray(5);
+        result.EnableText(text);
+        result.SetCurSubSpan(3);
+        result.SetIncBuckChk(false);
+        result.SetLocalFirst(false);
+        const CString verbose = result.GetVerbose();
+        EXPECT_EQ(CCodeShare(&result).BS5950_1_2000_Table13(kL, kD, kTopInCompression, Of(F1L),
+                                                            Of(ENCASTRE), false, false, false),
+                  8.5);
+
+        EXPECT_EQ(result.CurSubSpan(), 3);
+        EXPECT_FALSE(result.IncBuckChk());
+        EXPECT_EQ(result.TextEnabled(), text);
+        EXPECT_EQ(result.GetVerbose(),
+                  text ? Table13Line(L"1.0L(normal)") + Table13Line(L"0.7L(normal)") : verbose);
+        result.SetUtilLocalMomMajor(1.5);
+        EXPECT_EQ(result.UtilLocalMomMajor(3), 1.5);
+        EXPECT_EQ(result.UtilLocalMomMajor(0), 0);
+        // With the buckling text taken from slot 1, which is empty, as the only critical slot.
+        if (text) {
+            EXPECT_EQ(result.GetCritical(),
+                      Table13Line(L"1.0L(normal)") + Table13Line(L"0.7L(normal)"));
+        }
+    }
+}
+
 TEST(Table14, EveryCondition) {
     const int supports[] = {F2L, F1L | TP, PINNED, ENCASTRE};
     const int tips[] = {F1L, F2L, TR, PINNED};

@@ -1,5 +1,6 @@
 #include "kvutil/steel/BeamMoment.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -112,10 +113,22 @@ void CBeamMoment::FitCurve() const {
 }
 
 int CBeamMoment::SpanAtPos(double fraction) const {
-    for (int i = 0; i < NumSubSpan(); ++i) {
-        if (m_subSpans[i].start <= fraction && fraction <= m_subSpans[i].end) return i;
-    }
-    return -1;
+    // Of the beam's length: far more than a position worked out by a few sums can be off by, and
+    // far less than any distance that matters.
+    constexpr double kRounding = 1e-12;
+
+    if (m_subSpans.empty()) return -1;
+    const double first = m_subSpans.front().start;
+    const double last = m_subSpans.back().end;
+    if (fraction < first && first - fraction <= kRounding) fraction = first;
+    if (fraction > last && fraction - last <= kRounding) fraction = last;
+    if (!(first <= fraction && fraction <= last)) return -1;
+
+    // The ends ascend, so the first sub-span that ends at or after the fraction holds it.
+    const auto span = std::ranges::lower_bound(m_subSpans, fraction, {}, &CSubSpan::end);
+    return span != m_subSpans.end() && span->start <= fraction
+               ? static_cast<int>(span - m_subSpans.begin())
+               : -1;
 }
 
 const CSubSpan* CBeamMoment::FittedSpanAt(double x) const {

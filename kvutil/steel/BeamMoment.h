@@ -55,7 +55,9 @@ public:
     const CSubSpan& SubSpan(int i) const { return m_subSpans.at(i); }
 
     /// The moment, and its slope, at the distance `x` along the beam. Where two sub-spans meet the
-    /// earlier one answers; outside them all the answer is 0. Each sub-span's cubic is fitted in
+    /// earlier one answers; outside them all the answer is 0, but a position within rounding of
+    /// the first start or the last end (1e-12 of the length) is that end. The sub-span is found by
+    /// bisection, so a query costs log n. Each sub-span's cubic is fitted in
     /// coordinates scaled to the sub-span, so any sub-span of non-zero length fits, however short
     /// and in whatever unit of length: a point load drawn 1 mm wide on a 100 m beam is exact. Both
     /// throw `std::runtime_error` "error in calculation of coefficients" when a sub-span has no
@@ -66,7 +68,8 @@ public:
 protected:
     void FitCurve() const;
 
-    /// The sub-span at a fraction of the length, or -1.
+    /// The sub-span at a fraction of the length, or -1. The sub-spans must ascend, as the fit
+    /// requires.
     int SpanAtPos(double fraction) const;
 
 private:

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -99,6 +100,39 @@ TEST(BeamMoment, EndsAndJoints) {
     EXPECT_EQ(beam.Moment(-0.001), 0);
     EXPECT_EQ(beam.Shear(8.001), 0);
     EXPECT_EQ(CBeamMoment().Moment(0), 0);
+}
+
+TEST(BeamMoment, APositionWithinRoundingOfAnEndIsThatEnd) {
+    CBeamMoment beam(0.3);
+    beam.SetSubSpans({0, 0.5, 1});
+    beam.SetMoment(0, -2, 30, 2.5, 0);
+    beam.SetMoment(1, 2.5, 0, -7, -50);
+    EXPECT_GT(0.1 + 0.2, 0.3);
+    EXPECT_NEAR(beam.Moment(0.1 + 0.2), -7, 1e-12);
+    EXPECT_NEAR(beam.Shear(0.1 + 0.2), -50, 1e-9);
+    EXPECT_LT(0.3 - (0.1 + 0.2), 0);
+    EXPECT_NEAR(beam.Moment(0.3 - (0.1 + 0.2)), -2, 1e-12);
+    EXPECT_EQ(beam.Moment(0.3 * (1 + 1e-9)), 0);
+    EXPECT_EQ(beam.Moment(-0.3e-9), 0);
+    EXPECT_EQ(beam.Moment(NAN), 0);
+}
+
+TEST(BeamMoment, FindsTheSubSpanOfEveryPosition) {
+    // Sub-spans of unequal lengths, each with its own constant moment.
+    constexpr int kSubSpans = 37;
+    std::vector<double> fractions{0};
+    for (int i = 1; i <= kSubSpans; ++i) {
+        fractions.push_back(static_cast<double>(i * i) / (kSubSpans * kSubSpans));
+    }
+    CBeamMoment beam(1);  // so that positions are the fractions themselves
+    beam.SetSubSpans(fractions);
+    for (int i = 0; i < kSubSpans; ++i) {
+        beam.SetMoment(i, i, 0, i, 0);
+    }
+    for (int i = 0; i < kSubSpans; ++i) {
+        EXPECT_NEAR(beam.Moment((fractions[i] + fractions[i + 1]) / 2), i, 1e-12) << i;
+        EXPECT_NEAR(beam.Moment(fractions[i + 1]), i, 1e-12) << i;
+    }
 }
 
 TEST(BeamMoment, NeverAnswersFromAnOldFit) {

@@ -107,18 +107,20 @@ public:
     bool IsLeftEndMomentLoaded() const;
     bool IsRightEndMomentLoaded() const;
 
-    // Deflections from the chord between the ends, for moments that are linear in each sub-span.
-    // The XX forms use Mz and the YY forms My; `a * b` is the flexural rigidity EI. They are worked
-    // out at the member points only, so a span of a single sub-span gives 0, and under a uniform
-    // load one of 4 sub-spans gives 5% too little and one of 20 gives 0.2% too little.
+    // Deflections from the chord between the ends, by the moment-area method. The XX forms use Mz
+    // and the YY forms My; `a * b` is the flexural rigidity EI. Within each sub-span the moment is
+    // the cubic that has its end moments and, as slopes, its end shears (dMy/dx = Fz and
+    // dMz/dx = -Fy), which is exact for a uniform load or one that varies linearly; where the
+    // shears do not fit the end moments (as when they are left at 0) it is the straight line
+    // between them. A span of a single sub-span gives 0.
 
-    /// The greatest magnitude; NaN if the deflection at any point is NaN.
+    /// The greatest magnitude along the whole span, between points too; NaN if the deflection is
+    /// NaN anywhere.
     double MaxDispXX(double a, double b) const;
     double MaxDispYY(double a, double b) const;
 
-    /// The deflection, with the sign of the moments, at `x` metres along the *member*: linear
-    /// between points, and 0 beyond the right end. Each flag *removes* the effect of that end's
-    /// moment.
+    /// The deflection, with the sign of the moments, at `x` metres along the *member*; 0 outside
+    /// the span. Each flag *removes* the effect of that end's moment.
     double DispXX(double x, double a, double b, bool withLeftMoment, bool withRightMoment) const;
     double DispYY(double x, double a, double b, bool withLeftMoment, bool withRightMoment) const;
 
@@ -145,9 +147,9 @@ private:
     bool ShearChanges(Component shear) const;
     bool IsUnchangedFrom(int firstSubSpan) const;
 
-    /// One for each point, from the left end to the right.
-    std::vector<double> Deflections(Component moment, double rigidity, bool withoutLeftMoment,
-                                    bool withoutRightMoment) const;
+    struct Shape;
+    Shape DeflectedShape(Component moment, double rigidity, bool withoutLeftMoment,
+                         bool withoutRightMoment) const;
     double MaxDisp(Component moment, double rigidity) const;
     double Disp(Component moment, double x, double rigidity, bool withoutLeftMoment,
                 bool withoutRightMoment) const;

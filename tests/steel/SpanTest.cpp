@@ -155,10 +155,63 @@ TEST(Span, DeflectionUnderACentralPointLoad) {
     const CSpan span = member.Span();
     EXPECT_NEAR(span.MaxDispXX(kE, kI), expected, 1e-15);
     EXPECT_NEAR(span.DispXX(4, kE, kI, false, false), -expected, 1e-15);
-    EXPECT_NEAR(span.DispXX(5.5, kE, kI, false, false), -expected / 4, 1e-15);
+    // Between the points too: 0.5 m from the right-hand support.
+    EXPECT_NEAR(span.DispXX(5.5, kE, kI, false, false),
+                -p * 0.5 * (3 * kLength * kLength - 4 * 0.5 * 0.5) / (48 * kE * kI), 1e-15);
     EXPECT_EQ(span.DispXX(6.002, kE, kI, false, false), 0);
     EXPECT_FALSE(std::isfinite(span.MaxDispXX(kE, 0)));
     EXPECT_EQ(Member({{2}, {6, 0, 0, 5, 5}}).Span().DispYY(2, kE, kI, false, false), 0);
+}
+
+TEST(Span, GreatestDeflectionLiesBetweenThePoints) {
+    // P at 0.4 m from the left of the 4 m span, with points only there and at the ends. The
+    // greatest deflection, P b (L² - b²)^1.5 / (9√3 EI L) with b = 0.4 m, is √((L² - b²) / 3)
+    // = 2.30 m from the right-hand end.
+    constexpr double p = 50e3;
+    constexpr double b = 0.4;
+    const double expected =
+        p * b * std::pow(kLength * kLength - b * b, 1.5) / (9 * std::sqrt(3.0) * kE * kI * kLength);
+    const double atLoad = p * b * (kLength - b) / kLength;
+    const double leftShear = p * (kLength - b) / kLength;
+    const double rightShear = -p * b / kLength;
+    for (const bool withShears : {true, false}) {
+        SCOPED_TRACE(withShears);
+        const double s1 = withShears ? leftShear : 0;
+        const double s2 = withShears ? rightShear : 0;
+        const Member member({{2 + b, s1, s1, 0, atLoad}, {6, s2, s2, atLoad, 0}});
+        EXPECT_NEAR(member.Span().MaxDispYY(kE, kI), expected, 1e-12 * expected);
+        EXPECT_NEAR(member.Span().DispYY(6 - std::sqrt((kLength * kLength - b * b) / 3), kE, kI,
+                                         false, false),
+                    expected, 1e-12 * expected);
+    }
+
+    // About the other axis, Mz with dMz/dx = -Fy.
+    Member sideways({{2 + b}, {6}});
+    sideways.subSpans[1].SetForcesAll({0, -leftShear, 0}, {0, -leftShear, 0});
+    sideways.subSpans[1].SetMomentsAll({0, 0, 0}, {0, 0, atLoad});
+    sideways.subSpans[2].SetForcesAll({0, -rightShear, 0}, {0, -rightShear, 0});
+    sideways.subSpans[2].SetMomentsAll({0, 0, atLoad}, {0, 0, 0});
+    EXPECT_NEAR(sideways.Span().MaxDispXX(kE, kI), expected, 1e-12 * expected);
+}
+
+TEST(Span, DeflectionUnderAUniformLoadFromItsShears) {
+    // M = w x (L - x) / 2 and Fz = dM/dx; 5 w L^4 / 384 EI at mid-span however few the points.
+    constexpr double w = 12e3;
+    const auto moment = [](double x) { return w * x * (kLength - x) / 2; };
+    const auto shear = [](double x) { return w * (kLength / 2 - x); };
+    const double expected = 5 * w * std::pow(kLength, 4) / (384 * kE * kI);
+    const std::vector<double> divisions[] = {{0, 2, 4}, {0, 1, 3, 4}, {0, 0.5, 4}};
+    for (const std::vector<double>& points : divisions) {
+        SCOPED_TRACE(points.size());
+        Member member({});
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            const double from = points[i - 1];
+            const double to = points[i];
+            member.Append({2 + to, shear(from), shear(to), moment(from), moment(to)});
+        }
+        EXPECT_NEAR(member.Span().MaxDispYY(kE, kI), expected, 1e-12 * expected);
+        EXPECT_NEAR(member.Span().DispYY(4, kE, kI, false, false), expected, 1e-12 * expected);
+    }
 }
 
 TEST(Span, DeflectionWithAndWithoutEndMoments) {

@@ -71,9 +71,15 @@ CRestraint CSpan::RestraintEndR() const {
 }
 
 CRestraint CSpan::ContinuousRestraint() const {
+    // The highest load, so that one destabilising load anywhere destabilises the whole span and
+    // a stabilising one counts only where every load is stabilising.
     CRestraint highest = Point(m_left).GetRestraint();
     for (const CRestraint& restraint : Restraints()) {
-        if (std::abs(restraint.LoadHeight()) > std::abs(highest.LoadHeight())) highest = restraint;
+        if (restraint.LoadHeight() > highest.LoadHeight()) highest = restraint;
+    }
+    int shared = First().GetRestraint().RestFlag();
+    for (int k = m_left; k < m_right; ++k) {
+        shared &= SubSpan(k).GetRestraint().RestFlag();
     }
 
     Vec3<double> forces;
@@ -83,8 +89,7 @@ CRestraint CSpan::ContinuousRestraint() const {
         moments += (SubSpan(k).GetMomentsLeft() + SubSpan(k).GetMomentsRight()) / 2;
     }
 
-    CRestraint along(First().GetRestraint().RestFlag() & Last().GetRestraint().RestFlag(),
-                     highest.RefLoadHeight(), highest.LoadHeight());
+    CRestraint along(shared, highest.RefLoadHeight(), highest.LoadHeight());
     along.SetForcesAndMoments(forces / NumSubSpans(), moments / NumSubSpans(),
                               !MajorMomentReverses());
     return along;

@@ -69,10 +69,10 @@ public:
     Data::CRestraint RestraintEndL() const;
     Data::CRestraint RestraintEndR() const;
 
-    /// The restraint along the span: the bits that its first and last sub-spans share. **The
-    /// sub-spans between those two are not consulted.** It carries the mean forces and moments, and
-    /// the load height of greatest magnitude, as it is. Where My changes sign, its sign
-    /// does not name the compression flange.
+    /// The restraint along the span: the bits that all its sub-spans share. It carries the mean
+    /// forces and moments, and the highest load of its points and sub-spans (the first of equal
+    /// ones), with its load position: destabilising when any load is, stabilising only when every
+    /// load is. Where My changes sign, its sign does not name the compression flange.
     Data::CRestraint ContinuousRestraint() const;
 
     /// Whether any point or sub-span has a load height above 0.

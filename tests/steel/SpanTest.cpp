@@ -245,6 +245,7 @@ TEST(Span, Restraints) {
     Member member({{3, 10, 20, 50e3, 40e3}, {4, 20, 30, 40e3, 30e3}, {6, 30, 70, 30e3, -400}});
     member.subSpans[0].SetRestraint({0, Data::SHR_CENTRE, 9});
     member.subSpans[1].SetRestraint({F1L | F2W, Data::BOT_FLANGE, -0.1});
+    member.subSpans[2].SetRestraint({F1L | MINV, Data::SHR_CENTRE, 0});
     member.subSpans[3].SetRestraint({F1L | TP, Data::SHR_CENTRE, 0});
     member.points[4].SetRestraint({PINNED, Data::TOP_FLANGE, -0.1});
     const CSpan span = member.Span();
@@ -256,18 +257,48 @@ TEST(Span, Restraints) {
     end.SetForcesAndMoments({0, 0, 10}, {0, 50e3, 0}, true);
     EXPECT_EQ(span.RestraintEndL(), end);
 
-    // A reversal of less than 1% does not count.
-    CRestraint along(F1L, Data::TOP_FLANGE, -0.1);
+    // A reversal of less than 1% does not count. Where the load is at the shear centre, the span
+    // is not stabilised by the lower loads of other parts.
+    CRestraint along(F1L, Data::SHR_CENTRE, 0);
     along.SetForcesAndMoments({0, 0, 30}, {0, 31600, 0}, true);
     EXPECT_EQ(span.ContinuousRestraint(), along);
-    EXPECT_EQ(span.ContinuousRestraint().LoadHeight(), -0.1);  // not cut to single precision
     member.subSpans[3].SetMomentsRight({0, -1000, 0});
     along.SetForcesAndMoments({0, 0, 30}, {0, 31500, 0}, false);
     EXPECT_EQ(span.ContinuousRestraint(), along);
 
     EXPECT_FALSE(span.IsDestabilized());
-    member.subSpans[2].SetRestraint({0, Data::SHR_CENTRE, 0.01});
+    member.subSpans[2].SetRestraint({F1L, Data::TOP_FLANGE, 0.1});
     EXPECT_TRUE(span.IsDestabilized());
+    EXPECT_EQ(span.ContinuousRestraint().RefLoadHeight(), Data::TOP_FLANGE);
+    EXPECT_EQ(span.ContinuousRestraint().LoadHeight(), 0.1);  // not cut to single precision
+}
+
+TEST(Span, ContinuousRestraintHoldsOnlyWhatEveryPartHas) {
+    // 1 m, 4 m and 1 m, restrained in the first and the last only.
+    Member member({{3}, {7}, {8}});
+    member.subSpans[1].SetRestraint({F1L | TR, Data::SHR_CENTRE, 0.2});
+    member.subSpans[2].SetRestraint({0, Data::SHR_CENTRE, 0.2});
+    member.subSpans[3].SetRestraint({F1L | TR, Data::SHR_CENTRE, 0.2});
+    member.points[1].SetRestraint({PINNED, Data::SHR_CENTRE, -0.3});
+    const CSpan span = member.Span();
+
+    const CRestraint along = span.ContinuousRestraint();
+    EXPECT_EQ(along.Description(false), L"Free *");
+    EXPECT_TRUE(span.IsDestabilized());
+    EXPECT_TRUE(along.IsDestabilized());
+    EXPECT_EQ(along.LoadHeight(), 0.2);
+
+    // All three stabilising: the one least so holds along the span.
+    for (int k = 1; k <= 3; ++k) {
+        member.subSpans[k].SetRestraint({F1L | TR, Data::SHR_CENTRE, -0.1 * k});
+    }
+    member.points[1].SetRestraint({PINNED, Data::SHR_CENTRE, -0.5});
+    for (int i = 2; i <= 4; ++i) {
+        member.points[i].SetRestraint({0, Data::SHR_CENTRE, -0.5});
+    }
+    EXPECT_EQ(span.ContinuousRestraint().Description(false), L"F1L TR");
+    EXPECT_EQ(span.ContinuousRestraint().LoadHeight(), -0.1);
+    EXPECT_TRUE(span.ContinuousRestraint().IsStabilized());
 }
 
 }  // namespace

@@ -93,8 +93,9 @@ public:
     /// Whether Fz has no jump and one slope, which may be 0.
     bool IsLoadedWithUDL() const;
 
-    /// Whether My grows, within 5%, as in a cantilever with its tip and its only load at that end.
-    /// Inner sub-spans must also keep their moment, so these suit spans that are hardly divided.
+    /// Whether My grows, within 5%, as in a cantilever with its tip and its only load at that end:
+    /// nearly no moment at that end, My and Fz continuous from each sub-span into the next, and
+    /// the moment at the other end that of the tip's shear over the span.
     bool IsLeftEndPtLoadOnly() const;
     bool IsRightEndPtLoadOnly() const;
 
@@ -145,7 +146,7 @@ private:
 
     bool IsShort(int subSpan) const;
     bool ShearChanges(Component shear) const;
-    bool IsUnchangedFrom(int firstSubSpan) const;
+    bool IsContinuous() const;
 
     struct Shape;
     Shape DeflectedShape(Component moment, double rigidity, bool withoutLeftMoment,

@@ -103,13 +103,13 @@ bool CSpan::IsLoadedWithUDL() const {
 
 bool CSpan::IsLeftEndPtLoadOnly() const {
     if (std::abs(First().GetMomentsLeft().y) >= kNegligible) return false;
-    return IsUnchangedFrom(m_left + 1) &&
+    return IsContinuous() &&
            IsAbout(Last().GetMomentsRight().y, Length() * First().GetForcesLeft().z);
 }
 
 bool CSpan::IsRightEndPtLoadOnly() const {
     if (std::abs(Last().GetMomentsRight().y) >= kNegligible) return false;
-    return IsUnchangedFrom(m_left) &&
+    return IsContinuous() &&
            IsAbout(First().GetMomentsLeft().y, -Length() * Last().GetForcesRight().z);
 }
 
@@ -143,12 +143,12 @@ bool CSpan::ShearChanges(Component shear) const {
     return false;
 }
 
-/// Whether each later sub-span starts with the My at the start, and the Fz at the end, of the one
-/// before it.
-bool CSpan::IsUnchangedFrom(int firstSubSpan) const {
-    for (int k = firstSubSpan; k + 1 < m_right; ++k) {
+/// Whether My and Fz run on unchanged from each sub-span into the next, so that no point load or
+/// moment acts between the ends.
+bool CSpan::IsContinuous() const {
+    for (int k = m_left; k + 1 < m_right; ++k) {
         const CSubSpan& next = SubSpan(k + 1);
-        if (!AreClose(next.GetMomentsLeft().y, SubSpan(k).GetMomentsLeft().y)) return false;
+        if (!AreClose(next.GetMomentsLeft().y, SubSpan(k).GetMomentsRight().y)) return false;
         if (!AreClose(next.GetForcesLeft().z, SubSpan(k).GetForcesRight().z)) return false;
     }
     return true;

@@ -130,12 +130,35 @@ TEST(Span, RecognisesLoadsAtItsEnds) {
 
     EXPECT_TRUE(Member({{6, 100, 100, -400, 0}}).Span().IsRightEndPtLoadOnly());
     const Member divided({{3, 100, 100, -400, -300}, {6, 100, 100, -300, 0}});
-    EXPECT_FALSE(divided.Span().IsRightEndPtLoadOnly());
+    EXPECT_TRUE(divided.Span().IsRightEndPtLoadOnly());
+    const Member kinked({{3, 100, 100, -400, -300}, {6, 100, 100, -350, 0}});
+    EXPECT_FALSE(kinked.Span().IsRightEndPtLoadOnly());
 
     // 51 is within 5% of the greater moment only.
     const Member bent({{6, 0, 0, 1000, 1051}});
     EXPECT_TRUE(bent.Span().IsLeftEndMomentLoadOnly());
     EXPECT_FALSE(bent.Span().IsRightEndMomentLoadOnly());
+}
+
+TEST(Span, RecognisesAnEndPointLoadHoweverDivided) {
+    // A cantilever of 4 m with P at its tip: My = -P x and Fz = -P, x from the tip.
+    constexpr double p = 20e3;
+    for (int pieces = 1; pieces <= 5; ++pieces) {
+        SCOPED_TRACE(pieces);
+        const auto moment = [](double x) { return -p * x; };
+        Member tipLeft({});
+        Member tipRight({});
+        for (int i = 0; i < pieces; ++i) {
+            const double from = kLength * i / pieces;
+            const double to = kLength * (i + 1) / pieces;
+            tipLeft.Append({2 + to, -p, -p, moment(from), moment(to)});
+            tipRight.Append({2 + to, p, p, moment(kLength - from), moment(kLength - to)});
+        }
+        EXPECT_TRUE(tipLeft.Span().IsLeftEndPtLoadOnly());
+        EXPECT_FALSE(tipLeft.Span().IsRightEndPtLoadOnly());
+        EXPECT_TRUE(tipRight.Span().IsRightEndPtLoadOnly());
+        EXPECT_FALSE(tipRight.Span().IsLeftEndPtLoadOnly());
+    }
 }
 
 TEST(Span, DeflectionUnderAUniformLoad) {

@@ -79,13 +79,15 @@ public:
     bool IsDestabilized() const;
 
     // Loads are recognised by the change that they make in the forces. A point load is a jump from
-    // one sub-span to the next, or a change within a sub-span shorter than 1 mm. A span of a single
+    // one sub-span to the next, or a change within a sub-span shorter than 1 mm, of more than one
+    // part in a thousand of the greatest force of its direction in the span. A span of a single
     // sub-span passes none of the next six tests, except `IsLoaded(true)`.
 
     /// Whether Fz, or for the major axis Fy, changes by at least 1 N and one part in a thousand.
     bool IsMinorAxisLoaded() const;
     bool IsMajorAxisLoaded() const;
-    /// Whether any force changes by more than one part in a thousand.
+    /// Whether any force changes by more than one part in a thousand of the greatest of its
+    /// direction.
     bool IsLoaded(bool includeSingle) const;
     bool IsLoadedWithPointLoad() const;
     /// Whether no point load lies away from mid-span, which is also so when there is none.
@@ -144,6 +146,8 @@ private:
     std::vector<Data::CRestraint> Restraints() const;
     bool MajorMomentReverses() const;
 
+    /// The greatest magnitude of each force component over the span.
+    Vec3<double> GreatestForces() const;
     bool IsShort(int subSpan) const;
     bool ShearChanges(Component shear) const;
     bool IsContinuous() const;

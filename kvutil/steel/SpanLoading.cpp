@@ -21,13 +21,19 @@ bool AreClose(double a, double b) {
     return a == b || std::abs(a - b) < Tolerance(a);
 }
 
-/// Unlike `AreClose`, this has no floor: any force differs from none.
-bool Differ(double a, double b) {
-    return std::abs(a - b) > std::abs(kRelativeTolerance * a);
+/// Whether a force changes by more than one part in a thousand of the greatest that the span
+/// carries in that direction, so that rounding, as where the shear passes through 0, is no load.
+bool Differ(double a, double b, double greatest) {
+    return std::abs(a - b) > kRelativeTolerance * greatest;
 }
 
-bool Differ(const Vec3<double>& a, const Vec3<double>& b) {
-    return Differ(a.x, b.x) || Differ(a.y, b.y) || Differ(a.z, b.z);
+bool Differ(const Vec3<double>& a, const Vec3<double>& b, const Vec3<double>& greatest) {
+    return Differ(a.x, b.x, greatest.x) || Differ(a.y, b.y, greatest.y) ||
+           Differ(a.z, b.z, greatest.z);
+}
+
+Vec3<double> Magnitudes(const Vec3<double>& forces) {
+    return {std::abs(forces.x), std::abs(forces.y), std::abs(forces.z)};
 }
 
 /// False for a `moment` of 0.
@@ -48,20 +54,22 @@ bool CSpan::IsMajorAxisLoaded() const {
 
 bool CSpan::IsLoaded(bool includeSingle) const {
     if (NumSubSpans() == 1 && !includeSingle) return false;
+    const Vec3<double> greatest = GreatestForces();
     for (int k = m_left; k < m_right; ++k) {
         const Vec3<double> atEnd = SubSpan(k).GetForcesRight();
-        if (Differ(SubSpan(k).GetForcesLeft(), atEnd)) return true;
-        if (k + 1 < m_right && Differ(SubSpan(k + 1).GetForcesLeft(), atEnd)) return true;
+        if (Differ(SubSpan(k).GetForcesLeft(), atEnd, greatest)) return true;
+        if (k + 1 < m_right && Differ(SubSpan(k + 1).GetForcesLeft(), atEnd, greatest)) return true;
     }
     return false;
 }
 
 bool CSpan::IsLoadedWithPointLoad() const {
     if (NumSubSpans() <= 1) return false;
+    const Vec3<double> greatest = GreatestForces();
     for (int k = m_left; k < m_right; ++k) {
         const Vec3<double> atEnd = SubSpan(k).GetForcesRight();
-        if (IsShort(k) && Differ(SubSpan(k).GetForcesLeft(), atEnd)) return true;
-        if (k + 1 < m_right && Differ(SubSpan(k + 1).GetForcesLeft(), atEnd)) return true;
+        if (IsShort(k) && Differ(SubSpan(k).GetForcesLeft(), atEnd, greatest)) return true;
+        if (k + 1 < m_right && Differ(SubSpan(k + 1).GetForcesLeft(), atEnd, greatest)) return true;
     }
     return false;
 }
@@ -69,14 +77,15 @@ bool CSpan::IsLoadedWithPointLoad() const {
 bool CSpan::IsLoadedWithCentrePointLoad() const {
     if (NumSubSpans() == 1) return false;
 
+    const Vec3<double> greatest = GreatestForces();
     const auto isCentral = [this](int point) {
         return std::abs((Pos(point) - PosLeft()) / Length() - 0.5) < kRelativeTolerance;
     };
     for (int k = m_left; k < m_right; ++k) {
         const Vec3<double> atEnd = SubSpan(k).GetForcesRight();
-        if (IsShort(k) && SubSpan(k).GetForcesLeft() != atEnd) {
+        if (IsShort(k) && Differ(SubSpan(k).GetForcesLeft(), atEnd, greatest)) {
             if (!isCentral(k)) return false;
-        } else if (k + 1 < m_right && SubSpan(k + 1).GetForcesLeft() != atEnd) {
+        } else if (k + 1 < m_right && Differ(SubSpan(k + 1).GetForcesLeft(), atEnd, greatest)) {
             if (!isCentral(k + 1)) return false;
         }
     }
@@ -127,6 +136,15 @@ bool CSpan::IsLeftEndMomentLoaded() const {
 
 bool CSpan::IsRightEndMomentLoaded() const {
     return std::abs(Last().GetMomentsRight().y) <= kSmallEndMoment;
+}
+
+Vec3<double> CSpan::GreatestForces() const {
+    Vec3<double> greatest;
+    for (int k = m_left; k < m_right; ++k) {
+        greatest = CSubSpan::Max(greatest, Magnitudes(SubSpan(k).GetForcesLeft()));
+        greatest = CSubSpan::Max(greatest, Magnitudes(SubSpan(k).GetForcesRight()));
+    }
+    return greatest;
 }
 
 bool CSpan::IsShort(int subSpan) const {

@@ -97,8 +97,11 @@ TEST(Span, RecognisesItsLoading) {
         {"other jump",    {{3, 75, 75}, {6, -25, -25}},                     1, 1, 1, 0, 0},
         {"other short",   {{3, 75, 75}, {3.0005, 75, -25}, {6, -25, -25}},  1, 1, 1, 0, 0},
         {"below 1 N",     {{3, 10, 10}, {6, 10.5, 10.5}},                   0, 1, 1, 0, 1},
-        {"below 0.1%",    {{3, 1e4, 1e4}, {6, 10005, 10005}},               0, 0, 0, 0, 1},
+        {"below 0.1%",    {{3, 1e4, 1e4}, {6, 10005, 10005}},               0, 0, 0, 1, 1},
         {"above 0.1%",    {{3, 1e4, 1e4}, {6, 10020, 10020}},               1, 1, 1, 0, 0},
+        // A uniform load whose shears are rounded where they pass through 0, or at a joint.
+        {"rounded at 0",  {{4, 6e4, 3.6e-12}, {6, -1.8e-12, -6e4}},         1, 1, 0, 1, 1},
+        {"rounded joint", {{3, 6e4, 3e4}, {6, 3e4 + 1e-11, -6e4}},          1, 1, 0, 1, 1},
     };
     // clang-format on
     for (const Case& c : cases) {

@@ -127,7 +127,7 @@ CString CMemberResult::GetCritical() const {
     std::set<int> critical;
     for (int check = 0; check < NumLocalChecks; ++check) {
         int slot = 0;
-        if (MaxLocal(static_cast<LocalCheck>(check), &slot) > 1) critical.insert(slot);
+        if (Fails(MaxLocal(static_cast<LocalCheck>(check), &slot))) critical.insert(slot);
     }
     // No local utilisation exceeds the combined one of its slot, so that one alone is asked.
     if (int slot = 0; critical.empty() && MaxLocal(Combined, &slot) > 0) critical.insert(slot);

@@ -54,11 +54,14 @@ int Identify(int flags, const Flange& a, const Flange& b) {
     return flags;
 }
 
+/// A moment below 1 N m, such as rounding leaves where the moment passes through 0, names no
+/// compression flange: its sign says nothing of how the member bends.
 int IdentifyFlanges(int flags, double majorMoment) {
-    if (majorMoment > 0) {
+    constexpr double kNegligibleMoment = 1.0;  // N m
+    if (majorMoment >= kNegligibleMoment) {
         flags = Identify(flags, kBottomFlange, kCompressionFlange);
         flags = Identify(flags, kTopFlange, kTensionFlange);
-    } else if (majorMoment < 0) {
+    } else if (majorMoment <= -kNegligibleMoment) {
         flags = Identify(flags, kTopFlange, kCompressionFlange);
         flags = Identify(flags, kBottomFlange, kTensionFlange);
     }

@@ -97,8 +97,8 @@ public:
     bool IsDestabilized() const { return m_loadHeight > 0; }
     bool IsStabilized() const { return m_loadHeight < 0; }
 
-    /// With `useMomentSign`, a positive My makes flange 2 the compression flange and a negative one
-    /// flange 1.
+    /// With `useMomentSign`, a My of 1 N m or more makes flange 2 the compression flange and one of
+    /// -1 N m or less flange 1; a smaller one, as rounding leaves it, names neither.
     void SetForcesAndMoments(const Vec3<double>& forces, const Vec3<double>& moments,
                              bool useMomentSign);
     /// False when none have been set; the arguments then receive zeros and true.

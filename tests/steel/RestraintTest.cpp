@@ -46,6 +46,10 @@ TEST(Restraint, ImpliedBits) {
         {Bent(FCW, 5), FCW | FCP | F2W | F2P},
         {Bent(F1L | FCL, 5), kHeld},
         {Bent(F1L, 0), F1L},
+        {Bent(F1L, 1), F1L | FTL},
+        {Bent(F1L, -1), F1L | FCL},
+        {Bent(F1L, 3e-12), F1L},
+        {Bent(F2L, -0.5), F2L},
         {Bent(F1L, 5, false), F1L},
     };
     for (auto [restraint, expected] : cases) {

@@ -11,7 +11,7 @@ namespace {
 using namespace Korva::Steel;
 using Korva::Data::CRestraint;
 
-/// CSpan takes the moment to be linear in each; with this many, deflections are 0.2 % low.
+/// CSpan follows the moment between points from the shears, so any number gives the deflection.
 constexpr int kSubSpans = 20;
 
 /// The beam under a uniform load, as a design code sees it: points, and sub-spans between them.

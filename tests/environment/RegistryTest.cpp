@@ -111,7 +111,7 @@ TEST(Registry, AKilledWriterLeavesTheOldFileOrTheNew) {
 TEST(Registry, ADamagedFileReadsAsEmptyAndIsLeftAlone) {
     const std::string start = R"({"K": {"Good": "x", )";
     for (const std::string& damaged :
-         {""s, "[]"s, start, start + R"("V": 1.5}})", start + R"("V": 4294967296}})",
+         {"[]"s, start, start + R"("V": 1.5}})", start + R"("V": 4294967296}})",
           start + R"("GOOD": "y"}})", start + "\"V\": \"\xFF\"}}", start + "\"V\": 1}}\0tail"s,
           start + R"("V": {"type": 3, "bytes": "0g"}}})", start + R"("V": 0.01e-2147483647}})",
           std::string(200000, '[')}) {
@@ -119,6 +119,15 @@ TEST(Registry, ADamagedFileReadsAsEmptyAndIsLeftAlone) {
         EXPECT_EQ(UserText(L"K", L"Good"), L"missing") << damaged.substr(0, 80);
         EXPECT_FALSE(Store(HKEY_CURRENT_USER, L"K", L"New", 1));
         EXPECT_EQ(ReadFile(UserSettingsFile()), damaged);
+    }
+}
+
+TEST(Registry, AnEmptyFileHoldsNoSettingsAndCanBeWritten) {
+    for (const char* empty : {"", "\xEF\xBB\xBF"}) {
+        WriteFile(UserSettingsFile(), empty);
+        EXPECT_EQ(UserText(L"K", L"V"), L"missing");
+        EXPECT_TRUE(Store(HKEY_CURRENT_USER, L"K", L"V", L"x"));
+        EXPECT_EQ(UserText(L"K", L"V"), L"x");
     }
 }
 

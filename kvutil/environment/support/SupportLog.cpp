@@ -59,12 +59,13 @@ bool IsDigits(std::wstring_view text) {
 bool IsWorkingLogOf(std::wstring_view name, std::wstring_view module) {
     constexpr std::size_t kStampLength = 14;
     constexpr std::wstring_view kExtension = L".log";
-    if (!name.starts_with(module) || !name.substr(module.size()).starts_with(L'.') ||
+    // The final log "<module>.log" is shorter: its point and that of the extension are one.
+    const std::size_t shortest = module.size() + 1 + kExtension.size();
+    if (name.size() < shortest || !name.starts_with(module) || name[module.size()] != L'.' ||
         !name.ends_with(kExtension)) {
         return false;
     }
-    std::wstring_view rest = name.substr(module.size() + 1);
-    rest.remove_suffix(kExtension.size());
+    std::wstring_view rest = name.substr(module.size() + 1, name.size() - shortest);
     for (int stamp = 0; stamp < 2; ++stamp) {
         if (rest.size() <= kStampLength || !IsDigits(rest.substr(0, kStampLength)) ||
             rest[kStampLength] != L'_') {

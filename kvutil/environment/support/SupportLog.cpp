@@ -16,6 +16,7 @@
 #include "kvutil/environment/support/Locator.h"
 #include "kvutil/environment/support/SystemInfo.h"
 #include "kvutil/environment/support/private/LogFolder.h"
+#include "kvutil/environment/support/private/LogLine.h"
 #include "kvutil/environment/support/private/TextFileBytes.h"
 #include "kvutil/platform/Assertion.h"
 #include "kvutil/platform/Exception.h"
@@ -146,11 +147,15 @@ CString FinalLogPath(const CString& moduleFileName) {
 }
 
 void AppendLogLine(const CString& path, const CString& text) {
+    AppendLogLine(path, text, [] { std::this_thread::sleep_for(kPauseBetweenAttempts); });
+}
+
+int AppendLogLine(const CString& path, const CString& text, const RetryPause& pause) {
     const CString line = CString(text).TrimRight(L'\n');
     for (int attempt = 1;; ++attempt) {
         const int reason = TryAppendLogLine(path, line);
-        if (reason == 0 || !CanClearSoon(reason) || attempt == kWriteAttempts) return;
-        std::this_thread::sleep_for(kPauseBetweenAttempts);
+        if (reason == 0 || !CanClearSoon(reason) || attempt == kWriteAttempts) return attempt;
+        pause();
     }
 }
 

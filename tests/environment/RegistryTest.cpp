@@ -1,8 +1,12 @@
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <thread>
 
+#include <sys/ptrace.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 
 #include "tests/environment/EnvironmentSupport.h"
 
@@ -106,6 +110,57 @@ TEST(Registry, AKilledWriterLeavesTheOldFileOrTheNew) {
         ASSERT_THAT(UserText(kKey, L"Text"), testing::AnyOfArray(texts));
     }
     EXPECT_TRUE(Store(HKEY_CURRENT_USER, kKey, L"Text", L"the lock is free"));
+}
+
+bool IsFolderOf(pid_t process, std::uint64_t descriptor) {
+    std::error_code error;
+    return fs::is_directory(
+        fs::path("/proc") / std::to_string(process) / "fd" / std::to_string(descriptor), error);
+}
+
+/// Whether `work`, run in a traced process, syncs a folder after the last file that it renames;
+/// none if the process cannot be traced.
+std::optional<bool> SyncsAFolderAfterRenaming(const std::function<bool()>& work) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (!BeTraced()) _exit(2);
+        raise(SIGSTOP);
+        _exit(work() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFSTOPPED(status)) return std::nullopt;
+    ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+
+    constexpr int kSystemCallStop = SIGTRAP | 0x80;
+    constexpr std::uint64_t kRenames[] = {SYS_rename, SYS_renameat, SYS_renameat2};
+    bool renamed = false;
+    bool synced = false;
+    for (int signal = 0; ptrace(PTRACE_SYSCALL, child, nullptr, signal) == 0;) {
+        waitpid(child, &status, 0);
+        if (!WIFSTOPPED(status)) break;
+        signal = WSTOPSIG(status) == kSystemCallStop ? 0 : WSTOPSIG(status);
+        __ptrace_syscall_info call{};
+        if (signal != 0 || ptrace(PTRACE_GET_SYSCALL_INFO, child, sizeof call, &call) <= 0 ||
+            call.op != PTRACE_SYSCALL_INFO_ENTRY) {
+            continue;
+        }
+        if (std::ranges::find(kRenames, call.entry.nr) != std::end(kRenames)) {
+            renamed = true;
+            synced = false;
+        } else if (call.entry.nr == SYS_fsync || call.entry.nr == SYS_fdatasync) {
+            synced = synced || (renamed && IsFolderOf(child, call.entry.args[0]));
+        }
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? std::optional(renamed && synced)
+                                                         : std::nullopt;
+}
+
+TEST(Registry, AStoredValueSurvivesAPowerCut) {
+    const std::optional<bool> synced =
+        SyncsAFolderAfterRenaming([] { return Store(HKEY_CURRENT_USER, kKey, L"V", 1); });
+    if (!synced) GTEST_SKIP() << "processes cannot be traced here";
+    EXPECT_TRUE(*synced) << "the new name must reach the disk too";
 }
 
 TEST(Registry, ADamagedFileReadsAsEmptyAndIsLeftAlone) {

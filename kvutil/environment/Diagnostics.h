@@ -37,7 +37,8 @@ public:
     static void turnAssertsOn();
     static void turnAssertsOff();
 
-    /// The callback is called at once with the current file's name.
+    /// The callback is called at once with the current file's name, or an empty one if the file
+    /// could not be opened.
     static void setFilenameChangedCallback(FilenameChangedCallback callback);
 
     /// Logs a text as it is. A wide one is cut between characters to at most 1023 bytes, keeping a

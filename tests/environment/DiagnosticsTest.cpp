@@ -153,6 +153,16 @@ TEST_F(Facade, WithoutItsFolderItLogsInTheWorkingFolderOrNowhere) {
     EXPECT_THAT(Tree("."), ElementsAre(Native(m_files[1]), "Korva Diagnostics"));
 }
 
+TEST_F(Facade, ACallbackGivenLaterLearnsThatNoFileIsOpen) {
+    fs::current_path(ScratchFolder());
+    fs::create_directory_symlink(ScratchFolder(), "Korva Diagnostics");
+    const ScopedVariable tmp("TMP", ".");
+    Start();
+    cDiagnostics::setFilenameChangedCallback(
+        [this](const wchar_t* name) { m_files.emplace_back(name); });
+    EXPECT_THAT(m_files, ElementsAre(L"", L""));
+}
+
 TEST_F(Facade, TheConsoleFollowsAtIdleAndShowsEveryLevel) {
     Store(HKEY_CURRENT_USER, kPreferences, L"DbgRepConsole", 2);
     Start();

@@ -1,9 +1,11 @@
 #include "kvutil/environment/Diagnostics.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "kvutil/environment/private/LogFile.h"
@@ -14,35 +16,40 @@ namespace Debugging {
 namespace {
 
 constexpr std::size_t kMaxMessageBytes = 1023;
+constexpr std::size_t kMaxCharacterBytes = 4;
 constexpr std::size_t kMaxReportedFrames = 10;
 
 cLogging*& g_logging = cLogging::m_pThis;
 
-/// Cuts between characters.
-std::string NarrowMessage(std::wstring_view text) {
-    std::string message = Korva::Platform::ToUtf8(text);
+/// At most `kMaxMessageBytes` of a message, cut between characters, and ending in a line feed if
+/// it is cut and `endsLine`. Bytes that are no UTF-8 are cut where they stand.
+std::string CutMessage(std::string message, bool endsLine) {
     if (message.size() <= kMaxMessageBytes) return message;
 
-    const std::string_view ending = text.ends_with(L'\n') ? "\n" : "";
-    std::size_t length = kMaxMessageBytes - ending.size();
-    while (Korva::Platform::IsContinuationByte(message[length])) {
-        --length;
+    std::size_t length = kMaxMessageBytes - (endsLine ? 1 : 0);
+    for (std::size_t start = length; start + kMaxCharacterBytes > length && start > 0; --start) {
+        if (!Korva::Platform::IsContinuationByte(message[start])) {
+            length = start;
+            break;
+        }
     }
-    return message.substr(0, length).append(ending);
+    message.resize(length);
+    if (endsLine) message += '\n';
+    return message;
 }
 
 void LogFormatted(const char* function, E_LOGLEVEL level, const char* format,
                   std::va_list arguments) {
     if (g_logging == nullptr) return;
-    std::array<char, kMaxMessageBytes + 1> message{};
+    // Room for the first character that does not fit, to see where the one before it ends.
+    std::array<char, kMaxMessageBytes + kMaxCharacterBytes + 1> message{};
+    int length = 0;
     if (format != nullptr) {
-        const int length = std::vsnprintf(message.data(), message.size(), format, arguments);
-        if (std::cmp_greater(length, kMaxMessageBytes) &&
-            std::string_view(format).ends_with('\n')) {
-            message[kMaxMessageBytes - 1] = '\n';
-        }
+        length = std::max(std::vsnprintf(message.data(), message.size(), format, arguments), 0);
     }
-    cDiagnostics::log0(function, level, message.data());
+    const std::size_t kept = std::min<std::size_t>(length, message.size() - 1);
+    const bool endsLine = format != nullptr && std::string_view(format).ends_with('\n');
+    cDiagnostics::log0(function, level, CutMessage({message.data(), kept}, endsLine).c_str());
 }
 
 void LogFormatted(const char* function, E_LOGLEVEL level, const wchar_t* format,
@@ -110,7 +117,9 @@ void cDiagnostics::log0(const char* function, E_LOGLEVEL level, const char* mess
 
 void cDiagnostics::log0(const char* function, E_LOGLEVEL level, const wchar_t* message) {
     if (g_logging == nullptr) return;
-    g_logging->writeLogEntry(level, function, NarrowMessage(message != nullptr ? message : L""));
+    const std::wstring_view text = message != nullptr ? message : L"";
+    g_logging->writeLogEntry(level, function,
+                             CutMessage(Korva::Platform::ToUtf8(text), text.ends_with(L'\n')));
 }
 
 void cDiagnostics::log(const char* function, E_LOGLEVEL level, const char* format, ...) {

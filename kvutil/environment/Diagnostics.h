@@ -37,14 +37,17 @@ public:
     static void turnAssertsOn();
     static void turnAssertsOff();
 
-    /// The callback is called at once with the current file's name.
+    /// The callback is called at once with the current file's name, or an empty one if the file
+    /// could not be opened.
     static void setFilenameChangedCallback(FilenameChangedCallback callback);
 
-    /// Logs a text as it is. A wide one is cut to 1023 bytes, keeping a line feed at its end.
+    /// Logs a text as it is. A wide one is cut between characters to at most 1023 bytes, keeping a
+    /// line feed at its end.
     static void log0(const char* function, E_LOGLEVEL level, const char* message);
     static void log0(const char* function, E_LOGLEVEL level, const wchar_t* message);
 
-    /// Logs a formatted text, cut in the same way. In a wide format `%s` takes a wide text.
+    /// Logs a formatted text, cut in the same way; a narrow one keeps a line feed if its format
+    /// ends with one. In a wide format `%s` takes a wide text.
     static void log(const char* function, E_LOGLEVEL level, const char* format, ...);
     static void log(const char* function, E_LOGLEVEL level, const wchar_t* format, ...);
 

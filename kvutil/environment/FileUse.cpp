@@ -1,7 +1,10 @@
 #include "kvutil/environment/FileUse.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -21,6 +24,10 @@ namespace {
 
 constexpr std::size_t kUserLine = 1;
 constexpr std::size_t kComputerLine = 2;
+
+/// Three short lines take far less; a larger file is not a mark.
+constexpr std::size_t kMaxMarkSize = 4096;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 /// A mark that another user cannot read is no mark to them.
 constexpr fs::perms kReadableByAll =
@@ -55,16 +62,34 @@ bool IsSameFile(const fs::path& path, const CString& other) {
     return path == otherPath || fs::equivalent(path, otherPath, error);
 }
 
+struct Mark {
+    Platform::FileIdentity identity;
+    std::string text;
+};
+
+/// The file under a mark's name, if it is a regular file small enough to be a mark. Never waits for
+/// a pipe of that name.
+std::optional<Mark> ReadMark(const CString& path) {
+    const Platform::Descriptor file =
+        Platform::OpenRegularFile(Platform::ToNativePath(path).c_str());
+    const std::optional<Platform::FileIdentity> identity = Platform::IdentityOf(file);
+    std::optional<std::string> text =
+        identity ? Platform::ReadToEnd(file, kMaxMarkSize) : std::nullopt;
+    if (!text) return std::nullopt;
+    return Mark{*identity, std::move(*text)};
+}
+
 std::vector<CString> ReadLockLines(const CString& file) {
+    const std::optional<Mark> mark = ReadMark(LockPath(file));
     std::vector<CString> lines;
-    if (!FileExists(LockPath(file))) return lines;  // opening a pipe of that name would block
-    try {
-        CStdioFile mark(LockPath(file), CFile::modeRead);
-        for (CString line; mark.ReadString(line);) {
-            lines.push_back(line);
-        }
-    } catch (CException* error) {
-        error->Delete();
+    std::string_view text = mark ? std::string_view(mark->text) : std::string_view();
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        std::string_view line = text.substr(0, end);
+        if (end < text.size() && line.ends_with('\r')) line.remove_suffix(1);
+        lines.push_back(Platform::FromUtf8(line));
+        text.remove_prefix(std::min(end + 1, text.size()));
     }
     return lines;
 }
@@ -87,18 +112,28 @@ bool CKorvaFileUse::Lock(const CString& file) {
     const fs::path mark = fs::absolute(Platform::ToNativePath(LockPath(file)), error);
 
     // Written beside the mark and renamed over it, so that a failure leaves the old one.
-    const bool written =
-        !error && Platform::ReplaceFile(mark, LockText(), DraftPath(mark), kReadableByAll);
-    if (m_held && IsSameFile(mark, m_lockPath)) return written;
+    const std::string text = LockText();
+    Platform::FileIdentity identity;
+    const bool written = !error && Platform::ReplaceFile(mark, text, DraftPath(mark),
+                                                         kReadableByAll, fs::perms::all, &identity);
+    const Written newMark{identity.device, identity.inode, identity.modified, text};
+    if (m_held && IsSameFile(mark, m_lockPath)) {
+        // The old mark stays, but it may be another's by now.
+        if (written) m_mark = newMark;
+        m_held = written || IsOwnMark(m_lockPath);
+        return written;
+    }
 
     Release();
     m_lockPath = Platform::FromNativePath(mark);
     m_held = written;
+    m_mark = written ? newMark : Written();
     return m_held;
 }
 
 void CKorvaFileUse::Release() {
-    if (std::exchange(m_held, false)) RemoveFile(m_lockPath);
+    if (IsOwnMark(m_lockPath)) RemoveFile(m_lockPath);
+    m_held = false;
 }
 
 bool CKorvaFileUse::Unlock(const CString& file) {
@@ -107,8 +142,14 @@ bool CKorvaFileUse::Unlock(const CString& file) {
 
 bool CKorvaFileUse::Locked(const CString& file) const {
     const CString mark = LockPath(file);
-    const bool isOwn = m_held && IsSameFile(Platform::ToNativePath(mark), m_lockPath);
-    return !isOwn && FileExists(mark);
+    return !IsOwnMark(mark) && FileExists(mark);
+}
+
+bool CKorvaFileUse::IsOwnMark(const CString& path) const {
+    if (!m_held) return false;
+    const std::optional<Mark> mark = ReadMark(path);
+    return mark && Written{mark->identity.device, mark->identity.inode, mark->identity.modified,
+                           mark->text} == m_mark;
 }
 
 CString CKorvaFileUse::UserInfo(const CString& file) const {

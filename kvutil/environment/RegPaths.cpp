@@ -1,5 +1,7 @@
 #include "kvutil/environment/RegPaths.h"
 
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
 
 #include "kvutil/environment/support/Locator.h"
@@ -39,7 +41,9 @@ const CString CRegPaths::m_csDefaultFileNames[] = {
     L"sectlib.mdb", L"mappings.db3", L"", L"", L"sectlib.db3", L"decking.db3", kWebDatabaseAddress};
 
 CString CRegPaths::m_csUserPaths[kKeyTypes];
-int CRegPaths::m_nUseDefaults[] = {-1, -1, -1, -1, -1, -1, -1};
+CRegPaths::Cached CRegPaths::m_userPathStates[kKeyTypes] = {};
+int CRegPaths::m_nUseDefaults[kKeyTypes] = {};
+CRegPaths::Cached CRegPaths::m_useDefaultStates[kKeyTypes] = {};
 
 CString CRegPaths::GetPath(EKeyType type) {
     return GetUseDefault(type) ? GetDefaultPath(type) : GetUserPath(type);
@@ -55,8 +59,17 @@ CString CRegPaths::GetDefaultPath(EKeyType type) {
 CString CRegPaths::GetUserPath(EKeyType type) {
     const std::size_t i = Index(type);
     CString& path = m_csUserPaths[i];
-    if (path.IsEmpty() && !ReadRegistryValue(m_csKeys[i], KeyPath(i), kUserLocation, path)) {
+    Cached& state = m_userPathStates[i];
+    if (state != Cached::Unread) return path;
+
+    CString stored;
+    if (ReadRegistryValue(m_csKeys[i], KeyPath(i), kUserLocation, stored)) {
+        path = stored;
+        // An empty text is read again, as one that is about to be written would be.
+        state = stored.IsEmpty() ? Cached::Unread : Cached::Stored;
+    } else {
         path = GetDefaultPath(type);
+        state = Cached::NotStored;
     }
     return path;
 }
@@ -64,27 +77,38 @@ CString CRegPaths::GetUserPath(EKeyType type) {
 bool CRegPaths::GetUseDefault(EKeyType type) {
     const std::size_t i = Index(type);
     int& useDefault = m_nUseDefaults[i];
-    if (useDefault < 0) {
-        useDefault = ReadRegistryNumber(m_csKeys[i], KeyPath(i), kUseDefaultLocation).value_or(1);
+    Cached& state = m_useDefaultStates[i];
+    if (state == Cached::Unread) {
+        const std::optional<std::int32_t> stored =
+            ReadRegistryNumber(m_csKeys[i], KeyPath(i), kUseDefaultLocation);
+        useDefault = stored.value_or(1);
+        // A negative number is read again, as the cache once took it for none.
+        state = !stored ? Cached::NotStored : *stored < 0 ? Cached::Unread : Cached::Stored;
     }
     return useDefault != 0;
 }
 
 bool CRegPaths::SetUserPath(EKeyType type, const CString& path) {
     const std::size_t i = Index(type);
-    if (m_csUserPaths[i] == path) return true;
+    Cached& state = m_userPathStates[i];
+    if (state == Cached::Stored && m_csUserPaths[i] == path) return true;
     m_csUserPaths[i] = path;
-    return WriteRegistryString(Platform::CreateKey(m_csKeys[i], KeyPath(i)).get(), kUserLocation,
-                               path);
+    const bool stored = WriteRegistryString(Platform::CreateKey(m_csKeys[i], KeyPath(i)).get(),
+                                            kUserLocation, path);
+    state = stored ? Cached::Stored : Cached::NotStored;
+    return stored;
 }
 
 bool CRegPaths::SetUseDefault(EKeyType type, bool useDefault) {
     const std::size_t i = Index(type);
     const int flag = useDefault ? 1 : 0;
-    if (m_nUseDefaults[i] == flag) return true;
+    Cached& state = m_useDefaultStates[i];
+    if (state == Cached::Stored && m_nUseDefaults[i] == flag) return true;
     m_nUseDefaults[i] = flag;
-    return WriteRegistryDword(Platform::CreateKey(m_csKeys[i], KeyPath(i)).get(),
-                              kUseDefaultLocation, flag);
+    const bool stored = WriteRegistryDword(Platform::CreateKey(m_csKeys[i], KeyPath(i)).get(),
+                                           kUseDefaultLocation, flag);
+    state = stored ? Cached::Stored : Cached::NotStored;
+    return stored;
 }
 
 std::size_t CRegPaths::Index(EKeyType type) {

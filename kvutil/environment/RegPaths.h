@@ -40,13 +40,22 @@ public:
     /// True if the user has stored no choice.
     static bool GetUseDefault(EKeyType type);
 
-    /// These give false when the registry cannot be written; this process then still goes by the
-    /// new value. Setting the value that is remembered writes nothing and gives true.
+    /// These store the value and give true, or give false when the registry cannot be written;
+    /// this process then still goes by the new value. A value that this process has read from the
+    /// registry or stored there is not written again. A default, shown because nothing is stored,
+    /// is stored when it is set: it stays the user's choice when the default changes.
     static bool SetUserPath(EKeyType type, const CString& path);
     static bool SetUseDefault(EKeyType type, bool useDefault);
 
 private:
     static constexpr std::size_t kKeyTypes = 7;
+
+    /// What the cache holds of a setting.
+    enum class Cached : signed char {
+        Unread,
+        NotStored,  ///< the default, with nothing stored, or a value that could not be written
+        Stored,     ///< what the registry held or was given
+    };
 
     static std::size_t Index(EKeyType type);
     static CString KeyPath(std::size_t index);
@@ -54,8 +63,10 @@ private:
     static const HKEY m_csKeys[kKeyTypes];
     static const CString m_csTitles[kKeyTypes];
     static const CString m_csDefaultFileNames[kKeyTypes];
-    static CString m_csUserPaths[kKeyTypes];  // empty until read
-    static int m_nUseDefaults[kKeyTypes];     // negative until read
+    static CString m_csUserPaths[kKeyTypes];
+    static Cached m_userPathStates[kKeyTypes];
+    static int m_nUseDefaults[kKeyTypes];
+    static Cached m_useDefaultStates[kKeyTypes];
 };
 
 }  // namespace Korva

@@ -72,10 +72,17 @@ TEST_F(Facade, CutsLongMessages) {
     cDiagnostics::log0("f", LOGLEVEL_ALWAYS, (std::wstring(1999, L'c') + L'\n').c_str());
     cDiagnostics::log0("f", LOGLEVEL_ALWAYS, (std::wstring(1022, L'd') + L'é').c_str());
     cDiagnostics::log0("f", LOGLEVEL_ALWAYS, std::string(2000, 'e').c_str());
+    std::string wide;
+    for (int i = 0; i < 1000; ++i) {
+        wide += "\u0142";  // two bytes in UTF-8
+    }
+    cDiagnostics::log("f", LOGLEVEL_ALWAYS, "x%s\n", wide.c_str());
+    cDiagnostics::log("f", LOGLEVEL_ALWAYS, "%s", wide.c_str());
     const auto entry = [](std::size_t count, char c) { return "f: " + std::string(count, c); };
-    EXPECT_THAT(Entries(m_files[0]),
-                ElementsAre(entry(1023, 'a'), entry(1022, 'b'), entry(1022, 'c'), entry(1022, 'd'),
-                            entry(2000, 'e')));
+    EXPECT_THAT(
+        Entries(m_files[0]),
+        ElementsAre(entry(1023, 'a'), entry(1022, 'b'), entry(1022, 'c'), entry(1022, 'd'),
+                    entry(2000, 'e'), "f: x" + wide.substr(0, 1020), "f: " + wide.substr(0, 1022)));
 }
 
 TEST_F(Facade, AnEntryCutOffByAFullDiskLeavesNoPartBehind) {
@@ -144,6 +151,16 @@ TEST_F(Facade, WithoutItsFolderItLogsInTheWorkingFolderOrNowhere) {
     }
     ASSERT_THAT(m_files, ElementsAre(L"", testing::_));
     EXPECT_THAT(Tree("."), ElementsAre(Native(m_files[1]), "Korva Diagnostics"));
+}
+
+TEST_F(Facade, ACallbackGivenLaterLearnsThatNoFileIsOpen) {
+    fs::current_path(ScratchFolder());
+    fs::create_directory_symlink(ScratchFolder(), "Korva Diagnostics");
+    const ScopedVariable tmp("TMP", ".");
+    Start();
+    cDiagnostics::setFilenameChangedCallback(
+        [this](const wchar_t* name) { m_files.emplace_back(name); });
+    EXPECT_THAT(m_files, ElementsAre(L"", L""));
 }
 
 TEST_F(Facade, TheConsoleFollowsAtIdleAndShowsEveryLevel) {

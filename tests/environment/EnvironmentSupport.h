@@ -52,6 +52,12 @@ inline std::optional<std::uint32_t> StoredNumber(const CString& key, const CStri
     return ReadRegistryDword(opened.get(), name, number) ? std::optional(number) : std::nullopt;
 }
 
+inline std::optional<CString> StoredText(const CString& key, const CString& name) {
+    CString text;
+    return ReadRegistryValue(HKEY_CURRENT_USER, key, name, text) ? std::optional(text)
+                                                                 : std::nullopt;
+}
+
 /// Copies a module to a place in the scratch folder and loads it from there.
 inline Platform::SharedLibrary InstallModule(const fs::path& module, const fs::path& place) {
     WriteFile(ScratchFolder() / place, ReadFile(module));

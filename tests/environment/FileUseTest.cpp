@@ -1,4 +1,5 @@
 #include <csignal>
+#include <optional>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -89,13 +90,14 @@ TEST(FileUse, AMarkThatCannotBeRenewedStaysAsItWas) {
     const CString file = ScratchPath(L"a");
     CKorvaFileUse use;
     ASSERT_TRUE(use.Lock(file));
-    WriteFile(Native(file + L".lok"), "old mark");
+    const std::string mark = ReadFile(Native(file + L".lok"));
     EXPECT_TRUE(Succeeds(StartProcess([&] {
         const rlimit fullDisk{4, 4};
         std::signal(SIGXFSZ, SIG_IGN);
-        return setrlimit(RLIMIT_FSIZE, &fullDisk) == 0 && !use.Lock(file) && use.Locked();
+        return setrlimit(RLIMIT_FSIZE, &fullDisk) == 0 && !use.Lock(file) && use.Locked() &&
+               !use.Locked(file);
     })));
-    EXPECT_EQ(ReadFile(Native(file + L".lok")), "old mark");
+    EXPECT_EQ(ReadFile(Native(file + L".lok")), mark);
     EXPECT_THAT(Tree(ScratchFolder()), ElementsAre("a.lok"));
 
     // Moving to another file still gives up the old mark, whether or not the new one is written.
@@ -107,6 +109,82 @@ TEST(FileUse, AMarkThatCannotBeRenewedStaysAsItWas) {
     })));
     ASSERT_TRUE(use.Lock(ScratchPath(L"b")) && use.Lock(ScratchPath(L"./b")));
     EXPECT_THAT(Tree(ScratchFolder()), ElementsAre("b.lok"));
+
+    // Nor does it hold on to a mark that has become another's meanwhile.
+    WriteFile(ScratchFolder() / "b.lok", "theirs");
+    EXPECT_TRUE(Succeeds(StartProcess([&] {
+        const rlimit fullDisk{4, 4};
+        std::signal(SIGXFSZ, SIG_IGN);
+        return setrlimit(RLIMIT_FSIZE, &fullDisk) == 0 && !use.Lock(ScratchPath(L"b")) &&
+               !use.Locked() && use.Locked(ScratchPath(L"b"));
+    })));
+}
+
+TEST(FileUse, AHolderTakesNoMarkWrittenSinceForItsOwn) {
+    const CString file = ScratchPath(L"model.dat");
+    std::optional<CKorvaFileUse> first(std::in_place);
+    ASSERT_TRUE(first->Lock(file));
+    EXPECT_TRUE(first->Unlock(file));
+    CKorvaFileUse second;
+    ASSERT_FALSE(second.Locked(file));
+    ASSERT_TRUE(second.Lock(file));
+    EXPECT_TRUE(first->Locked(file));
+    EXPECT_FALSE(second.Locked(file));
+    first.reset();
+    EXPECT_TRUE(CKorvaFileUse().Locked(file));
+
+    // Written over in place, the same file is another's mark too.
+    const std::string theirs = "Locked at: 09:00 on 01/02/27\r\nBy: anna\r\nFrom: pc\r\n";
+    WriteFile(Native(file + L".lok"), theirs);
+    EXPECT_TRUE(second.Locked(file));
+    second.Release();
+    EXPECT_EQ(ReadFile(Native(file + L".lok")), theirs);
+}
+
+/// Lets everyone reach a folder and write in it.
+void ShareWithEveryone(const fs::path& folder) {
+    fs::permissions(folder, fs::perms::all);
+    constexpr fs::perms kPass = fs::perms::others_exec;
+    for (fs::path above = folder; above != above.root_path(); above = above.parent_path()) {
+        if ((fs::status(above).permissions() & kPass) == fs::perms::none) {
+            fs::permissions(above, kPass, fs::perm_options::add);
+        }
+    }
+}
+
+TEST(FileUse, AMarkThatAnotherUserWritesAfterAClean_upIsTheirs) {
+    if (geteuid() != 0) GTEST_SKIP() << "only the superuser can act as another user";
+    ShareWithEveryone(ScratchFolder());
+    const CString file = ScratchPath(L"model.dat");
+    CKorvaFileUse mine;
+    ASSERT_TRUE(mine.Lock(file));
+    fs::remove(Native(file + L".lok"));
+    ASSERT_TRUE(Succeeds(StartProcess([&] {
+        // Never destroyed, as by a program that is still running.
+        return setgid(kOtherUser) == 0 && setuid(kOtherUser) == 0 &&
+               (new CKorvaFileUse)->Lock(file);
+    })));
+    const CString theirs = FormatString(L"%u", kOtherUser);
+    EXPECT_EQ(mine.UserName(file), theirs);
+    EXPECT_TRUE(mine.Locked(file));
+    mine.Release();
+    EXPECT_EQ(CKorvaFileUse().UserName(file), theirs);
+}
+
+TEST(FileUse, AFileLargerThanAMarkCanBeIsReadAsNone) {
+    const CString file = ScratchPath(L"a");
+    const fs::path mark = ScratchFolder() / "a.lok";
+    const std::string lines = "when\r\nBy: Anna Berg\r\nFrom: pc\r\n";
+    constexpr std::size_t kLargest = 4096;
+    const CKorvaFileUse use;
+    WriteFile(mark, lines + std::string(kLargest - lines.size(), ' '));
+    EXPECT_EQ(use.UserName(file), L"Anna Berg");
+    WriteFile(mark, lines + std::string(kLargest + 1 - lines.size(), ' '));
+    EXPECT_EQ(use.UserInfo(file) + use.UserName(file) + use.ComputerName(file), L"");
+
+    fs::resize_file(mark, std::uintmax_t{256} << 20);  // sparse: it takes no room on the disk
+    EXPECT_EQ(use.UserInfo(file) + use.UserName(file) + use.ComputerName(file), L"");
+    EXPECT_TRUE(use.Locked(file));
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include "tests/environment/EnvironmentSupport.h"
 
 namespace Korva::Testing {
@@ -47,6 +49,13 @@ TEST(Folders, AreCreatedParentsFirstAndListed) {
     EXPECT_FALSE(FileExists(L"d.log") || FileExistsForWrite(L"d.log") ||
                  IsFolderWritable(L"file.LOG"));
     EXPECT_EQ(LongPathName(L"missing"), L"");
+}
+
+TEST(Locations, APipeForTheListOfUserFoldersIsPassedOver) {
+    const fs::path list = UserSettingsFile().parent_path().parent_path() / "user-dirs.dirs";
+    fs::create_directories(list.parent_path());
+    ASSERT_EQ(mkfifo(list.c_str(), 0600), 0);
+    EXPECT_EQ(GetLocation(20), Wide(std::getenv("HOME")) + L"/Documents/");
 }
 
 TEST(Locations, FollowTheModuleAndTheEnvironment) {

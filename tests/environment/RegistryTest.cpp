@@ -1,8 +1,12 @@
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <thread>
 
+#include <sys/ptrace.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 
 #include "tests/environment/EnvironmentSupport.h"
 
@@ -108,10 +112,61 @@ TEST(Registry, AKilledWriterLeavesTheOldFileOrTheNew) {
     EXPECT_TRUE(Store(HKEY_CURRENT_USER, kKey, L"Text", L"the lock is free"));
 }
 
+bool IsFolderOf(pid_t process, std::uint64_t descriptor) {
+    std::error_code error;
+    return fs::is_directory(
+        fs::path("/proc") / std::to_string(process) / "fd" / std::to_string(descriptor), error);
+}
+
+/// Whether `work`, run in a traced process, syncs a folder after the last file that it renames;
+/// none if the process cannot be traced.
+std::optional<bool> SyncsAFolderAfterRenaming(const std::function<bool()>& work) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (!BeTraced()) _exit(2);
+        raise(SIGSTOP);
+        _exit(work() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFSTOPPED(status)) return std::nullopt;
+    ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+
+    constexpr int kSystemCallStop = SIGTRAP | 0x80;
+    constexpr std::uint64_t kRenames[] = {SYS_rename, SYS_renameat, SYS_renameat2};
+    bool renamed = false;
+    bool synced = false;
+    for (int signal = 0; ptrace(PTRACE_SYSCALL, child, nullptr, signal) == 0;) {
+        waitpid(child, &status, 0);
+        if (!WIFSTOPPED(status)) break;
+        signal = WSTOPSIG(status) == kSystemCallStop ? 0 : WSTOPSIG(status);
+        __ptrace_syscall_info call{};
+        if (signal != 0 || ptrace(PTRACE_GET_SYSCALL_INFO, child, sizeof call, &call) <= 0 ||
+            call.op != PTRACE_SYSCALL_INFO_ENTRY) {
+            continue;
+        }
+        if (std::ranges::find(kRenames, call.entry.nr) != std::end(kRenames)) {
+            renamed = true;
+            synced = false;
+        } else if (call.entry.nr == SYS_fsync || call.entry.nr == SYS_fdatasync) {
+            synced = synced || (renamed && IsFolderOf(child, call.entry.args[0]));
+        }
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? std::optional(renamed && synced)
+                                                         : std::nullopt;
+}
+
+TEST(Registry, AStoredValueSurvivesAPowerCut) {
+    const std::optional<bool> synced =
+        SyncsAFolderAfterRenaming([] { return Store(HKEY_CURRENT_USER, kKey, L"V", 1); });
+    if (!synced) GTEST_SKIP() << "processes cannot be traced here";
+    EXPECT_TRUE(*synced) << "the new name must reach the disk too";
+}
+
 TEST(Registry, ADamagedFileReadsAsEmptyAndIsLeftAlone) {
     const std::string start = R"({"K": {"Good": "x", )";
     for (const std::string& damaged :
-         {""s, "[]"s, start, start + R"("V": 1.5}})", start + R"("V": 4294967296}})",
+         {"[]"s, start, start + R"("V": 1.5}})", start + R"("V": 4294967296}})",
           start + R"("GOOD": "y"}})", start + "\"V\": \"\xFF\"}}", start + "\"V\": 1}}\0tail"s,
           start + R"("V": {"type": 3, "bytes": "0g"}}})", start + R"("V": 0.01e-2147483647}})",
           std::string(200000, '[')}) {
@@ -119,6 +174,15 @@ TEST(Registry, ADamagedFileReadsAsEmptyAndIsLeftAlone) {
         EXPECT_EQ(UserText(L"K", L"Good"), L"missing") << damaged.substr(0, 80);
         EXPECT_FALSE(Store(HKEY_CURRENT_USER, L"K", L"New", 1));
         EXPECT_EQ(ReadFile(UserSettingsFile()), damaged);
+    }
+}
+
+TEST(Registry, AnEmptyFileHoldsNoSettingsAndCanBeWritten) {
+    for (const char* empty : {"", "\xEF\xBB\xBF"}) {
+        WriteFile(UserSettingsFile(), empty);
+        EXPECT_EQ(UserText(L"K", L"V"), L"missing");
+        EXPECT_TRUE(Store(HKEY_CURRENT_USER, L"K", L"V", L"x"));
+        EXPECT_EQ(UserText(L"K", L"V"), L"x");
     }
 }
 

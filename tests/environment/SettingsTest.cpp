@@ -49,11 +49,35 @@ TEST_F(RegPaths, ANegativeSwitchAndAnEmptyPathAreReadAgain) {
     EXPECT_EQ(CRegPaths::GetPath(kSections), L"later");
 }
 
-TEST_F(RegPaths, HoldForThisProcessWhenTheyCannotBeStored) {
+TEST_F(RegPaths, HoldForThisProcessWhenTheyCannotBeStoredAndAreStoredWhenTheyCan) {
     WriteFile(UserSettingsFile(), "damaged");
     EXPECT_FALSE(CRegPaths::SetUserPath(kSections, L"/mine.db3"));
     EXPECT_FALSE(CRegPaths::SetUseDefault(kSections, false));
     EXPECT_EQ(CRegPaths::GetPath(kSections), L"/mine.db3");
+
+    fs::remove(UserSettingsFile());
+    EXPECT_TRUE(CRegPaths::SetUserPath(kSections, L"/mine.db3") &&
+                CRegPaths::SetUseDefault(kSections, false));
+    EXPECT_EQ(StoredText(m_key, L"User Location"), L"/mine.db3");
+    EXPECT_EQ(StoredNumber(m_key, L"Use Default Location"), 0);
+}
+
+TEST_F(RegPaths, OverwriteWhatAnotherProcessStoredUnseen) {
+    Store(HKEY_CURRENT_USER, m_key, L"User Location", L"/srv/old/sectlib.db3");
+    Store(HKEY_CURRENT_USER, m_key, L"Use Default Location", 0);
+    EXPECT_TRUE(CRegPaths::SetUserPath(kSections, L"") &&
+                CRegPaths::SetUseDefault(kSections, false));
+    EXPECT_EQ(StoredText(m_key, L"User Location"), L"");
+    EXPECT_EQ(CRegPaths::GetPath(kSections), L"");
+}
+
+TEST_F(RegPaths, StoreTheShownDefaultWhenTheUserKeepsIt) {
+    const CString shown = CRegPaths::GetUserPath(kSections);
+    ASSERT_TRUE(CRegPaths::GetUseDefault(kSections));
+    EXPECT_TRUE(CRegPaths::SetUserPath(kSections, shown) &&
+                CRegPaths::SetUseDefault(kSections, true));
+    EXPECT_EQ(StoredText(m_key, L"User Location"), shown);
+    EXPECT_EQ(StoredNumber(m_key, L"Use Default Location"), 1);
 }
 
 TEST_F(RegPaths, NeedATemporaryFolder) {

@@ -1,4 +1,3 @@
-#include <chrono>
 #include <csignal>
 #include <cwchar>
 #include <thread>
@@ -155,26 +154,16 @@ bool SucceedsWithFilesUpTo(std::uintmax_t size, const std::function<bool()>& wor
     }));
 }
 
-/// Far less than the second that each line was once tried for.
-constexpr auto kAtOnce = std::chrono::milliseconds(500);
+// How often a line is tried is counted in LogRetryTest.cpp.
 
-bool TakesLessThan(std::chrono::milliseconds limit, const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::steady_clock::now() - start < limit;
-}
-
-TEST_F(SupportLog, ALineCutOffByAFullDiskIsDroppedAtOnceAndTheNextStandsAlone) {
+TEST_F(SupportLog, ALineCutOffByAFullDiskIsDroppedAndTheNextStandsAlone) {
     StartDiagnostics();
     WriteDiagnosticLine(L"first");
     const fs::path log = Native(GetLocation(LOCATION_FILE_LOG));
     const std::uintmax_t full = fs::file_size(log) + 7;  // in the middle of a character
     ASSERT_TRUE(SucceedsWithFilesUpTo(full, [] {
-        return TakesLessThan(kAtOnce, [] {
-            for (int i = 0; i < 10; ++i) {
-                WriteDiagnosticLine(L"lost é");
-            }
-        });
+        WriteDiagnosticLine(L"lost é");
+        return true;
     }));
     EXPECT_LT(fs::file_size(log), full);
     WriteDiagnosticLine(L"next");
@@ -192,18 +181,14 @@ TEST_F(SupportLog, AFullDiskDropsTheHeaderWithTheLineAndGivesItToTheNextLine) {
     EXPECT_THAT(Log(), MatchesRegex("Diagnostics started .*\r\n:\r\n\\[[0-9:]{8}] next\r\n"));
 }
 
-TEST_F(SupportLog, AFileThatIsNotThisUsersIsGivenUpAtOnce) {
+TEST_F(SupportLog, AFileThatIsNotThisUsersIsLeftAlone) {
     StartDiagnostics();
     const fs::path log = Native(GetLocation(LOCATION_FILE_LOG));
     WriteFile(log, "theirs");
     if (lchown(log.c_str(), kOtherUser, kOtherUser) != 0) {
         fs::permissions(log, fs::perms::owner_read);
     }
-    EXPECT_TRUE(TakesLessThan(kAtOnce, [] {
-        for (int i = 0; i < 10; ++i) {
-            WriteDiagnosticLine(L"dropped");
-        }
-    }));
+    WriteDiagnosticLine(L"dropped");
     EXPECT_EQ(ReadFile(log), "theirs");
 }
 

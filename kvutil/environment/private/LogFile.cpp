@@ -48,7 +48,7 @@ cLogFile::cLogFile(E_LOGLEVEL level, FilenameChangedCallback callback, bool thre
 void cLogFile::setCallback(FilenameChangedCallback callback) {
     const auto guard = lock();
     m_callback = callback;
-    if (callback) callback(CString(m_fileName).GetString());
+    if (callback) callback(openFileName().GetString());
 }
 
 void cLogFile::write(std::string_view entry) {
@@ -70,7 +70,11 @@ void cLogFile::openLogFile() {
 
     // Copies, because the callback may replace itself or log enough to start another file.
     const FilenameChangedCallback callback = m_callback;
-    if (callback) callback(CString(m_file.IsOpen() ? m_fileName : L"").GetString());
+    if (callback) callback(openFileName().GetString());
+}
+
+CString cLogFile::openFileName() const {
+    return m_file.IsOpen() ? m_fileName : CString();
 }
 
 }  // namespace Debugging

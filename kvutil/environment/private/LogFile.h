@@ -18,7 +18,7 @@ public:
     E_LOGLEVEL level() const { return m_level; }
     void setLevel(E_LOGLEVEL level) { m_level = level; }
 
-    /// Also tells the callback the current name.
+    /// Also tells the callback the current name, or an empty one when no file is open.
     void setCallback(FilenameChangedCallback callback);
 
     /// Writes the time, a tab and `entry`, in a new file if the current one is full. An entry that
@@ -28,6 +28,8 @@ public:
 private:
     std::unique_lock<std::recursive_mutex> lock();
     void openLogFile();
+    /// Empty when no file is open.
+    CString openFileName() const;
 
     std::recursive_mutex m_mutex;  // recursive, because the callback may log
     const bool m_threadSafe;

@@ -16,6 +16,7 @@
 #include "kvutil/environment/support/Locator.h"
 #include "kvutil/environment/support/SystemInfo.h"
 #include "kvutil/environment/support/private/LogFolder.h"
+#include "kvutil/environment/support/private/LogLine.h"
 #include "kvutil/environment/support/private/TextFileBytes.h"
 #include "kvutil/platform/Assertion.h"
 #include "kvutil/platform/Exception.h"
@@ -59,12 +60,13 @@ bool IsDigits(std::wstring_view text) {
 bool IsWorkingLogOf(std::wstring_view name, std::wstring_view module) {
     constexpr std::size_t kStampLength = 14;
     constexpr std::wstring_view kExtension = L".log";
-    if (!name.starts_with(module) || !name.substr(module.size()).starts_with(L'.') ||
+    // The final log "<module>.log" is shorter: its point and that of the extension are one.
+    const std::size_t shortest = module.size() + 1 + kExtension.size();
+    if (name.size() < shortest || !name.starts_with(module) || name[module.size()] != L'.' ||
         !name.ends_with(kExtension)) {
         return false;
     }
-    std::wstring_view rest = name.substr(module.size() + 1);
-    rest.remove_suffix(kExtension.size());
+    std::wstring_view rest = name.substr(module.size() + 1, name.size() - shortest);
     for (int stamp = 0; stamp < 2; ++stamp) {
         if (rest.size() <= kStampLength || !IsDigits(rest.substr(0, kStampLength)) ||
             rest[kStampLength] != L'_') {
@@ -145,11 +147,15 @@ CString FinalLogPath(const CString& moduleFileName) {
 }
 
 void AppendLogLine(const CString& path, const CString& text) {
+    AppendLogLine(path, text, [] { std::this_thread::sleep_for(kPauseBetweenAttempts); });
+}
+
+int AppendLogLine(const CString& path, const CString& text, const RetryPause& pause) {
     const CString line = CString(text).TrimRight(L'\n');
     for (int attempt = 1;; ++attempt) {
         const int reason = TryAppendLogLine(path, line);
-        if (reason == 0 || !CanClearSoon(reason) || attempt == kWriteAttempts) return;
-        std::this_thread::sleep_for(kPauseBetweenAttempts);
+        if (reason == 0 || !CanClearSoon(reason) || attempt == kWriteAttempts) return attempt;
+        pause();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "kvutil/platform/private/FileAccess.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -39,6 +40,17 @@ void AddPermissions(const Descriptor& file, fs::perms permissions, mode_t allowe
     fchmod(file.Number(), ((status.st_mode & ACCESSPERMS) | Mode(permissions)) & allowed);
 }
 
+/// Makes the names in the folder that holds `path` last, as syncing a file makes its bytes last.
+/// False only when the system says that they may be lost; a folder that cannot be opened for it,
+/// or a file system that keeps its names in another way, is no such failure.
+bool SyncFolderOf(const fs::path& path) {
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const Descriptor descriptor(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!descriptor.IsOpen() || fsync(descriptor.Number()) == 0) return true;
+    constexpr std::array kLost = {EIO, ENOSPC, EDQUOT};
+    return std::find(kLost.begin(), kLost.end(), errno) == kLost.end();
+}
+
 }  // namespace
 
 bool IsFolder(const fs::path& path) {
@@ -67,8 +79,22 @@ Descriptor OpenRegularFile(const char* path) {
     return file;
 }
 
+std::optional<FileIdentity> IdentityOf(const Descriptor& file) {
+    struct stat status {};
+    if (fstat(file.Number(), &status) != 0) return std::nullopt;
+    constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
+    return FileIdentity{
+        .device = static_cast<std::uint64_t>(status.st_dev),
+        .inode = static_cast<std::uint64_t>(status.st_ino),
+        .modified = status.st_mtim.tv_sec * kNanosecondsPerSecond + status.st_mtim.tv_nsec,
+    };
+}
+
 std::optional<std::string> ReadWholeFile(const fs::path& path, std::size_t maxSize) {
-    const Descriptor file = OpenRegularFile(path.c_str());
+    return ReadToEnd(OpenRegularFile(path.c_str()), maxSize);
+}
+
+std::optional<std::string> ReadToEnd(const Descriptor& file, std::size_t maxSize) {
     if (!file.IsOpen()) return std::nullopt;
 
     std::string bytes;
@@ -83,7 +109,7 @@ std::optional<std::string> ReadWholeFile(const fs::path& path, std::size_t maxSi
 }
 
 bool ReplaceFile(const fs::path& path, std::string_view bytes, const fs::path& temporary,
-                 fs::perms granted, fs::perms allowed) {
+                 fs::perms granted, fs::perms allowed, FileIdentity* written) {
     struct stat old {};
     const bool exists = lstat(path.c_str(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode)) return false;
@@ -96,10 +122,16 @@ bool ReplaceFile(const fs::path& path, std::string_view bytes, const fs::path& t
     if (exists) CopyOwnership(old, file, allowedMode);
     AddPermissions(file, granted, allowedMode);
 
-    const bool replaced = file.Write(bytes) && fsync(file.Number()) == 0 && file.Close() &&
-                          std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!replaced) unlink(temporary.c_str());
-    return replaced;
+    const bool isWritten = file.Write(bytes) && fsync(file.Number()) == 0;
+    const std::optional<FileIdentity> identity = isWritten ? IdentityOf(file) : std::nullopt;
+    const bool replaced =
+        identity && file.Close() && std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!replaced) {
+        unlink(temporary.c_str());
+        return false;
+    }
+    if (written != nullptr) *written = *identity;
+    return SyncFolderOf(path);
 }
 
 FileLock::FileLock(const fs::path& path, fs::perms permissions) {

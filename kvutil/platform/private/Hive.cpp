@@ -148,6 +148,7 @@ void WriteValue(JsonWriter& writer, const RegistryValue& value) {
 
 std::optional<Hive> Hive::Parse(std::string_view json) {
     if (json.starts_with(kByteOrderMark)) json.remove_prefix(kByteOrderMark.size());
+    if (json.empty()) return Hive();  // as a file just made by hand, or by `touch`
     if (!IsSafeToParse(json)) return std::nullopt;
 
     rapidjson::Document document;

@@ -13,7 +13,8 @@ namespace Korva::Platform {
 /// The keys and values of one hive, and their form as the text of a settings file.
 class Hive {
 public:
-    /// None if the text is damaged: anything that could not be written back without loss.
+    /// None if the text is damaged: anything that could not be written back without loss. No text
+    /// at all is an empty hive.
     static std::optional<Hive> Parse(std::string_view json);
     std::string ToJson() const;
 

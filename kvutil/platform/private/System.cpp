@@ -1,10 +1,10 @@
 #include "kvutil/platform/private/System.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <system_error>
 #include <vector>
 
@@ -13,11 +13,15 @@
 #include <unistd.h>
 
 #include "kvutil/platform/Unicode.h"
+#include "kvutil/platform/private/FileAccess.h"
 
 namespace Korva::Platform {
 namespace {
 
 constexpr int kSecondsPerMinute = 60;
+
+/// Far more than the processor list of a machine with a thousand cores.
+constexpr std::size_t kMaxSystemFileSize = 16 << 20;
 
 /// A field of the user's entry in the account database; empty without an entry.
 std::string AccountField(char* passwd::*field) {
@@ -98,9 +102,11 @@ std::optional<TimeZone> CurrentTimeZone() {
 
 std::optional<std::string> ReadSystemField(const std::filesystem::path& file, std::string_view name,
                                            char separator) {
-    std::ifstream lines(file);
-    for (std::string text; std::getline(lines, text);) {
-        const CStringA line = text;
+    const std::string text = ReadWholeFile(file, kMaxSystemFileSize).value_or("");
+    for (std::string_view rest = text; !rest.empty();) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        const CStringA line = std::string(rest.substr(0, end));
+        rest.remove_prefix(std::min(end + 1, rest.size()));
         const int split = line.Find(separator);
         if (split > 0 && line.Left(split).Trim() == name) {
             return line.Mid(split + 1).Trim().Trim('"').str();

@@ -54,7 +54,8 @@ struct TimeZone {
 std::optional<TimeZone> CurrentTimeZone();
 
 /// From a system file of lines "name<separator>value": the first value of that name, without the
-/// blanks and quotes round it.
+/// blanks and quotes round it. None from anything but a regular file of at most 16 MiB, so that a
+/// pipe or a huge file in its place cannot stall the caller.
 std::optional<std::string> ReadSystemField(const std::filesystem::path& file, std::string_view name,
                                            char separator);
 

@@ -1,6 +1,12 @@
 #include "kvutil/storage/private/SqlText.h"
 
+#include <algorithm>
+#include <string>
+
+#include <sqlite3.h>
+
 #include "kvutil/platform/Characters.h"
+#include "kvutil/platform/Unicode.h"
 
 namespace Korva::Storage {
 namespace {
@@ -29,6 +35,38 @@ CString Literal(std::wstring_view text) {
     CString escaped(UpToNul(text));
     escaped.Replace(L"'", L"''");
     return L'\'' + escaped + L'\'';
+}
+
+/// A letter, digit or underscore of ASCII, or any character beyond it, as the engine reads a name.
+bool IsNameCharacter(wchar_t c) {
+    return c >= 0x80 || c == L'_' || (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'z') ||
+           (c >= L'A' && c <= L'Z');
+}
+
+/// Whether the engine reads the name as it stands: no keyword, and nothing that ends or breaks it.
+bool IsBareName(std::wstring_view name) {
+    if (name.empty() || (name.front() >= L'0' && name.front() <= L'9')) return false;
+    if (!std::ranges::all_of(name, IsNameCharacter)) return false;
+    const std::string utf8 = Platform::ToUtf8(name);
+    return sqlite3_keyword_check(utf8.data(), static_cast<int>(utf8.size())) == 0;
+}
+
+CString Identifier(std::wstring_view name) {
+    const std::wstring_view text = UpToNul(name);
+    if (IsBareName(text)) return CString(text);
+    CString quoted(text);
+    quoted.Replace(L"\"", L"\"\"");
+    return L'"' + quoted + L'"';
+}
+
+CString Parameter(std::wstring_view name) {
+    const std::wstring_view text = UpToNul(name);
+    if (!text.empty() && std::ranges::all_of(text, IsNameCharacter)) return L':' + CString(text);
+    CString spelled = L":_";
+    for (const wchar_t c : text) {
+        spelled.AppendFormat(L"%04x", static_cast<unsigned>(c));
+    }
+    return spelled;
 }
 
 CString Join(const std::vector<CString>& parts, std::wstring_view separator) {

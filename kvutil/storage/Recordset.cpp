@@ -189,7 +189,10 @@ bool CSQLiteRecordset::Query() {
     if (!m_open) return false;
     m_queryCount = 0;
     m_selectRecord.reset();  // the host may be naming another table by now
-    if (!m_columnsMapped && !LoadColumnNumbers()) return false;
+    if (!LoadColumnNumbers()) {
+        m_count = 0;
+        return false;
+    }
 
     m_position = 1;
     if (!ReadRowids()) {
@@ -258,10 +261,18 @@ bool CSQLiteRecordset::LoadRecord(std::int64_t rowid) {
     }
     m_selectRecord->Bind(rowid);
     const bool read = m_selectRecord->Run();
+    // Another program may have changed the columns since the query, and the engine has then
+    // prepared the statement again.
+    if (read && !IsMappedTo(m_selectRecord->Handle())) MapColumns(m_selectRecord->Handle());
+    if (read) {
+        // Before the members convert them.
+        KeepRead(m_selectRecord->Handle(), rowid);
+    } else {
+        ForgetRead();
+    }
     LoadItems(m_selectRecord->Handle());
 
     if (read) {
-        KeepRead(m_selectRecord->Handle(), rowid);
         m_selectRecord->Reset();
         m_loadedRowid = rowid;
     } else {

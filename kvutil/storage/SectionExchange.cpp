@@ -1,5 +1,8 @@
 // What CSectDB offers other programs: the JSON digest and the Revit names.
 
+#include <algorithm>
+#include <vector>
+
 #include "kvutil/storage/SectionLibrary.h"
 #include "kvutil/storage/private/Conditions.h"
 #include "kvutil/storage/private/SectionFile.h"
@@ -19,25 +22,44 @@ bool AsksFor(unsigned long kind, unsigned long part) {
 }  // namespace
 
 Value CSectDB::TypeDigest(const ListedType& type, Allocator& allocator) {
-    Value names(rapidjson::kArrayType);
+    Value digest(rapidjson::kObjectType);
+    digest.AddMember("section_names", Value(rapidjson::kArrayType), allocator);
+    digest.AddMember("abbreviation", CStrToRJ(type.abbreviation, allocator), allocator);
+    AddSectionNames(type, digest["section_names"], allocator);
+    return digest;
+}
+
+void CSectDB::AddSectionNames(const ListedType& type, Value& names, Allocator& allocator) {
     const int count = ListSections({type.number}, {}, kCurrentOnly);
     for (int index = 0; index < count; ++index) {
         const int id = SectID(index);
         if (Superseded(id, false)) continue;  // as a type of the same number may be
         names.PushBack(CStrToRJ(SimpleName(id), allocator), allocator);
     }
-
-    Value digest(rapidjson::kObjectType);
-    digest.AddMember("section_names", names, allocator);
-    digest.AddMember("abbreviation", CStrToRJ(type.abbreviation, allocator), allocator);
-    return digest;
 }
 
 Value CSectDB::CatalogueDigest(const CString& catalogue, Allocator& allocator) {
+    m_types.clear();
+    auto& catalogues = m_file->catalogues;
+    for (const Storage::Rowid row : catalogues.Find(Storage::Equals(L"CAT_NAME", catalogue))) {
+        const SectCat* record = catalogues.Load(row);
+        if (record != nullptr && record->CAT_NAME == catalogue) {
+            ListTypesOf(record->CAT_NUM, kCurrentOnly);
+        }
+    }
+
     Value types(rapidjson::kObjectType);
-    NumType(catalogue, CatalogueName, kCurrentOnly);
-    for (const ListedType& type : m_types) {
-        types.AddMember(CStrToRJ(type.name, allocator), TypeDigest(type, allocator), allocator);
+    std::vector<int> listed;
+    for (const ListedType& type : std::vector<ListedType>(m_types)) {
+        if (std::ranges::find(listed, type.number) != listed.end()) continue;  // in both
+        listed.push_back(type.number);
+        Value name = CStrToRJ(type.name, allocator);
+        const auto same = types.FindMember(name);
+        if (same != types.MemberEnd()) {
+            AddSectionNames(type, same->value["section_names"], allocator);
+        } else {
+            types.AddMember(name, TypeDigest(type, allocator), allocator);
+        }
     }
 
     Value digest(rapidjson::kObjectType);
@@ -47,15 +69,22 @@ Value CSectDB::CatalogueDigest(const CString& catalogue, Allocator& allocator) {
 
 Value CSectDB::toJson(Allocator& allocator) {
     const std::shared_ptr<CSectDB> library = GetDatabase();
+    library->m_file->Refresh();
+    const std::vector<CString> names = library->m_file->catalogueNames;
     Value digest(rapidjson::kObjectType);
-    for (const CString& catalogue : library->m_catalogueNames) {
-        digest.AddMember(CStrToRJ(catalogue, allocator),
-                         library->CatalogueDigest(catalogue, allocator), allocator);
+    for (std::size_t at = 0; at < names.size(); ++at) {
+        if (std::find(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(at), names[at]) !=
+            names.begin() + static_cast<std::ptrdiff_t>(at)) {
+            continue;  // given with the first of that name
+        }
+        digest.AddMember(CStrToRJ(names[at], allocator),
+                         library->CatalogueDigest(names[at], allocator), allocator);
     }
     return digest;
 }
 
 CString CSectDB::RevitSections(CString sectionName, unsigned long kind, int units) const {
+    m_file->Refresh();
     auto& revit = m_file->revit;
     const SectRevit* names =
         revit.LoadFirst(revit.Find(Storage::Equals(L"XOB_SECT_NAME", sectionName)));
@@ -73,6 +102,7 @@ CString CSectDB::RevitSections(CString sectionName, unsigned long kind, int unit
 }
 
 CString CSectDB::NameFromRevit(CString revitName, unsigned long kind, int units) const {
+    m_file->Refresh();
     const bool metric = units == kRevitMetric;
     CString condition;
     if (AsksFor(kind, kRevitFraming)) {

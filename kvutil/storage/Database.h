@@ -43,7 +43,10 @@ public:
     CString& Message() { return m_message; }
     const CString& Message() const { return m_message; }
 
-    // Versions. Those that read throw for a file that has no register yet.
+    // Versions. Those that read throw for a file that has no register yet. Names compare in any
+    // case of A to Z, as the engine compares the names of tables: "Loads" and "loads" are one
+    // table, with one row in the register. Of several rows that a file may have from before, the
+    // one in the name's own case holds.
 
     /// Whether `TableVersion` is above 0.
     bool TableExist(const CString& name);
@@ -58,7 +61,8 @@ public:
 
     // Tables and records.
 
-    /// Replaces the table by the host's records `first` to `last`, counted from 1. An empty range
+    /// Replaces the table by the host's records `first` to `last`, counted from 1, also where the
+    /// file has it in the other layout (plain, or split and joined by a view). An empty range
     /// drops the table, but leaves its row in the register.
     bool WriteTable(KvDBTable& table, int first, int last);
 

@@ -1,6 +1,7 @@
 // What CSectDB offers other programs: the JSON digest and the Revit names.
 
-#include <algorithm>
+#include <map>
+#include <set>
 #include <vector>
 
 #include "kvutil/storage/SectionLibrary.h"
@@ -38,21 +39,16 @@ void CSectDB::AddSectionNames(const ListedType& type, Value& names, Allocator& a
     }
 }
 
-Value CSectDB::CatalogueDigest(const CString& catalogue, Allocator& allocator) {
+Value CSectDB::CatalogueDigest(const std::vector<int>& catalogueNumbers, Allocator& allocator) {
     m_types.clear();
-    auto& catalogues = m_file->catalogues;
-    for (const Storage::Rowid row : catalogues.Find(Storage::Equals(L"CAT_NAME", catalogue))) {
-        const SectCat* record = catalogues.Load(row);
-        if (record != nullptr && record->CAT_NAME == catalogue) {
-            ListTypesOf(record->CAT_NUM, kCurrentOnly);
-        }
+    for (const int number : catalogueNumbers) {
+        ListTypesOf(number, kCurrentOnly);
     }
 
     Value types(rapidjson::kObjectType);
-    std::vector<int> listed;
+    std::set<int> listed;
     for (const ListedType& type : std::vector<ListedType>(m_types)) {
-        if (std::ranges::find(listed, type.number) != listed.end()) continue;  // in both
-        listed.push_back(type.number);
+        if (!listed.insert(type.number).second) continue;  // linked from more than one
         Value name = CStrToRJ(type.name, allocator);
         const auto same = types.FindMember(name);
         if (same != types.MemberEnd()) {
@@ -70,15 +66,23 @@ Value CSectDB::CatalogueDigest(const CString& catalogue, Allocator& allocator) {
 Value CSectDB::toJson(Allocator& allocator) {
     const std::shared_ptr<CSectDB> library = GetDatabase();
     library->m_file->Refresh();
-    const std::vector<CString> names = library->m_file->catalogueNames;
+
+    // The catalogues of each name, the names in the order of their first catalogues.
+    std::vector<CString> names;
+    std::map<CString, std::vector<int>> numbersByName;
+    auto& catalogues = library->m_file->catalogues;
+    for (const Storage::Rowid row : catalogues.Find({})) {
+        const SectCat* catalogue = catalogues.Load(row);
+        if (catalogue == nullptr) continue;
+        std::vector<int>& numbers = numbersByName[catalogue->CAT_NAME];
+        if (numbers.empty()) names.push_back(catalogue->CAT_NAME);
+        numbers.push_back(catalogue->CAT_NUM);
+    }
+
     Value digest(rapidjson::kObjectType);
-    for (std::size_t at = 0; at < names.size(); ++at) {
-        if (std::find(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(at), names[at]) !=
-            names.begin() + static_cast<std::ptrdiff_t>(at)) {
-            continue;  // given with the first of that name
-        }
-        digest.AddMember(CStrToRJ(names[at], allocator),
-                         library->CatalogueDigest(names[at], allocator), allocator);
+    for (const CString& name : names) {
+        digest.AddMember(CStrToRJ(name, allocator),
+                         library->CatalogueDigest(numbersByName[name], allocator), allocator);
     }
     return digest;
 }

@@ -176,7 +176,8 @@ private:
                                 rapidjson::MemoryPoolAllocator<>& allocator);
     void AddSectionNames(const ListedType& type, rapidjson::Value& names,
                          rapidjson::MemoryPoolAllocator<>& allocator);
-    rapidjson::Value CatalogueDigest(const CString& catalogue,
+    /// The types of these catalogues, as one.
+    rapidjson::Value CatalogueDigest(const std::vector<int>& catalogueNumbers,
                                      rapidjson::MemoryPoolAllocator<>& allocator);
 
     /// Adds the types of the catalogue to those listed.

@@ -258,6 +258,7 @@ bool CSQLiteRecordset::LoadRecord(std::int64_t rowid) {
     if (!m_selectRecord) {
         m_selectRecord = std::make_unique<Statement>(
             m_connection, GetSQL(false, false, false) + L" WHERE ROWID = ?");
+        m_checkedStatement = nullptr;  // the new one may have the old one's address
     }
     m_selectRecord->Bind(rowid);
     const bool read = m_selectRecord->Run();

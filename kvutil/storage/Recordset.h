@@ -203,7 +203,7 @@ private:
     /// Finds the items among the columns of a "SELECT *". One that is missing loads as null.
     void MapColumns(sqlite3_stmt* statement);
     /// Whether the columns of a "SELECT *" are still those that the items were mapped to.
-    bool IsMappedTo(sqlite3_stmt* statement) const;
+    bool IsMappedTo(sqlite3_stmt* statement);
     /// The items whose members differ from what they were loaded with.
     std::vector<DB_ITEM*> ChangedItems();
     void KeepLoaded();
@@ -225,6 +225,9 @@ private:
     bool m_columnsMapped = false;
     /// The table's columns, as the items were mapped to them.
     std::vector<std::string> m_columnNames;
+    /// The statement last found to have those columns, and how often it had been prepared then.
+    sqlite3_stmt* m_checkedStatement = nullptr;
+    int m_checkedPreparations = 0;
     std::vector<int> m_rowids;  ///< `m_count` entries and room for more; empty without a list
     int m_queryCount = 0;
     std::optional<int> m_editRowid;

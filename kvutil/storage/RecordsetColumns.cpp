@@ -207,6 +207,7 @@ void CSQLiteRecordset::AddColumn(DB_ITEM& item) {
 }
 
 void CSQLiteRecordset::MapColumns(sqlite3_stmt* statement) {
+    m_checkedStatement = nullptr;
     m_tableColumnCount = sqlite3_column_count(statement);
     m_columnNames.clear();
     std::vector<CString> columns;
@@ -219,7 +220,12 @@ void CSQLiteRecordset::MapColumns(sqlite3_stmt* statement) {
     }
 }
 
-bool CSQLiteRecordset::IsMappedTo(sqlite3_stmt* statement) const {
+bool CSQLiteRecordset::IsMappedTo(sqlite3_stmt* statement) {
+    // The engine prepares a statement again only where the schema has changed.
+    const int prepared = sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (statement == m_checkedStatement && prepared == m_checkedPreparations) return true;
+    m_checkedStatement = statement;
+    m_checkedPreparations = prepared;
     if (sqlite3_column_count(statement) != std::ssize(m_columnNames)) return false;
     for (int column = 0; column < m_tableColumnCount; ++column) {
         if (m_columnNames[static_cast<std::size_t>(column)] !=

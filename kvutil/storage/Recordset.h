@@ -112,9 +112,10 @@ public:
     const CString& GetSort() const { return m_sort; }
     CString GetSQL(bool rowidOnly, bool withFilter, bool withSort);
 
-    /// Lists the records that pass the filter and loads the first. The first query of a file adds
-    /// the bound columns that the table lacks; if it cannot, they load as null. Fails on a rowid
-    /// beyond 32 bits.
+    /// Lists the records that pass the filter and loads the first. Each query finds the bound
+    /// columns by name, as another program may have changed the table's columns, and adds those
+    /// that the table lacks; if it cannot, they load as null. So does every load of a record after
+    /// the engine has seen the columns change. Fails on a rowid beyond 32 bits.
     bool Query();
     /// The number of records in the file that pass the filter; 0 on failure.
     int ReadCount();

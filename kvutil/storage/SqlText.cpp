@@ -1,6 +1,8 @@
 #include "kvutil/storage/private/SqlText.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 #include <string>
 
 #include <sqlite3.h>
@@ -43,12 +45,43 @@ bool IsNameCharacter(wchar_t c) {
            (c >= L'A' && c <= L'Z');
 }
 
-/// Whether the engine reads the name as it stands: no keyword, and nothing that ends or breaks it.
+/// Whether the engine takes the keyword for a name in each kind of statement that names a table
+/// or column, as it takes many ("Desc", "Key", "First"). Tried on a database of no file.
+bool ServesAsName(const std::string& word) {
+    sqlite3* probe = nullptr;
+    bool serves = sqlite3_open(":memory:", &probe) == SQLITE_OK;
+    const std::string statements[] = {
+        "CREATE TABLE " + word + " ( " + word + " INTEGER NOT NULL , PRIMARY KEY(" + word + "))",
+        "CREATE TABLE other ( " + word + " INTEGER)",
+        "INSERT INTO " + word + " ( " + word + ") VALUES ( :" + word + ")",
+        "SELECT " + word + " FROM " + word + " WHERE " + word + " = 1",
+        "DELETE FROM " + word + " WHERE " + word + " = 1",
+        "CREATE VIEW joined AS SELECT * FROM " + word + " LEFT OUTER JOIN other ON " + word + "." +
+            word + " = other." + word,
+    };
+    for (const std::string& statement : statements) {
+        serves = serves &&
+                 sqlite3_exec(probe, statement.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    sqlite3_close(probe);
+    return serves;
+}
+
+/// Whether the engine reads the name as it stands: nothing that ends or breaks it, and no keyword
+/// unless the engine takes that one for a name.
 bool IsBareName(std::wstring_view name) {
     if (name.empty() || (name.front() >= L'0' && name.front() <= L'9')) return false;
     if (!std::ranges::all_of(name, IsNameCharacter)) return false;
-    const std::string utf8 = Platform::ToUtf8(name);
-    return sqlite3_keyword_check(utf8.data(), static_cast<int>(utf8.size())) == 0;
+    std::string word = Platform::ToUtf8(name);
+    if (sqlite3_keyword_check(word.data(), static_cast<int>(word.size())) == 0) return true;
+
+    std::ranges::transform(word, word.begin(), Platform::ToUpper<char>);
+    static std::mutex guard;
+    static std::map<std::string, bool> keywords;
+    const std::lock_guard lock(guard);
+    const auto [entry, isNew] = keywords.try_emplace(word, false);
+    if (isNew) entry->second = ServesAsName(word);
+    return entry->second;
 }
 
 CString Identifier(std::wstring_view name) {

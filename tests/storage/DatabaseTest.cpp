@@ -213,6 +213,21 @@ TEST_F(Database, AnyNameCanBeWrittenAgainAndRead) {
         EXPECT_TRUE(odd.FetchInt(L"Ref [-]", ref, 0));
         EXPECT_EQ(ref, 2);
     }
+    // A keyword that the engine takes for a name stays as it was written, and so do statements
+    // that files hold already.
+    AdHocTable plain(L"Desc", {{L"Key", Integer, kPrimaryKey}});
+    plain.get = [](KvDBTable& record, int) {
+        record.AssignFieldValue(L"Key", 1);
+        return true;
+    };
+    ASSERT_TRUE(database.WriteTable(plain, 1, 1));
+    EXPECT_EQ(
+        file.Rows(
+            "SELECT sql FROM sqlite_master WHERE name IN ('Desc', 'Order main') ORDER BY name"),
+        "CREATE TABLE Desc ( Key INTEGER NOT NULL , PRIMARY KEY(Key));"
+        "CREATE TABLE \"Order main\" ( \"Ref [-]\" INTEGER NOT NULL , PRIMARY "
+        "KEY(\"Ref [-]\"));");
+
     // As another program sees them.
     EXPECT_EQ(file.Rows("SELECT count(*) FROM \"[Load Cases]\"; "), "2;");
     EXPECT_EQ(file.Rows("SELECT \"Name \"\"x\"\" 'y'\" FROM \"a]b [more]\" WHERE \"Ref [-]\" = 1"),

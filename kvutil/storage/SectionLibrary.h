@@ -107,7 +107,9 @@ public:
 
     // Look-ups. They give -1 for a section that the file does not hold.
 
-    /// From a full name as `Name` gives it.
+    /// From a full name as `Name` gives it, whatever the form of the stored date, also none. Of
+    /// several sections, one whose date is the name's exactly comes first; a name whose date is
+    /// longer than eight characters also finds one added on the day of its first eight.
     int SectID(CString fullName) const;
     int SectIDFromCIS(CString cisId) const;
     bool SectIDExist(int id) const;

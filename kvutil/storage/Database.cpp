@@ -99,12 +99,21 @@ int KvDB::TableVersion(const CString& name) {
 bool KvDB::WriteTableVersion(const CString& name, int version) {
     const KvDBRegister versions;
     Execute(TableCreateSQL(versions, 0, true));
+    const std::string module = ToUtf8(name.GetString());
+
+    // The engine takes names in any case, so a row in another case is of the same table.
+    sqlite3pp::command others(
+        *this, ToUtf8(FormatString(
+                   L"DELETE FROM %s WHERE %s = (:module) COLLATE NOCASE AND %s != (:module);",
+                   versions.Name(), KvDBRegister::s_Module, KvDBRegister::s_Module)));
+    others.bind(":module", module);
+    others.execute();
 
     sqlite3pp::command insert(
         *this,
         ToUtf8(FormatString(L"INSERT OR IGNORE INTO %s (%s, %s) VALUES (:module, :version);",
                             versions.Name(), KvDBRegister::s_Module, KvDBRegister::s_Version)));
-    insert.bind(":module", ToUtf8(name.GetString()));
+    insert.bind(":module", module);
     insert.bind(":version", 0);
     insert.execute();
 
@@ -113,7 +122,7 @@ bool KvDB::WriteTableVersion(const CString& name, int version) {
                    L"UPDATE %s SET %s = (:datewritten), %s = (:version) WHERE %s = (:module);",
                    versions.Name(), KvDBRegister::s_DateWritten, KvDBRegister::s_Version,
                    KvDBRegister::s_Module)));
-    update.bind(":module", ToUtf8(name.GetString()));
+    update.bind(":module", module);
     update.bind(":datewritten", ToUtf8(Korva::DateTimeNow()));
     update.bind(":version", version);
     update.execute();
@@ -123,20 +132,29 @@ bool KvDB::WriteTableVersion(const CString& name, int version) {
 bool KvDB::ReadTableVersion(const CString& name, int& version) {
     version = 0;
     sqlite3pp::query query(
-        *this, ToUtf8(FormatString(L"SELECT %s FROM %s WHERE %s = %s;", KvDBRegister::s_Version,
-                                   KvDBRegister().Name(), KvDBRegister::s_Module,
-                                   Korva::Storage::Literal(name))));
-    int count = 0;
+        *this,
+        ToUtf8(FormatString(L"SELECT %s, %s FROM %s WHERE %s = %s COLLATE NOCASE;",
+                            KvDBRegister::s_Module, KvDBRegister::s_Version, KvDBRegister().Name(),
+                            KvDBRegister::s_Module, Korva::Storage::Literal(name))));
+    // Files written before names were compared in any case may have a row for each spelling; the
+    // one in the name's own case is the one that was written for it.
+    struct Rows {
+        int version = 0;
+        int count = 0;
+    } exact, other;
     for (const sqlite3pp::query::row row : query) {
-        const std::optional<int> stored = Korva::Storage::IntOf(row.get_value(0));
+        const std::optional<int> stored = Korva::Storage::IntOf(row.get_value(1));
         if (!stored) {
             ThrowDatabaseError(L"Version of table '%s' in register is not a whole number.", name);
         }
-        version = *stored;
-        ++count;
+        Rows& rows = Korva::Platform::FromUtf8(row.get_text(0)) == name ? exact : other;
+        rows.version = *stored;
+        ++rows.count;
     }
-    if (count > 1) {
-        ThrowDatabaseError(L"Table '%s' is represented %d times in register.", name, count);
+    const Rows& found = exact.count > 0 ? exact : other;
+    if (found.count > 1) {
+        ThrowDatabaseError(L"Table '%s' is represented %d times in register.", name, found.count);
     }
-    return count == 1;
+    version = found.version;
+    return found.count == 1;
 }

@@ -43,7 +43,10 @@ public:
     CString& Message() { return m_message; }
     const CString& Message() const { return m_message; }
 
-    // Versions. Those that read throw for a file that has no register yet.
+    // Versions. Those that read throw for a file that has no register yet. Names compare in any
+    // case of A to Z, as the engine compares the names of tables: "Loads" and "loads" are one
+    // table, with one row in the register. Of several rows that a file may have from before, the
+    // one in the name's own case holds.
 
     /// Whether `TableVersion` is above 0.
     bool TableExist(const CString& name);
@@ -58,7 +61,8 @@ public:
 
     // Tables and records.
 
-    /// Replaces the table by the host's records `first` to `last`, counted from 1. An empty range
+    /// Replaces the table by the host's records `first` to `last`, counted from 1, also where the
+    /// file has it in the other layout (plain, or split and joined by a view). An empty range
     /// drops the table, but leaves its row in the register.
     bool WriteTable(KvDBTable& table, int first, int last);
 
@@ -82,7 +86,8 @@ public:
     void GetRecordValues(KvDBTable& table, sqlite3pp::query& query,
                          sqlite3pp::query::query_iterator& row);
 
-    // SQL texts. Values are quoted as literals; names are written as they stand.
+    // SQL texts. Values are quoted as literals. Names are written as they stand where the engine
+    // reads them so, and otherwise in double quotes, so that any name can be written and read.
 
     static CString TableCreateSQL(const KvDBTable& table, std::size_t subtable, bool ifNotExists);
     /// Each parameter is named ":" and the field's name.
@@ -116,20 +121,27 @@ protected:
     /// Replaces the set. If `PrepareHeader(false)` declines, the earlier set is only deleted.
     /// Creates the register and the directory where they are missing, also after the directory
     /// was dropped by writing it with an empty range. A results table of the set's name that no
-    /// directory record names is replaced; one that another record names makes the write fail.
+    /// directory record names, and that was created as the results would be, is replaced. Any
+    /// other table of that name makes the write fail and stays: one that another record names (in
+    /// any table with a column of the directory's field name), or one that the host made.
     bool WriteResSet(KvDBResultSets& resultSet);
     /// Also false, without a report, when the file has no such set.
     bool ReadResSet(KvDBResultSets& resultSet);
-    /// True also when the directory has no such set.
+    /// True also when the directory has no such set. A results table that another record also
+    /// names stays.
     bool DeleteResSet(KvDBResultSets& resultSet);
 
 private:
     void Execute(const CString& sql);
     void WriteRecords(KvDBTable& table, int first, int last);
+    /// Drops what the file has of that name, table or view.
+    void DropTableOrView(const CString& name);
     /// The first column of the first row of a query that counts.
     int CountOf(const CString& sql);
     bool HasTable(const CString& name);
-    void DropOrphanedResults(KvDBResultSets& resultSet, const CString& resultsTable);
+    int RecordsNaming(const CString& field, const CString& table);
+    bool IsCreatedAs(const KvDBTable& definition, const CString& table);
+    void DropOrphanedResults(KvDBResultSets& resultSet, const KvDBGenericResults& results);
     void WriteResults(KvDBGenericResults& results);
     bool RemoveResSet(KvDBResultSets& resultSet);
 

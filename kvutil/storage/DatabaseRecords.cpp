@@ -10,6 +10,7 @@
 #include "kvutil/storage/private/Errors.h"
 #include "kvutil/storage/private/FieldValues.h"
 #include "kvutil/storage/private/RecordWriter.h"
+#include "kvutil/storage/private/SqlText.h"
 #include "kvutil/storage/private/StoredNumbers.h"
 
 using Korva::Platform::FromUtf8;
@@ -121,6 +122,22 @@ void RequireEssentialValues(const KvDBTable& table) {
 
 }  // namespace
 
+void KvDB::DropTableOrView(const CString& name) {
+    std::vector<CString> kinds;
+    {
+        sqlite3pp::query found(
+            *this, ToUtf8(FormatString(L"SELECT type FROM sqlite_master WHERE name = %s COLLATE "
+                                       L"NOCASE AND type IN ('table', 'view');",
+                                       Korva::Storage::Literal(name))));
+        for (const Row row : found) {
+            kinds.emplace_back(FromUtf8(row.get_text(0)));
+        }
+    }
+    for (const CString& kind : kinds) {
+        Execute(kind == L"view" ? ViewRemoveSQL(name, true) : TableRemoveSQL(name, true));
+    }
+}
+
 void KvDB::WriteRecord(KvDBTable& table, std::size_t subtable) {
     RecordWriter(*this, table, subtable).Write();
 }
@@ -143,10 +160,12 @@ void KvDB::WriteRecords(KvDBTable& table, int first, int last) {
 bool KvDB::WriteTable(KvDBTable& table, int first, int last) {
     try {
         sqlite3pp::transaction transaction(*this);
+        // The table may have been written in the other layout: plain, or split and joined by a
+        // view of its name.
         for (const KvDBTable::SubtableEntry& subtable : table.Subtables()) {
-            Execute(TableRemoveSQL(table.Name() + subtable.first, true));
+            DropTableOrView(table.Name() + subtable.first);
         }
-        Execute(ViewRemoveSQL(table.Name(), true));
+        DropTableOrView(table.Name());
 
         if (first >= 1 && last >= first) {
             WriteTableVersion(table.Name(), table.Version());

@@ -1,5 +1,7 @@
 // How KvDB writes, reads and deletes a directory record together with its results table.
 
+#include <vector>
+
 #include "kvutil/platform/Unicode.h"
 #include "kvutil/storage/Database.h"
 #include "kvutil/storage/Register.h"
@@ -7,6 +9,10 @@
 #include "kvutil/storage/private/RecordWriter.h"
 #include "kvutil/storage/private/SqlText.h"
 
+using Korva::Platform::FromUtf8;
+using Korva::Platform::ToUtf8;
+using Korva::Storage::Identifier;
+using Korva::Storage::Literal;
 using KvDBGen::SResSet;
 
 namespace {
@@ -52,26 +58,64 @@ KvDBGenericResults& ResultsOf(KvDBResultSets& resultSet) {
 
 }  // namespace
 
-/// Gives whether the file had the set.
+/// Gives whether the file had the set. Its results table goes with it unless another record
+/// names that table too.
 bool KvDB::RemoveResSet(KvDBResultSets& resultSet) {
     resultSet.PrepareHeader(true);
     if (!ReadRecord(resultSet, false)) return false;
 
     const CString resultsTable = StoredResultsTableName(resultSet);
-    if (!resultsTable.IsEmpty()) Execute(TableRemoveSQL(resultsTable, true));
     Execute(TableDeleteTableRecSQL(resultSet));
+    if (!resultsTable.IsEmpty() &&
+        RecordsNaming(resultSet.ResultsTableField(), resultsTable) == 0) {
+        Execute(TableRemoveSQL(resultsTable, true));
+    }
     return true;
 }
 
-/// A results table that no directory record names is left over from a directory that was dropped,
-/// and makes way for the set that is written now. One that another record names stays, and the
-/// write fails.
-void KvDB::DropOrphanedResults(KvDBResultSets& resultSet, const CString& resultsTable) {
-    if (!HasTable(resultsTable)) return;
-    const CString namedBy =
-        FormatString(L"SELECT count(*) FROM %s WHERE %s = %s;", resultSet.Name(),
-                     resultSet.ResultsTableField(), Korva::Storage::Literal(resultsTable));
-    if (CountOf(namedBy) == 0) Execute(TableRemoveSQL(resultsTable, true));
+/// Every directory record of the file that names the table: the rows of each table with a column
+/// of the directory's field name. Names compare as the engine compares them.
+int KvDB::RecordsNaming(const CString& field, const CString& table) {
+    std::vector<CString> directories;
+    {
+        sqlite3pp::query withField(
+            *this, ToUtf8(FormatString(L"SELECT m.name FROM sqlite_master AS m, "
+                                       L"pragma_table_info(m.name) AS c WHERE m.type = 'table' "
+                                       L"AND c.name = %s COLLATE NOCASE;",
+                                       Literal(field))));
+        for (const sqlite3pp::query::row row : withField) {
+            directories.push_back(FromUtf8(row.get_text(0)));
+        }
+    }
+    int count = 0;
+    for (const CString& directory : directories) {
+        count += CountOf(FormatString(L"SELECT count(*) FROM %s WHERE %s = %s COLLATE NOCASE;",
+                                      Identifier(directory), Identifier(field), Literal(table)));
+    }
+    return count;
+}
+
+/// Whether the file's table of that name is as the definition creates it. The engine keeps the
+/// statement that created a table, without IF NOT EXISTS and the closing semicolon.
+bool KvDB::IsCreatedAs(const KvDBTable& definition, const CString& table) {
+    CString created = TableCreateSQL(definition, 0, false);
+    created.TrimRight(L';');
+    const CString count = FormatString(
+        L"SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = %s COLLATE NOCASE "
+        L"AND sql = %s;",
+        Literal(table), Literal(created));
+    return CountOf(count) > 0;
+}
+
+/// A results table that no directory record names, and that was created as these results are, is
+/// left over from a directory that was dropped, and makes way for the set that is written now.
+/// Any other table of that name stays, another record's or the host's own, and the write fails.
+void KvDB::DropOrphanedResults(KvDBResultSets& resultSet, const KvDBGenericResults& results) {
+    const CString& name = results.Name();
+    if (HasTable(name) && RecordsNaming(resultSet.ResultsTableField(), name) == 0 &&
+        IsCreatedAs(results, name)) {
+        Execute(TableRemoveSQL(name, true));
+    }
 }
 
 void KvDB::WriteResults(KvDBGenericResults& results) {
@@ -98,7 +142,7 @@ bool KvDB::WriteResSet(KvDBResultSets& resultSet) {
         if (!resultSet.PrepareHeader(false)) return;
 
         KvDBGenericResults* results = resultSet.HasResults() ? &ResultsOf(resultSet) : nullptr;
-        if (results != nullptr) DropOrphanedResults(resultSet, results->Name());
+        if (results != nullptr) DropOrphanedResults(resultSet, *results);
         WriteRecord(resultSet, 0);
         if (results != nullptr) WriteResults(*results);
         resultSet.SetResSetStatus(SResSet::Complete);

@@ -6,6 +6,7 @@
 #include "kvutil/storage/Database.h"
 #include "kvutil/storage/private/SqlText.h"
 
+using Korva::Storage::Identifier;
 using Korva::Storage::Join;
 using Korva::Storage::Literal;
 using KvDBGen::ColumnType;
@@ -13,8 +14,9 @@ using KvDBGen::SField;
 
 namespace {
 
+/// As SQL, as every name below.
 CString SubtableName(const KvDBTable& table, std::size_t subtable) {
-    return table.Name() + table.Subtable(subtable).first;
+    return Identifier(table.Name() + table.Subtable(subtable).first);
 }
 
 std::vector<const SField*> FieldsOf(const KvDBTable& table, std::size_t subtable) {
@@ -28,7 +30,7 @@ std::vector<const SField*> FieldsOf(const KvDBTable& table, std::size_t subtable
 std::vector<CString> KeysOf(const KvDBTable& table, std::size_t subtable) {
     std::vector<CString> names;
     for (const SField* field : FieldsOf(table, subtable)) {
-        if (field->IsKey()) names.push_back(field->name);
+        if (field->IsKey()) names.push_back(Identifier(field->name));
     }
     return names;
 }
@@ -62,7 +64,7 @@ CString WhereKeysMatch(const KvDBTable& table) {
     for (const SField& field : table.Fields()) {
         if (!field.IsKey() || field.IsNull()) continue;
         const CString value = KeyValue(field);
-        if (!value.IsEmpty()) conditions.push_back(field.name + L" = " + value);
+        if (!value.IsEmpty()) conditions.push_back(Identifier(field.name) + L" = " + value);
     }
     return conditions.empty() ? CString() : L" WHERE " + Join(conditions, L" AND ");
 }
@@ -72,7 +74,7 @@ CString WhereKeysMatch(const KvDBTable& table) {
 CString KvDB::TableCreateSQL(const KvDBTable& table, std::size_t subtable, bool ifNotExists) {
     std::vector<CString> columns;
     for (const SField* field : FieldsOf(table, subtable)) {
-        columns.push_back(FormatString(L" %s %s %s%s", field->name,
+        columns.push_back(FormatString(L" %s %s %s%s", Identifier(field->name),
                                        Korva::Storage::WordOfType(field->type),
                                        field->IsRequired() ? L"NOT NULL " : L"", field->extra));
     }
@@ -97,8 +99,8 @@ CString KvDB::TableInsertSQL(const KvDBTable& table, std::size_t subtable) {
     std::vector<CString> columns;
     std::vector<CString> parameters;
     for (const SField* field : FieldsOf(table, subtable)) {
-        columns.push_back(L" " + field->name);
-        parameters.push_back(L" :" + field->name);
+        columns.push_back(L" " + Identifier(field->name));
+        parameters.push_back(L" " + Korva::Storage::Parameter(field->name));
     }
     return FormatString(L"INSERT INTO %s (%s) VALUES (%s);", SubtableName(table, subtable),
                         Join(columns, L","), Join(parameters, L","));
@@ -109,7 +111,7 @@ CString KvDB::ViewCreateSQL(const KvDBTable& table, bool ifNotExists) {
 
     const CString main = SubtableName(table, 0);
     CString sql = FormatString(L"CREATE VIEW %s%s AS SELECT * FROM %s", IfNotExists(ifNotExists),
-                               table.Name(), main);
+                               Identifier(table.Name()), main);
     for (std::size_t subtable = 1; subtable < table.NumSubtable(); ++subtable) {
         const CString joined = SubtableName(table, subtable);
         sql += L" LEFT OUTER JOIN " + joined;
@@ -131,12 +133,12 @@ CString KvDB::ViewRemoveSQL(const CString& name, bool ifExists) {
 }
 
 CString KvDB::TableSelectAllSQL(const CString& name) {
-    return FormatString(L"SELECT * FROM %s;", name);
+    return FormatString(L"SELECT * FROM %s;", Identifier(name));
 }
 
 CString KvDB::TableSelectFieldsInRangeSQL(const CString& name, const CString& fields, int first,
                                           int last) {
-    CString sql = FormatString(L"SELECT %s FROM %s", fields, name);
+    CString sql = FormatString(L"SELECT %s FROM %s", fields, Identifier(name));
     if (first > 0 && last >= first) {
         sql.AppendFormat(L" WHERE Ref >= %d AND Ref <= %d", first, last);
     }
@@ -144,17 +146,20 @@ CString KvDB::TableSelectFieldsInRangeSQL(const CString& name, const CString& fi
 }
 
 CString KvDB::TableSelectFieldsInTableRecSQL(const KvDBTable& table, const CString& fields) {
-    return FormatString(L"SELECT %s FROM %s%s;", fields, table.Name(), WhereKeysMatch(table));
+    return FormatString(L"SELECT %s FROM %s%s;", fields, Identifier(table.Name()),
+                        WhereKeysMatch(table));
 }
 
 CString KvDB::TableDeleteTableRecSQL(const KvDBTable& table) {
     const CString where = WhereKeysMatch(table);
-    return where.IsEmpty() ? CString() : FormatString(L"DELETE FROM %s%s;", table.Name(), where);
+    return where.IsEmpty() ? CString()
+                           : FormatString(L"DELETE FROM %s%s;", Identifier(table.Name()), where);
 }
 
 CString KvDB::TableCountSQL(const CString& name) {
-    return FormatString(L"SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = %s;",
-                        Literal(name));
+    return FormatString(
+        L"SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = %s COLLATE NOCASE;",
+        Literal(name));
 }
 
 CString KvDB::GetTableSchemaSQL(const CString& name) {

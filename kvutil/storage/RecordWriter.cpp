@@ -15,7 +15,8 @@ RecordWriter::RecordWriter(sqlite3pp::database& database, const KvDBTable& table
     for (std::size_t index = 0; index < table.NumField(); ++index) {
         const KvDBGen::SField& field = table.Field(index);
         if (!table.IncludeField(field, subtable)) continue;
-        m_bindings.push_back({index, m_insert.parameter_index(ToUtf8(L':' + field.name).c_str())});
+        m_bindings.push_back(
+            {index, m_insert.parameter_index(ToUtf8(Parameter(field.name)).c_str())});
     }
     m_texts.resize(m_bindings.size());
 }

@@ -189,7 +189,10 @@ bool CSQLiteRecordset::Query() {
     if (!m_open) return false;
     m_queryCount = 0;
     m_selectRecord.reset();  // the host may be naming another table by now
-    if (!m_columnsMapped && !LoadColumnNumbers()) return false;
+    if (!LoadColumnNumbers()) {
+        m_count = 0;
+        return false;
+    }
 
     m_position = 1;
     if (!ReadRowids()) {
@@ -255,13 +258,22 @@ bool CSQLiteRecordset::LoadRecord(std::int64_t rowid) {
     if (!m_selectRecord) {
         m_selectRecord = std::make_unique<Statement>(
             m_connection, GetSQL(false, false, false) + L" WHERE ROWID = ?");
+        m_checkedStatement = nullptr;  // the new one may have the old one's address
     }
     m_selectRecord->Bind(rowid);
     const bool read = m_selectRecord->Run();
+    // Another program may have changed the columns since the query, and the engine has then
+    // prepared the statement again.
+    if (read && !IsMappedTo(m_selectRecord->Handle())) MapColumns(m_selectRecord->Handle());
+    if (read) {
+        // Before the members convert them.
+        KeepRead(m_selectRecord->Handle(), rowid);
+    } else {
+        ForgetRead();
+    }
     LoadItems(m_selectRecord->Handle());
 
     if (read) {
-        KeepRead(m_selectRecord->Handle(), rowid);
         m_selectRecord->Reset();
         m_loadedRowid = rowid;
     } else {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -15,7 +16,15 @@
 
 namespace Korva::Storage {
 class Statement;
-}
+
+/// A member as it was last loaded; only the part of its kind is used.
+struct LoadedMember {
+    CString text;
+    int integer = 0;
+    double real = 0;
+    std::vector<unsigned char> bytes;
+};
+}  // namespace Korva::Storage
 
 /// The kind of a bound column, and so the type of its member. A stored value that is not a number
 /// of the member's kind loads as null does: a text that spells no number ("n/a", "1,5", "12 mm"),
@@ -103,9 +112,10 @@ public:
     const CString& GetSort() const { return m_sort; }
     CString GetSQL(bool rowidOnly, bool withFilter, bool withSort);
 
-    /// Lists the records that pass the filter and loads the first. The first query of a file adds
-    /// the bound columns that the table lacks; if it cannot, they load as null. Fails on a rowid
-    /// beyond 32 bits.
+    /// Lists the records that pass the filter and loads the first. Each query finds the bound
+    /// columns by name, as another program may have changed the table's columns, and adds those
+    /// that the table lacks; if it cannot, they load as null. So does every load of a record after
+    /// the engine has seen the columns change. Fails on a rowid beyond 32 bits.
     bool Query();
     /// The number of records in the file that pass the filter; 0 on failure.
     int ReadCount();
@@ -140,9 +150,11 @@ public:
     /// Starts adding a record, with the members cleared.
     bool AddNew();
     /// Writes the members, and ends the edit or addition even if that fails. An added record
-    /// becomes the last and current one. False also where the edited record has gone or is no
-    /// longer as it was read: another program may have changed it, or deleted it and given its
-    /// rowid to a new record, which is never written over.
+    /// becomes the last and current one. An edit writes only the members that the host changed
+    /// since they were loaded: every other column keeps what it holds, exactly, also a value that
+    /// loaded as null because it is no number of the member's kind. False also where the edited
+    /// record has gone or is no longer as it was read: another program may have changed it, or
+    /// deleted it and given its rowid to a new record, which is never written over.
     bool Update();
     /// Ends an edit, but not an addition, without writing.
     void EditCancel() { m_editRowid.reset(); }
@@ -163,7 +175,8 @@ protected:
 
     /// Creates the table, and gives whether it then exists.
     bool InsertTable();
-    /// Finds the items among the table's columns, and adds the columns that are missing.
+    /// Finds the items among the table's columns, and adds the columns that are missing. Every
+    /// query does this, so that another program may change the table's columns between queries.
     bool LoadColumnNumbers();
     /// Clears the members.
     bool InitItems();
@@ -188,6 +201,13 @@ private:
     std::vector<DB_ITEM*> BoundItems();
     bool Insert(const std::vector<DB_ITEM*>& items);
     bool MoveIfAny(int position);
+    /// Finds the items among the columns of a "SELECT *". One that is missing loads as null.
+    void MapColumns(sqlite3_stmt* statement);
+    /// Whether the columns of a "SELECT *" are still those that the items were mapped to.
+    bool IsMappedTo(sqlite3_stmt* statement);
+    /// The items whose members differ from what they were loaded with.
+    std::vector<DB_ITEM*> ChangedItems();
+    void KeepLoaded();
 
     bool HasItems() const { return m_open && !m_items.empty(); }
     bool IsBrowsing() const { return m_open && !InEdit() && !m_adding; }
@@ -204,6 +224,11 @@ private:
     int m_position = -1;
     int m_tableColumnCount = 0;
     bool m_columnsMapped = false;
+    /// The table's columns, as the items were mapped to them.
+    std::vector<std::string> m_columnNames;
+    /// The statement last found to have those columns, and how often it had been prepared then.
+    sqlite3_stmt* m_checkedStatement = nullptr;
+    int m_checkedPreparations = 0;
     std::vector<int> m_rowids;  ///< `m_count` entries and room for more; empty without a list
     int m_queryCount = 0;
     std::optional<int> m_editRowid;
@@ -215,6 +240,8 @@ private:
     /// The record as it was last read, so that a change can make sure that it still meets it.
     struct ReadRecord;
     std::unique_ptr<ReadRecord> m_read;
+    /// One for each bound item, in their order; empty while the members are not a record's.
+    std::vector<Korva::Storage::LoadedMember> m_loadedMembers;
     void KeepRead(sqlite3_stmt* statement, std::int64_t rowid);
     bool WasRead(std::int64_t rowid) const;
     /// " AND" a test that each column still holds what was read, with a parameter for each.

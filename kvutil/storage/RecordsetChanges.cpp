@@ -85,14 +85,21 @@ bool CSQLiteRecordset::Update() {
 
     const int rowid = *m_editRowid;
     m_editRowid.reset();
-    if (!WasRead(rowid)) return false;
+    if (!WasRead(rowid) || items.empty()) return false;
+    const std::vector<DB_ITEM*> changed = ChangedItems();
+    // Without a change a column is set to what it holds, so that the file is still written to,
+    // as an edit asks.
+    const CString assignments =
+        changed.empty() ? FormatString(L"[%s] = [%s]", items.front()->name, items.front()->name)
+                        : ListItems(changed, L"[%s] = ?");
     Statement update(m_connection, FormatString(L"UPDATE [%s] SET %s WHERE ROWID = %d", TableName(),
-                                                ListItems(items, L"[%s] = ?"), rowid) +
+                                                assignments, rowid) +
                                        StillAsRead());
-    BindMembers(update, items);
+    BindMembers(update, changed);
     BindAsRead(update);
     if (!update.Run() || !ChangedARecord(m_connection)) return false;
     ReadAgain(rowid);  // as it now is, for the next change
+    KeepLoaded();
     return true;
 }
 

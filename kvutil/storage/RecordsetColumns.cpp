@@ -1,7 +1,11 @@
 // How CSQLiteRecordset ties members to columns, and loads them.
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <iterator>
+#include <span>
 
 #include "kvutil/algebra/Scalar.h"
 #include "kvutil/platform/Characters.h"
@@ -86,7 +90,70 @@ void LoadMember(const DB_ITEM& item, sqlite3_stmt* statement) {
     }
 }
 
+Korva::Storage::LoadedMember Snapshot(const DB_ITEM& item) {
+    Korva::Storage::LoadedMember loaded;
+    switch (item.type) {
+        case FieldType::Text:
+            loaded.text = *static_cast<const CString*>(item.member);
+            break;
+        case FieldType::Integer:
+            loaded.integer = *static_cast<const int*>(item.member);
+            break;
+        case FieldType::Real:
+            loaded.real = *static_cast<const double*>(item.member);
+            break;
+        case FieldType::Blob: {
+            const auto& blob = *static_cast<const DB_BLOB*>(item.member);
+            if (blob.data != nullptr && blob.size > 0)
+                loaded.bytes.assign(blob.data, blob.data + blob.size);
+            break;
+        }
+    }
+    return loaded;
+}
+
+/// A real is the same when its bits are, or when both are NaN, as every null loads.
+bool IsAsLoaded(const DB_ITEM& item, const Korva::Storage::LoadedMember& loaded) {
+    switch (item.type) {
+        case FieldType::Text:
+            return *static_cast<const CString*>(item.member) == loaded.text;
+        case FieldType::Integer:
+            return *static_cast<const int*>(item.member) == loaded.integer;
+        case FieldType::Real: {
+            const double real = *static_cast<const double*>(item.member);
+            return std::bit_cast<std::uint64_t>(real) ==
+                       std::bit_cast<std::uint64_t>(loaded.real) ||
+                   (std::isnan(real) && std::isnan(loaded.real));
+        }
+        case FieldType::Blob: {
+            const auto& blob = *static_cast<const DB_BLOB*>(item.member);
+            const std::span<const unsigned char> bytes(
+                blob.data,
+                blob.data != nullptr && blob.size > 0 ? static_cast<std::size_t>(blob.size) : 0);
+            return std::ranges::equal(bytes, loaded.bytes);
+        }
+    }
+    return false;
+}
+
 }  // namespace
+
+void CSQLiteRecordset::KeepLoaded() {
+    m_loadedMembers.clear();
+    for (const DB_ITEM* item : BoundItems()) {
+        m_loadedMembers.push_back(Snapshot(*item));
+    }
+}
+
+std::vector<DB_ITEM*> CSQLiteRecordset::ChangedItems() {
+    std::vector<DB_ITEM*> items = BoundItems();
+    if (m_loadedMembers.size() != items.size()) return items;
+    std::vector<DB_ITEM*> changed;
+    for (std::size_t at = 0; at < items.size(); ++at) {
+        if (!IsAsLoaded(*items[at], m_loadedMembers[at])) changed.push_back(items[at]);
+    }
+    return changed;
+}
 
 void DB_BLOB::Assign(std::span<const unsigned char> bytes) {
     unsigned char* copy = bytes.empty() ? nullptr : new unsigned char[bytes.size()];
@@ -133,9 +200,40 @@ void CSQLiteRecordset::AddColumn(DB_ITEM& item) {
         return;
     }
     item.column = m_tableColumnCount++;
+    m_columnNames.push_back(Korva::Platform::ToUtf8(item.name));
     if (kind.fill != nullptr) {
         ExeSQL(FormatString(L"UPDATE [%s] SET [%s] = %s", TableName(), item.name, kind.fill));
     }
+}
+
+void CSQLiteRecordset::MapColumns(sqlite3_stmt* statement) {
+    m_checkedStatement = nullptr;
+    m_tableColumnCount = sqlite3_column_count(statement);
+    m_columnNames.clear();
+    std::vector<CString> columns;
+    for (int column = 0; column < m_tableColumnCount; ++column) {
+        m_columnNames.emplace_back(sqlite3_column_name(statement, column));
+        columns.emplace_back(Korva::Platform::FromUtf8(m_columnNames.back()));
+    }
+    for (DB_ITEM* item : BoundItems()) {
+        item->column = FindColumn(columns, *item);
+    }
+}
+
+bool CSQLiteRecordset::IsMappedTo(sqlite3_stmt* statement) {
+    // The engine prepares a statement again only where the schema has changed.
+    const int prepared = sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (statement == m_checkedStatement && prepared == m_checkedPreparations) return true;
+    m_checkedStatement = statement;
+    m_checkedPreparations = prepared;
+    if (sqlite3_column_count(statement) != std::ssize(m_columnNames)) return false;
+    for (int column = 0; column < m_tableColumnCount; ++column) {
+        if (m_columnNames[static_cast<std::size_t>(column)] !=
+            sqlite3_column_name(statement, column)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool CSQLiteRecordset::LoadColumnNumbers() {
@@ -144,14 +242,8 @@ bool CSQLiteRecordset::LoadColumnNumbers() {
     Statement select(m_connection, GetSQL(false, false, false) + L" LIMIT 0");
     if (!select.Run() || Statement(m_connection, GetSQL(false, true, true)).Failed()) return false;
 
-    m_tableColumnCount = sqlite3_column_count(select.Handle());
-    std::vector<CString> columns;
-    for (int column = 0; column < m_tableColumnCount; ++column) {
-        const CStringA name = sqlite3_column_name(select.Handle(), column);
-        columns.emplace_back(Korva::Platform::FromUtf8(name));
-    }
+    MapColumns(select.Handle());
     for (DB_ITEM* item : BoundItems()) {
-        item->column = FindColumn(columns, *item);
         if (item->column < 0) AddColumn(*item);
     }
     m_columnsMapped = true;
@@ -163,6 +255,7 @@ bool CSQLiteRecordset::InitItems() {
     for (const DB_ITEM* item : BoundItems()) {
         ClearMember(*item);
     }
+    m_loadedMembers.clear();
     m_loadedRowid.reset();
     return true;
 }
@@ -172,6 +265,7 @@ bool CSQLiteRecordset::LoadItems(sqlite3_stmt* statement) {
     for (const DB_ITEM* item : BoundItems()) {
         LoadMember(*item, statement);
     }
+    KeepLoaded();
     m_loadedRowid.reset();
     m_editRowid.reset();
     m_adding = false;

@@ -1,5 +1,9 @@
 // What CSectDB offers other programs: the JSON digest and the Revit names.
 
+#include <map>
+#include <set>
+#include <vector>
+
 #include "kvutil/storage/SectionLibrary.h"
 #include "kvutil/storage/private/Conditions.h"
 #include "kvutil/storage/private/SectionFile.h"
@@ -19,25 +23,39 @@ bool AsksFor(unsigned long kind, unsigned long part) {
 }  // namespace
 
 Value CSectDB::TypeDigest(const ListedType& type, Allocator& allocator) {
-    Value names(rapidjson::kArrayType);
+    Value digest(rapidjson::kObjectType);
+    digest.AddMember("section_names", Value(rapidjson::kArrayType), allocator);
+    digest.AddMember("abbreviation", CStrToRJ(type.abbreviation, allocator), allocator);
+    AddSectionNames(type, digest["section_names"], allocator);
+    return digest;
+}
+
+void CSectDB::AddSectionNames(const ListedType& type, Value& names, Allocator& allocator) {
     const int count = ListSections({type.number}, {}, kCurrentOnly);
     for (int index = 0; index < count; ++index) {
         const int id = SectID(index);
         if (Superseded(id, false)) continue;  // as a type of the same number may be
         names.PushBack(CStrToRJ(SimpleName(id), allocator), allocator);
     }
-
-    Value digest(rapidjson::kObjectType);
-    digest.AddMember("section_names", names, allocator);
-    digest.AddMember("abbreviation", CStrToRJ(type.abbreviation, allocator), allocator);
-    return digest;
 }
 
-Value CSectDB::CatalogueDigest(const CString& catalogue, Allocator& allocator) {
+Value CSectDB::CatalogueDigest(const std::vector<int>& catalogueNumbers, Allocator& allocator) {
+    m_types.clear();
+    for (const int number : catalogueNumbers) {
+        ListTypesOf(number, kCurrentOnly);
+    }
+
     Value types(rapidjson::kObjectType);
-    NumType(catalogue, CatalogueName, kCurrentOnly);
-    for (const ListedType& type : m_types) {
-        types.AddMember(CStrToRJ(type.name, allocator), TypeDigest(type, allocator), allocator);
+    std::set<int> listed;
+    for (const ListedType& type : std::vector<ListedType>(m_types)) {
+        if (!listed.insert(type.number).second) continue;  // linked from more than one
+        Value name = CStrToRJ(type.name, allocator);
+        const auto same = types.FindMember(name);
+        if (same != types.MemberEnd()) {
+            AddSectionNames(type, same->value["section_names"], allocator);
+        } else {
+            types.AddMember(name, TypeDigest(type, allocator), allocator);
+        }
     }
 
     Value digest(rapidjson::kObjectType);
@@ -47,15 +65,30 @@ Value CSectDB::CatalogueDigest(const CString& catalogue, Allocator& allocator) {
 
 Value CSectDB::toJson(Allocator& allocator) {
     const std::shared_ptr<CSectDB> library = GetDatabase();
+    library->m_file->Refresh();
+
+    // The catalogues of each name, the names in the order of their first catalogues.
+    std::vector<CString> names;
+    std::map<CString, std::vector<int>> numbersByName;
+    auto& catalogues = library->m_file->catalogues;
+    for (const Storage::Rowid row : catalogues.Find({})) {
+        const SectCat* catalogue = catalogues.Load(row);
+        if (catalogue == nullptr) continue;
+        std::vector<int>& numbers = numbersByName[catalogue->CAT_NAME];
+        if (numbers.empty()) names.push_back(catalogue->CAT_NAME);
+        numbers.push_back(catalogue->CAT_NUM);
+    }
+
     Value digest(rapidjson::kObjectType);
-    for (const CString& catalogue : library->m_catalogueNames) {
-        digest.AddMember(CStrToRJ(catalogue, allocator),
-                         library->CatalogueDigest(catalogue, allocator), allocator);
+    for (const CString& name : names) {
+        digest.AddMember(CStrToRJ(name, allocator),
+                         library->CatalogueDigest(numbersByName[name], allocator), allocator);
     }
     return digest;
 }
 
 CString CSectDB::RevitSections(CString sectionName, unsigned long kind, int units) const {
+    m_file->Refresh();
     auto& revit = m_file->revit;
     const SectRevit* names =
         revit.LoadFirst(revit.Find(Storage::Equals(L"XOB_SECT_NAME", sectionName)));
@@ -73,6 +106,7 @@ CString CSectDB::RevitSections(CString sectionName, unsigned long kind, int unit
 }
 
 CString CSectDB::NameFromRevit(CString revitName, unsigned long kind, int units) const {
+    m_file->Refresh();
     const bool metric = units == kRevitMetric;
     CString condition;
     if (AsksFor(kind, kRevitFraming)) {

@@ -55,9 +55,7 @@ Value MemberOf(const Record* record, Value Record::*member) {
 
 }  // namespace
 
-CSectDB::CSectDB(CString path)
-    : m_file(std::make_unique<Storage::SectionFile>(path)),
-      m_catalogueNames(m_file->catalogues.Column<CString>(L"CAT_NAME")) {}
+CSectDB::CSectDB(CString path) : m_file(std::make_unique<Storage::SectionFile>(path)) {}
 
 CSectDB::~CSectDB() = default;
 
@@ -135,10 +133,7 @@ CString CSectDB::DisplayDate(int id) {
 }
 
 CString CSectDB::Date(int id) {
-    CString date = DisplayDate(id);
-    date.Remove(L'-');
-    date.Replace(Storage::kMidnight, L"");
-    return date.Trim();
+    return Storage::DateDigits(DisplayDate(id));
 }
 
 CString CSectDB::Name(int id) {

@@ -28,7 +28,9 @@ struct SectionFile;
 /// damaged, empty, locked by another process or a folder throws `std::runtime_error`, whose text
 /// names the file and says what went wrong, and nothing is kept. A file with the tables and no rows
 /// is an empty library, and a table that the file lacks has no rows. What cannot be read once the
-/// instance is open counts as missing. The file should not change while an instance has it open.
+/// instance is open counts as missing. Another program may change the file while an instance has
+/// it open: the instance indexes it again when it notices, and never answers with another
+/// section's record.
 /// Use an instance from one thread at a time, even through its const members.
 class KVUTIL_API CSectDB {
 public:
@@ -105,7 +107,9 @@ public:
 
     // Look-ups. They give -1 for a section that the file does not hold.
 
-    /// From a full name as `Name` gives it.
+    /// From a full name as `Name` gives it, whatever the form of the stored date, also none. Of
+    /// several sections, one whose date is the name's exactly comes first; a name whose date is
+    /// longer than eight characters also finds one added on the day of its first eight.
     int SectID(CString fullName) const;
     int SectIDFromCIS(CString cisId) const;
     bool SectIDExist(int id) const;
@@ -143,7 +147,10 @@ public:
     ///     {"<catalogue>": {"types": {"<type>": {"section_names": [...], "abbreviation": "..."}}}}
     ///
     /// Each catalogue lists its own types, each with its own sections and abbreviation, also where
-    /// another catalogue has a type of the same name, and also for a type without sections.
+    /// another catalogue has a type of the same name, and also for a type without sections. Since
+    /// a reader of JSON keeps one member of a name, names are not repeated: catalogues of the
+    /// same name give one member with the types of all of them, and types of the same name in it
+    /// one member with the sections of all of them and the first one's abbreviation.
     ///
     /// Replaces that instance's lists of types and sections. Throws as `GetDatabase` does.
     static rapidjson::Value toJson(rapidjson::MemoryPoolAllocator<>& allocator);
@@ -169,15 +176,20 @@ private:
 
     rapidjson::Value TypeDigest(const ListedType& type,
                                 rapidjson::MemoryPoolAllocator<>& allocator);
-    rapidjson::Value CatalogueDigest(const CString& catalogue,
+    void AddSectionNames(const ListedType& type, rapidjson::Value& names,
+                         rapidjson::MemoryPoolAllocator<>& allocator);
+    /// The types of these catalogues, as one.
+    rapidjson::Value CatalogueDigest(const std::vector<int>& catalogueNumbers,
                                      rapidjson::MemoryPoolAllocator<>& allocator);
+
+    /// Adds the types of the catalogue to those listed.
+    void ListTypesOf(int catalogueNumber, unsigned int flags);
 
     /// Lists the sections of these types that meet the condition and the flags.
     int ListSections(const std::vector<int>& typeNumbers, const CString& condition,
                      unsigned int flags);
 
     std::unique_ptr<Storage::SectionFile> m_file;
-    std::vector<CString> m_catalogueNames;
     std::vector<ListedType> m_types;
     std::vector<int> m_sectionIds;
 };

@@ -21,10 +21,12 @@ using Storage::SectionFile;
 
 constexpr int kNoSection = -1;
 
-/// The conditions on the types, and on the sections of those types.
+/// The conditions on the types, and on the sections of those types; and for a full name, the
+/// date that the sections must have as `CSectDB::Date` gives it.
 struct Search {
     CString types;
     CString sections{};
+    std::optional<CString> date{};
 };
 
 template <class Value>
@@ -38,20 +40,16 @@ const wchar_t* UnlessSuperseded(const wchar_t* column, unsigned int flags) {
     return flags == CSectDB::kCurrentOnly ? column : nullptr;
 }
 
-/// Nothing unless the text is "<type abbreviation>%<name>%<YYYYMMDD>".
+/// Nothing unless the text is "<type abbreviation>%<name>%<date>". The date is compared with what
+/// `CSectDB::Date` makes of the stored one, whatever its form, so that every full name that `Name`
+/// gives finds its section, also one without a date.
 std::optional<Search> SearchByFullName(const CString& text) {
-    constexpr int kDateLength = 8;
     const int first = text.Find(kNameSeparator);
     const int second = first >= 0 ? text.Find(kNameSeparator, first + 1) : -1;
     if (second < 0) return std::nullopt;
-    const CString date = text.Mid(second + 1);
-    if (date.GetLength() < kDateLength) return std::nullopt;
-
-    const CString added = FormatString(L"%s-%s-%s %s", date.Left(4), date.Mid(4, 2), date.Mid(6, 2),
-                                       Storage::kMidnight);
     return Search{Equals(L"TYPE_ABR", text.Left(first)),
-                  Both(Equals(L"SECT_NAME", text.Mid(first + 1, second - first - 1)),
-                       Equals(L"SECT_DATE_ADDED", added))};
+                  Equals(L"SECT_NAME", text.Mid(first + 1, second - first - 1)),
+                  text.Mid(second + 1)};
 }
 
 std::optional<Search> SearchByFreeText(const CString& text) {
@@ -60,6 +58,20 @@ std::optional<Search> SearchByFreeText(const CString& text) {
     if (separator != text.ReverseFind(kNameSeparator)) return SearchByFullName(text);
     return Search{Equals(L"TYPE_ABR", text.Left(separator).MakeUpper()),
                   Storage::StartsWith(L"SECT_NAME", text.Mid(separator + 1))};
+}
+
+/// How a section's date meets the date of a full name: exactly, or only in the name's first eight
+/// characters, of a longer text that begins with the day.
+enum class DateMatch { None, Day, Exact };
+
+DateMatch MatchDate(SectionFile& file, int id, const CString& date) {
+    constexpr int kDayLength = 8;
+    const SectName* section = file.Section(id);
+    if (section == nullptr) return DateMatch::None;
+    const CString digits = Storage::DateDigits(section->SECT_DATE_ADDED);
+    if (digits == date) return DateMatch::Exact;
+    return date.GetLength() > kDayLength && digits == date.Left(kDayLength) ? DateMatch::Day
+                                                                            : DateMatch::None;
 }
 
 Search SearchByTypeNames(const SectionFile& file, const std::vector<CString>& names) {
@@ -81,15 +93,18 @@ std::vector<int> SectionIds(SectionFile& file, const std::vector<int>& typeNumbe
 }  // namespace
 
 int CSectDB::NumCatlg() const {
-    return static_cast<int>(m_catalogueNames.size());
+    m_file->Refresh();
+    return static_cast<int>(m_file->catalogueNames.size());
 }
 
 CString CSectDB::CatlgName(int index) {
-    return EntryOr(m_catalogueNames, index, CString());
+    m_file->Refresh();
+    return EntryOr(m_file->catalogueNames, index, CString());
 }
 
 int CSectDB::NumType(CString text, Filter kind, unsigned int flags) {
     m_types.clear();
+    m_file->Refresh();
 
     CString condition;
     if (kind == CatalogueAbbreviation) condition = Equals(L"CAT_ABR", text);
@@ -97,7 +112,12 @@ int CSectDB::NumType(CString text, Filter kind, unsigned int flags) {
     const SectCat* catalogue = m_file->catalogues.LoadFirst(m_file->catalogues.Find(condition));
     if (catalogue == nullptr) return 0;
 
-    const CString links = IsAmong(m_file->linksByCatalogue.Rows(catalogue->CAT_NUM));
+    ListTypesOf(catalogue->CAT_NUM, flags);
+    return static_cast<int>(m_types.size());
+}
+
+void CSectDB::ListTypesOf(int catalogueNumber, unsigned int flags) {
+    const CString links = IsAmong(m_file->linksByCatalogue.Rows(catalogueNumber));
     for (const int number : m_file->links.Select<int>(L"CATDATA_TYPE_NUM", links)) {
         for (const Storage::Rowid row : m_file->typesByNumber.Rows(number)) {
             const SectType* type = m_file->types.Load(row);
@@ -107,7 +127,6 @@ int CSectDB::NumType(CString text, Filter kind, unsigned int flags) {
             break;
         }
     }
-    return static_cast<int>(m_types.size());
 }
 
 CString CSectDB::TypeName(int index) {
@@ -119,6 +138,7 @@ unsigned long CSectDB::TypeFlags(int index) const {
 }
 
 int CSectDB::NumSection(CString text, Filter kind, unsigned int flags) {
+    m_file->Refresh();
     std::optional<Search> search = Search{};
     switch (kind) {
         case FreeText:
@@ -147,7 +167,13 @@ int CSectDB::NumSection(CString text, Filter kind, unsigned int flags) {
         m_sectionIds.clear();
         return 0;
     }
-    return ListSections(TypeNumbers(*m_file, search->types), search->sections, flags);
+    ListSections(TypeNumbers(*m_file, search->types), search->sections, flags);
+    if (search->date) {
+        std::erase_if(m_sectionIds, [&](int id) {
+            return MatchDate(*m_file, id, *search->date) == DateMatch::None;
+        });
+    }
+    return static_cast<int>(m_sectionIds.size());
 }
 
 int CSectDB::ListSections(const std::vector<int>& typeNumbers, const CString& condition,
@@ -162,21 +188,29 @@ int CSectDB::SectID(int index) const {
 }
 
 int CSectDB::SectID(CString fullName) const {
+    m_file->Refresh();
     const std::optional<Search> search = SearchByFullName(fullName);
     if (!search) return kNoSection;
+    // The section of exactly that name comes before one whose day alone is named.
+    int byDay = kNoSection;
     for (const int typeNumber : TypeNumbers(*m_file, search->types)) {
-        const std::vector<int> ids = SectionIds(*m_file, {typeNumber}, search->sections);
-        if (!ids.empty()) return ids.front();
+        for (const int id : SectionIds(*m_file, {typeNumber}, search->sections)) {
+            const DateMatch match = MatchDate(*m_file, id, *search->date);
+            if (match == DateMatch::Exact) return id;
+            if (match == DateMatch::Day && byDay == kNoSection) byDay = id;
+        }
     }
-    return kNoSection;
+    return byDay;
 }
 
 int CSectDB::SectIDFromCIS(CString cisId) const {
+    m_file->Refresh();
     return EntryOr(m_file->sections.Select<int>(L"SECT_ID", Equals(L"CIS_ID", cisId)), 0,
                    kNoSection);
 }
 
 std::vector<CString> CSectDB::TypesFromSectAbr(CString sectionAbbreviation) const {
+    m_file->Refresh();
     auto& types = m_file->types;
     std::vector<CString> found;
 

@@ -140,6 +140,100 @@ TEST_F(Database, SplitsRecordsOverSubtablesAndJoinsThemAgain) {
         HasSubstr("Table Loads subtable _live dependentfield Dead - not found or not bool."));
 }
 
+TEST_F(Database, ChangesBetweenAPlainAndASplitLayout) {
+    const std::vector<KvDBTable::SubtableEntry> plain = {{L"", L""}};
+    const std::vector<KvDBTable::SubtableEntry> split = {{L"_main", L""}, {L"_live", L"Live"}};
+    for (const auto* layout : {&plain, &split, &plain}) {
+        table.Subtables() = *layout;
+        table.Field(2).subtable = layout == &split ? L"_live" : L"";
+        ASSERT_TRUE(Write()) << database.TakeMessage();
+        // Only live loads have a force in the split layout.
+        std::vector<Load> expected = loads;
+        if (layout == &split) expected[2].force = 0;
+        EXPECT_EQ(Read(), expected);
+        EXPECT_EQ(file.Rows("SELECT type FROM sqlite_master WHERE name = 'Loads'"),
+                  layout == &split ? "view;" : "table;");
+    }
+}
+
+TEST_F(Database, NamesThatDifferOnlyInCaseAreOneTable) {
+    AdHocTable lower(L"loads", {{L"Ref", Integer, kPrimaryKey}});
+    lower.get = [](KvDBTable& record, int number) {
+        record.AssignFieldValue(L"Ref", number);
+        return true;
+    };
+    ASSERT_TRUE(database.WriteTable(lower, 1, 2));
+    EXPECT_EQ(database.TableVersion(L"Loads"), 3);
+    EXPECT_TRUE(database.TableExist(L"LOADS"));
+
+    ASSERT_TRUE(Write());
+    EXPECT_EQ(file.Rows("SELECT Module, Version FROM register"), "Loads|3;");
+    EXPECT_EQ(database.TableVersion(L"loads"), 3);
+
+    // A file that has a row for each spelling: the name's own one holds.
+    file.Run("INSERT INTO register VALUES ('LOADS', NULL, 7)");
+    int version = 0;
+    EXPECT_TRUE(database.ReadTableVersion(L"LOADS", version));
+    EXPECT_EQ(version, 7);
+    EXPECT_THAT([&] { database.ReadTableVersion(L"lOADS", version); },
+                FailsWith("Table 'lOADS' is represented 2 times in register."));
+}
+
+TEST_F(Database, AnyNameCanBeWrittenAgainAndRead) {
+    const char* const names[] = {"[Load Cases]", "Load \"Cases\"", "O'Neil", "Order", "1st", "a]b"};
+    for (const char* name : names) {
+        const CString wide = Platform::FromUtf8(name);
+        AdHocTable odd(wide, {{L"Ref [-]", Integer, kPrimaryKey}, {L"Name \"x\" 'y'", Text}},
+                       {{L" main", L""}, {L" [more]", L""}});
+        odd.Field(1).subtable = L" [more]";
+        odd.get = [&](KvDBTable& record, int number) {
+            record.AssignFieldValue(L"Ref [-]", number);
+            record.AssignFieldValue(L"Name \"x\" 'y'", CString(L"n") + wide);
+            return true;
+        };
+        std::vector<CString> texts;
+        odd.set = [&](KvDBTable& record) {
+            CString text;
+            record.FetchCString(L"Name \"x\" 'y'", text, L"");
+            texts.push_back(text);
+            return true;
+        };
+        for (int again = 0; again < 2; ++again) {
+            ASSERT_TRUE(database.WriteTable(odd, 1, 2)) << name << database.TakeMessage();
+        }
+        int version = 0;
+        EXPECT_TRUE(database.ReadTableVersion(wide, version)) << name;
+        EXPECT_EQ(version, 3) << name;
+        ASSERT_TRUE(database.ReadTable(odd, 0, 0)) << name << database.TakeMessage();
+        EXPECT_THAT(texts, testing::ElementsAre(L"n" + wide, L"n" + wide)) << name;
+
+        odd.AssignFieldValue(L"Ref [-]", 2);
+        ASSERT_TRUE(database.ReadRecord(odd, false)) << name;
+        int ref = 0;
+        EXPECT_TRUE(odd.FetchInt(L"Ref [-]", ref, 0));
+        EXPECT_EQ(ref, 2);
+    }
+    // A keyword that the engine takes for a name stays as it was written, and so do statements
+    // that files hold already.
+    AdHocTable plain(L"Desc", {{L"Key", Integer, kPrimaryKey}});
+    plain.get = [](KvDBTable& record, int) {
+        record.AssignFieldValue(L"Key", 1);
+        return true;
+    };
+    ASSERT_TRUE(database.WriteTable(plain, 1, 1));
+    EXPECT_EQ(
+        file.Rows(
+            "SELECT sql FROM sqlite_master WHERE name IN ('Desc', 'Order main') ORDER BY name"),
+        "CREATE TABLE Desc ( Key INTEGER NOT NULL , PRIMARY KEY(Key));"
+        "CREATE TABLE \"Order main\" ( \"Ref [-]\" INTEGER NOT NULL , PRIMARY "
+        "KEY(\"Ref [-]\"));");
+
+    // As another program sees them.
+    EXPECT_EQ(file.Rows("SELECT count(*) FROM \"[Load Cases]\"; "), "2;");
+    EXPECT_EQ(file.Rows("SELECT \"Name \"\"x\"\" 'y'\" FROM \"a]b [more]\" WHERE \"Ref [-]\" = 1"),
+              "na]b;");
+}
+
 TEST_F(Database, ReadsAnotherProgramsLayout) {
     file.Run(
         "PRAGMA encoding = 'UTF-16le'; CREATE TABLE register (Module, Version);"

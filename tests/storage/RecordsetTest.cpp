@@ -298,6 +298,85 @@ TEST_F(Recordset, AddsMissingColumnsAndUsesThemAtOnce) {
     EXPECT_EQ(Rows("*"), "4||2.5|NULL;5||0.0|NULL;");
 }
 
+TEST_F(Recordset, AnEditWritesOnlyWhatTheHostChanged) {
+    // Values that load as something else: beyond 32 bits, a fraction, a text, a blob, a flag word
+    // above the largest int, an empty text in a blob column.
+    OpenWith("Name TEXT, Count INT, Size DOUBLE, Photo LongBinary",
+             "('p', 1099511627776, 'n/a', x'0102'), ('q', 2.5, x'ff', NULL),"
+             "('r', 'n/a', 1.5, NULL), ('s', 3000000000, 2.0, '')");
+    const std::string stored =
+        "'p'|1099511627776|'n/a'|X'0102';'q'|2.5|X'FF'|NULL;'r'|'n/a'|1.5|NULL;"
+        "'s'|3000000000|2.0|'';";
+    for (; !bolts.IsEOF(); bolts.MoveNext()) {
+        ASSERT_TRUE(bolts.Edit());
+        EXPECT_TRUE(bolts.Update());
+    }
+    EXPECT_EQ(Rows("quote(Name), quote(Count), quote(Size), quote(Photo)"), stored);
+
+    for (bolts.MoveFirst(); !bolts.IsEOF(); bolts.MoveNext()) {
+        ASSERT_TRUE(bolts.Edit());
+        bolts.name = L"changed";
+        EXPECT_TRUE(bolts.Update());
+        // A second edit starts from what the first wrote.
+        ASSERT_TRUE(bolts.Edit());
+        EXPECT_TRUE(bolts.Update());
+    }
+    EXPECT_EQ(Rows("quote(Name), quote(Count), quote(Size), quote(Photo)"),
+              "'changed'|1099511627776|'n/a'|X'0102';'changed'|2.5|X'FF'|NULL;"
+              "'changed'|'n/a'|1.5|NULL;'changed'|3000000000|2.0|'';");
+
+    ASSERT_TRUE(bolts.MoveFirst() && bolts.Edit());
+    bolts.size = 4.5;
+    bolts.photo.Assign({});
+    ASSERT_TRUE(bolts.Update());
+    EXPECT_EQ(Rows("quote(Count), quote(Size), quote(Photo)").substr(0, 25),
+              "1099511627776|4.5|NULL;2.");
+}
+
+TEST_F(Recordset, ARecordIsComparedAsStoredNotAsLoaded) {
+    // A text column that holds a blob, and a number column that holds a text.
+    OpenWith("Name TEXT, Count INT, Size, Photo",
+             "(x'41ff00', '7 mm', 1.5, NULL), ('b', 2, 2.5, 1)");
+    ASSERT_TRUE(bolts.Edit());
+    bolts.count = 5;
+    ASSERT_TRUE(bolts.Update());
+    EXPECT_EQ(Rows("quote(Name), quote(Count)"), "X'41FF00'|5;'b'|2;");
+    EXPECT_TRUE(bolts.SetOneItem(L"Size", L"3", -1));
+    EXPECT_TRUE(bolts.Delete());
+    EXPECT_EQ(Rows("quote(Name), quote(Photo)"), "'b'|1;");
+}
+
+TEST_F(Recordset, FindsItsColumnsAgainAfterAnotherProgramChangesThem) {
+    OpenWith("Extra, Name, Count, Size, Photo",
+             "('e', 'n1', 4, 12.5, NULL), ('f', 'n2', 5, 13.5, NULL)");
+    EXPECT_EQ(bolts.name, L"n1");
+    file.Run("ALTER TABLE [Bolt list] DROP COLUMN Extra");
+    const auto expectSecond = [&] {
+        EXPECT_EQ(bolts.name, L"n2");
+        EXPECT_EQ(bolts.count, 5);
+        EXPECT_EQ(bolts.size, 13.5);
+    };
+    // Moving without a query, and querying again.
+    ASSERT_TRUE(bolts.Move(2));
+    expectSecond();
+    ASSERT_TRUE(bolts.Query() && bolts.MoveNext());
+    expectSecond();
+    ASSERT_TRUE(bolts.Edit() && bolts.Update());
+    EXPECT_EQ(Rows("*"), "n1|4|12.5|NULL;n2|5|13.5|NULL;");
+
+    // The same columns in another order, in a table made again.
+    file.Run(
+        "CREATE TABLE Other (Size, Photo, Count, Name); INSERT INTO Other SELECT Size, Photo, "
+        "Count, Name FROM [Bolt list] ORDER BY ROWID; DROP TABLE [Bolt list]; "
+        "ALTER TABLE Other RENAME TO [Bolt list]");
+    ASSERT_TRUE(bolts.Move(2));
+    expectSecond();
+    ASSERT_TRUE(bolts.Edit());
+    bolts.count = 6;
+    ASSERT_TRUE(bolts.Update());
+    EXPECT_EQ(Rows("*"), "12.5|NULL|4|n1;13.5|NULL|6|n2;");
+}
+
 TEST_F(Recordset, MapsColumnsAddedByOthersSinceItWasOpened) {
     file.Run("CREATE TABLE [Bolt list] (Name); INSERT INTO [Bolt list] VALUES ('a')");
     ASSERT_TRUE(bolts.Open(file.path, false) && bolts.ReadCount() == 1);

@@ -10,7 +10,10 @@ using KvDBGen::SResSet;
 
 class Displacements : public KvDBGenericResults {
 public:
-    explicit Displacements(std::vector<int>& nodes) : m_nodes(&nodes) { Displacements::Define(); }
+    Displacements(std::vector<int>& nodes, CString name) : m_nodes(&nodes) {
+        Displacements::Define();
+        m_name = std::move(name);
+    }
 
     KvDBTable* Clone() const override { return new Displacements(*this); }
     void Define() override {
@@ -37,7 +40,8 @@ private:
 
 class Analysis : public KvDBResultSets {
 public:
-    explicit Analysis(std::vector<int>& nodes) : m_nodes(&nodes), m_results(nodes) {
+    explicit Analysis(std::vector<int>& nodes, CString resultsTable = L"Disp1")
+        : m_nodes(&nodes), m_results(nodes, std::move(resultsTable)) {
         Analysis::Define();
     }
 
@@ -137,6 +141,42 @@ TEST_F(ResultSet, IsWrittenAfterItsDirectoryWasDropped) {
               "ERROR: while writing 'Analyses' table for 'Wind':\n\t"
               "\"table Disp1 already exists\"\n");
     EXPECT_THAT(Read(), testing::ElementsAre(1, 2, 3));
+}
+
+TEST_F(ResultSet, NeverDropsATableThatItDoesNotOwn) {
+    // Another directory, which another program wrote, and a table of the host's own.
+    file.Run(
+        "CREATE TABLE Linear (Title TEXT PRIMARY KEY, Results TEXT);"
+        "INSERT INTO Linear VALUES ('Case', 'disp9'), ('Shared', 'Disp1');"
+        "CREATE TABLE Disp9 (Node INTEGER NOT NULL, PRIMARY KEY(Node));"
+        "INSERT INTO Disp9 VALUES (15), (25), (35);"
+        "CREATE TABLE Loads (Node INTEGER); INSERT INTO Loads VALUES (7)");
+    const auto expectUnchanged = [&] {
+        EXPECT_EQ(file.Rows("SELECT Node FROM Disp9"), "15;25;35;");
+        EXPECT_EQ(file.Rows("SELECT Node FROM Loads"), "7;");
+        EXPECT_EQ(file.Rows("SELECT Title, Results FROM Analyses"),
+                  kAwkwardUtf8 + std::string("|Disp1;"));
+        EXPECT_THAT(Read(), testing::ElementsAre(1, 2, 3));
+    };
+    std::vector<int> others = {99};
+    for (const wchar_t* taken : {L"Disp9", L"Loads"}) {
+        Analysis modal(others, taken);
+        modal.title = L"Modal";
+        EXPECT_FALSE(database.WriteResSet(modal)) << taken;
+        EXPECT_THAT(database.TakeMessage(), testing::HasSubstr("already exists")) << taken;
+        expectUnchanged();
+    }
+
+    // The set's own results table is named by another record too: it stays, and so the set
+    // cannot be written over it, and is deleted without it.
+    nodes = {4};
+    EXPECT_FALSE(database.WriteResSet(analysis));
+    database.TakeMessage();
+    nodes = {1, 2, 3};
+    expectUnchanged();
+    EXPECT_TRUE(database.DeleteResSet(analysis));
+    EXPECT_EQ(file.Rows("SELECT Node FROM Disp1"), "1;2;3;");
+    EXPECT_EQ(file.Rows("SELECT count(*) FROM Analyses"), "0;");
 }
 
 TEST_F(ResultSet, IsDeletedWithoutTouchingOthers) {

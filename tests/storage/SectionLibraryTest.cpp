@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 
@@ -238,6 +239,72 @@ TEST_F(SectionLibrary, TranslatesRevitNames) {
     }
 }
 
+TEST_F(SectionLibrary, AnswersOfTheFileAsAnotherProgramHasChangedIt) {
+    // The name, area and catalogue of a section as a query of the file gives them.
+    const auto expectAsTheFile = [&](int id) {
+        const std::string row = file.Rows(
+            "SELECT TYPE_ABR || '%' || SECT_NAME || '%20150305', ifnull(SECT_AREA, 'none'), "
+            "ifnull((SELECT CAT_NAME FROM CatalogueData AS d JOIN Catalogues ON CAT_NUM = "
+            "CATDATA_CAT_NUM WHERE CATDATA_TYPE_NUM = TYPE_NUM ORDER BY d.rowid LIMIT 1), '') "
+            "FROM Sect JOIN Types ON TYPE_NUM = SECT_TYPE_NUM WHERE SECT_ID = " +
+            std::to_string(id));
+        std::string answer;
+        double area = 0;
+        if (library->SectIDExist(id)) {
+            char number[32] = "none";
+            if (library->Property(id, &SectName::SECT_AREA, area)) {
+                std::snprintf(number, sizeof number, "%.15g", area);
+            }
+            answer = Platform::ToUtf8(library->Name(id)) + '|' + number + '|' +
+                     Platform::ToUtf8(library->Catlg(id)) + ';';
+        }
+        EXPECT_EQ(answer, row) << id;
+    };
+    const int ids[] = {11, 12, 13, 21, 31, 41};
+    for (const int id : ids) {
+        expectAsTheFile(id);
+    }
+
+    // The vacuum gives later records other rowids, in every table.
+    file.Run(
+        "DELETE FROM Sect WHERE SECT_ID = 12; UPDATE Sect SET SECT_TYPE_NUM = 2 WHERE "
+        "SECT_TYPE_NUM = 1; DELETE FROM Types WHERE TYPE_NUM = 1; DELETE FROM CatalogueData WHERE "
+        "CATDATA_ID = 1; DELETE FROM Catalogues WHERE CAT_NUM = 10; VACUUM");
+    for (const int id : ids) {
+        expectAsTheFile(id);
+    }
+    ExpectUnknown(12);
+    EXPECT_EQ(library->NumCatlg(), 2);
+    EXPECT_EQ(Sections(L"", FreeText, kAll), (std::vector<int>{11, 13, 21, 31, 41}));
+    EXPECT_EQ(library->SectID(L"UC%457x152%20150305"), 11);
+}
+
+TEST_F(SectionLibrary, FindsASectionByItsNameWhateverTheFormOfItsDate) {
+    const char* const dates[] = {
+        "'2015-03-05'",  "'2015-03-05 12:00:00.000'", "'2015-03-05 00:00:00'", "NULL", "20150305",
+        "' 2015-03-05 '"};
+    for (const char* date : dates) {
+        file.Run(std::string("UPDATE Sect SET SECT_DATE_ADDED = ") + date + " WHERE SECT_ID = 12");
+        Reopen();
+        const CString name = library->Name(12);
+        // The name as the file has it.
+        EXPECT_EQ(Platform::ToUtf8(name) + ';',
+                  file.Rows("SELECT 'UB%203x133%' || trim(replace(replace(ifnull(SECT_DATE_ADDED, "
+                            "''), '-', ''), '00:00:00.000', '')) FROM Sect WHERE SECT_ID = 12"))
+            << date;
+        EXPECT_EQ(library->SectID(name), 12) << date;
+        EXPECT_EQ(Sections(name, FreeText, kAll), std::vector<int>{12}) << date;
+    }
+    // Of two sections of one name, the one of that very date.
+    file.Run(
+        "UPDATE Sect SET SECT_DATE_ADDED = '2015-03-05 12:00:00.000' WHERE SECT_ID = 12;"
+        "INSERT INTO Sect (SECT_ID, SECT_TYPE_NUM, SECT_NAME, SECT_DATE_ADDED) VALUES "
+        "(14, 1, '203x133', '2015-03-05 00:00:00.000')");
+    Reopen();
+    EXPECT_EQ(library->SectID(L"UB%203x133%20150305 12:00:00.000"), 12);
+    EXPECT_EQ(library->SectID(L"UB%203x133%20150305"), 14);
+}
+
 TEST_F(SectionLibrary, ALockOnAnOpenLibraryOrAMissingTableCountsAsEmpty) {
     file.Run("BEGIN EXCLUSIVE");
     ExpectUnknown(21);
@@ -330,6 +397,30 @@ TEST_F(SectionLibrary, AnswersForEachCatalogueWithItsOwnTypes) {
     EXPECT_EQ(JsonText(digest["BS 1993"]), JsonText(expected));
     EXPECT_EQ(JsonText(digest["British"]["types"]["Beams"]),
               R"({"section_names":["203x133","457x191"],"abbreviation":"UB"})");
+}
+
+TEST_F(SectionLibrary, DigestsCataloguesOfOneNameAsOne) {
+    file.Run(R"(
+        INSERT INTO Catalogues VALUES (4, 'British', 40, 'UK2');
+        INSERT INTO CatalogueData VALUES (7, 40, 6), (8, 40, 7), (9, 40, 2);
+        INSERT INTO Types (TYPE_NUM, TYPE_NAME, TYPE_ABR) VALUES (6, 'Beams', 'UB2'),
+            (7, 'Channels', 'PFC');
+        INSERT INTO Sect (SECT_ID, SECT_TYPE_NUM, SECT_NAME) VALUES (61, 6, '610x229'),
+            (71, 7, '430x100'))");
+    CSectDB::ResetDatabase(file.path);
+    rapidjson::MemoryPoolAllocator<> allocator;
+    const rapidjson::Value digest = CSectDB::toJson(allocator);
+    int british = 0;
+    for (const auto& member : digest.GetObject()) {
+        british += member.name == "British" ? 1 : 0;
+    }
+    EXPECT_EQ(british, 1);
+    // Columns are linked from both, and listed once.
+    EXPECT_EQ(JsonText(digest["British"]),
+              R"({"types":{"Columns":{"section_names":["203x203"],"abbreviation":"UC"},)"
+              R"("Beams":{"section_names":["203x133","457x191","610x229"],"abbreviation":"UB"},)"
+              R"("Channels":{"section_names":["430x100"],"abbreviation":"PFC"}}})");
+    CSectDB::ResetDatabase(L"");
 }
 
 TEST_F(SectionLibrary, AFileThatCannotBeReadIsNoLibrary) {

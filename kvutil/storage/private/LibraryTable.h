@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -68,6 +69,18 @@ public:
 
     /// Whether the file has the table.
     bool IsPresent() const { return this->IsOpen(); }
+
+    /// What the engine counts of the changes that other connections have made to the file; none
+    /// without the table.
+    std::optional<std::int64_t> DataVersion() {
+        if (!this->IsOpen()) return std::nullopt;
+        Statement version(this->GetDB(), L"PRAGMA data_version");
+        if (!version.NextRow()) return std::nullopt;
+        return sqlite3_column_int64(version.Handle(), 0);
+    }
+
+    /// Forgets the record loaded, so that the next `Load` reads the file.
+    void Forget() { this->InitItems(); }
 
     /// The record, valid until another of this table is loaded; null if it cannot be read.
     const Recordset* Load(Rowid row) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "kvutil/platform/CString.h"
@@ -17,21 +20,44 @@ struct SectionFile {
     explicit SectionFile(const CString& path)
         : SectionFile(path, path.IsEmpty() ? std::vector<CString>() : LibraryTablesOf(path)) {}
 
-    // These follow the keys from a section's id, and give null where the way ends.
+    // These follow the keys from a section's id, and give null where the way ends. Each record is
+    // checked to have the key that was asked for: another program may have changed the file, and
+    // a vacuum gives records other rowids.
 
-    const SectName* Section(int id) { return sections.LoadFirst(sectionsById.Rows(id)); }
+    const SectName* Section(int id) {
+        return Keyed([&] { return sections.LoadFirst(sectionsById.Rows(id)); }, &SectName::SECT_ID,
+                     id);
+    }
 
     const SectType* TypeOf(int id) {
         const SectName* section = Section(id);
-        return section ? types.LoadFirst(typesByNumber.Rows(section->SECT_TYPE_NUM)) : nullptr;
+        if (section == nullptr) return nullptr;
+        const int number = section->SECT_TYPE_NUM;
+        return Keyed([&] { return types.LoadFirst(typesByNumber.Rows(number)); },
+                     &SectType::TYPE_NUM, number);
     }
 
     const SectCat* CatalogueOf(int id) {
         const SectType* type = TypeOf(id);
+        if (type == nullptr) return nullptr;
+        const int typeNumber = type->TYPE_NUM;
         const SectCatData* link =
-            type ? links.LoadFirst(linksByType.Rows(type->TYPE_NUM)) : nullptr;
-        return link ? catalogues.LoadFirst(cataloguesByNumber.Rows(link->CATDATA_CAT_NUM))
-                    : nullptr;
+            Keyed([&] { return links.LoadFirst(linksByType.Rows(typeNumber)); },
+                  &SectCatData::CATDATA_TYPE_NUM, typeNumber);
+        if (link == nullptr) return nullptr;
+        const int number = link->CATDATA_CAT_NUM;
+        return Keyed([&] { return catalogues.LoadFirst(cataloguesByNumber.Rows(number)); },
+                     &SectCat::CAT_NUM, number);
+    }
+
+    /// Indexes the file again if another program has changed it since it was indexed, and gives
+    /// whether it had.
+    bool Refresh() {
+        const std::optional<std::int64_t> version = DataVersion();
+        if (version == m_dataVersion) return false;
+        m_dataVersion = version;
+        Index();
+        return true;
     }
 
 private:
@@ -57,19 +83,79 @@ public:
     LibraryTable<SectName> sections;
     LibraryTable<SectRevit> revit;
 
-    const RowIndex<int> cataloguesByNumber = catalogues.IndexBy<int>(L"CAT_NUM");
-    const RowIndex<int> linksByCatalogue = links.IndexBy<int>(L"CATDATA_CAT_NUM");
-    const RowIndex<int> linksByType = links.IndexBy<int>(L"CATDATA_TYPE_NUM");
-    const RowIndex<int> typesByNumber = types.IndexBy<int>(L"TYPE_NUM");
+private:
+    /// Before the indexes, so that a change while they are made is noticed.
+    std::optional<std::int64_t> m_dataVersion = DataVersion();
+
+public:
+    RowIndex<int> cataloguesByNumber = catalogues.IndexBy<int>(L"CAT_NUM");
+    RowIndex<int> linksByCatalogue = links.IndexBy<int>(L"CATDATA_CAT_NUM");
+    RowIndex<int> linksByType = links.IndexBy<int>(L"CATDATA_TYPE_NUM");
+    RowIndex<int> typesByNumber = types.IndexBy<int>(L"TYPE_NUM");
     /// Wider than need be, so that the file's own collation can have the last word.
-    const RowIndex<CString, KvDBGen::CString_iless> typesByName =
+    RowIndex<CString, KvDBGen::CString_iless> typesByName =
         types.IndexBy<CString, KvDBGen::CString_iless>(L"TYPE_NAME");
-    const RowIndex<int> sectionsById = sections.IndexBy<int>(L"SECT_ID");
-    const RowIndex<int> sectionsByType = sections.IndexBy<int>(L"SECT_TYPE_NUM");
+    RowIndex<int> sectionsById = sections.IndexBy<int>(L"SECT_ID");
+    RowIndex<int> sectionsByType = sections.IndexBy<int>(L"SECT_TYPE_NUM");
+    /// The names of the catalogues, in the file's order.
+    std::vector<CString> catalogueNames = catalogues.Column<CString>(L"CAT_NAME");
+
+private:
+    /// The count of changes that the engine gives for the file; none without a table.
+    std::optional<std::int64_t> DataVersion() {
+        for (const auto version : {sections.DataVersion(), types.DataVersion(), links.DataVersion(),
+                                   catalogues.DataVersion(), revit.DataVersion()}) {
+            if (version) return version;
+        }
+        return std::nullopt;
+    }
+
+    /// Makes the indexes again, and forgets the records loaded. What cannot be read counts as
+    /// missing.
+    void Index() {
+        catalogues.Forget();
+        links.Forget();
+        types.Forget();
+        sections.Forget();
+        revit.Forget();
+        try {
+            cataloguesByNumber = catalogues.IndexBy<int>(L"CAT_NUM");
+            linksByCatalogue = links.IndexBy<int>(L"CATDATA_CAT_NUM");
+            linksByType = links.IndexBy<int>(L"CATDATA_TYPE_NUM");
+            typesByNumber = types.IndexBy<int>(L"TYPE_NUM");
+            typesByName = types.IndexBy<CString, KvDBGen::CString_iless>(L"TYPE_NAME");
+            sectionsById = sections.IndexBy<int>(L"SECT_ID");
+            sectionsByType = sections.IndexBy<int>(L"SECT_TYPE_NUM");
+            catalogueNames = catalogues.Column<CString>(L"CAT_NAME");
+        } catch (const std::runtime_error&) {
+            cataloguesByNumber = linksByCatalogue = linksByType = typesByNumber = sectionsById =
+                sectionsByType = {};
+            typesByName = {};
+            catalogueNames.clear();
+        }
+    }
+
+    /// The record that `lookup` gives if it has the key, after indexing the file again if need be.
+    template <class Record, class Lookup>
+    const Record* Keyed(const Lookup& lookup, int Record::*key, int value) {
+        const Record* record = lookup();
+        if (record != nullptr && record->*key == value) return record;
+        if (!Refresh()) return nullptr;
+        record = lookup();
+        return record != nullptr && record->*key == value ? record : nullptr;
+    }
 };
 
 /// What follows the day in the dates of the file.
 inline constexpr wchar_t kMidnight[] = L"00:00:00.000";
+
+/// A stored date as a section's full name has it: without "-", "00:00:00.000" and the blanks
+/// around it, as "YYYYMMDD" for a date of the usual form.
+inline CString DateDigits(CString date) {
+    date.Remove(L'-');
+    date.Replace(kMidnight, L"");
+    return date.Trim();
+}
 
 /// What stands between the parts of a section's full name.
 inline constexpr wchar_t kNameSeparator = L'%';

@@ -17,6 +17,15 @@ constexpr std::wstring_view UpToNul(std::wstring_view text) {
 /// The text in single quotes, with those inside it doubled.
 CString Literal(std::wstring_view text);
 
+/// A name of a table, view or column as SQL: as it stands where the engine reads it so (which
+/// keeps the statements of existing files as they were), otherwise in double quotes, with those
+/// inside it doubled.
+CString Identifier(std::wstring_view name);
+
+/// The named parameter for a column: ":" and the name where the engine reads it so, otherwise
+/// ":_" and the name spelled in hexadecimal.
+CString Parameter(std::wstring_view name);
+
 CString Join(const std::vector<CString>& parts, std::wstring_view separator);
 
 /// The word that declares a column of the type; empty for none.

@@ -23,6 +23,11 @@ CString Inside(const CString& text) {
     return text.Mid(1, text.GetLength() - 2);
 }
 
+/// An empty part is no number, though the integer reader takes it for 0.
+bool ReadCount(const CString& part, int& value) {
+    return !part.IsEmpty() && Vesk::StringTo(part, value);
+}
+
 bool ReadReal(CString text, float& value) {
     const Platform::ScopedClassicLocale classic;
     return Vesk::StringTo(text.Trim(), value);
@@ -83,8 +88,8 @@ bool GetNumBar(CString& text, int& num, int& bar) {
     if (IsInParentheses(text)) text.TrimLeft(L'(').TrimRight(L')');
 
     const int slash = text.Find(L'/');
-    if (slash < 0) return Vesk::StringTo(text, num);
-    return Vesk::StringTo(text.Left(slash), num) && Vesk::StringTo(text.Mid(slash + 1), bar);
+    if (slash < 0) return ReadCount(text, num);
+    return ReadCount(text.Left(slash), num) && ReadCount(text.Mid(slash + 1), bar);
 }
 
 }  // namespace Korva

@@ -24,7 +24,8 @@ KVUTIL_API bool GetCoor(CString& text, Vec2<float>& xy);
 KVUTIL_API bool GetCover(CString& text, float& cover);
 
 /// Reads the integers of "num/bar", or of "num" with `bar` as 1, and takes any parentheses round
-/// them off `text`. A text of fewer than three characters is refused: "(5)" is read, "5" is not.
+/// them off `text`. A text of fewer than three characters is refused: "(5)" is read, "5" is not;
+/// so is an empty number ("12/", "/20", "(())").
 KVUTIL_API bool GetNumBar(CString& text, int& num, int& bar);
 
 }  // namespace Korva

@@ -6,17 +6,20 @@
 #include "kvutil/platform/CString.h"
 #include "kvutil/platform/Time.h"
 
-/// Dates and times as text. All of them are in local time, and the system decides about daylight
-/// saving.
+/// Dates and times as text. They are in local time, and the system decides about daylight saving;
+/// the ISO form also names its offset from UTC, so that it stands for one instant.
 namespace Korva {
 
-/// The form "2024-03-15T14:30:00Z". Despite the Z this is local time, as stored files expect.
-/// Throws `COleException*` with `E_INVALIDARG` for a time that has no calendar form.
+/// The local time with its offset from UTC, "2024-03-15T14:30:00+01:00", which every ISO 8601
+/// reader takes for the same instant, in the hour that autumn repeats too. Where the zone's offset
+/// is not a whole number of minutes the form is UTC, "2024-03-15T13:29:21Z". Throws
+/// `COleException*` with `E_INVALIDARG` for a time that has no calendar form.
 KVUTIL_API CString ToISOString(const CTime& time);
 
-/// Reads the form of `ToISOString`; what follows the seconds is ignored. Throws `COleException*`
-/// with `E_FAIL` when a number is missing or out of range or the year is before 1970. Any day up to
-/// 31 is in range, and carries over into the next month if need be.
+/// Reads "2024-03-15T14:30:00" followed by "Z" (UTC), by an offset from UTC ("+01:00", "-0330",
+/// "+05"), or by anything else, which is ignored and leaves the time local. Throws `COleException*`
+/// with `E_FAIL` when a number is missing or out of range, the day is not one of the month's
+/// ("2023-02-29"), the year is before 1970 or an offset is malformed.
 KVUTIL_API CTime FromISOString(const CString& text);
 
 /// The form "2024-03-15 14:30:00".

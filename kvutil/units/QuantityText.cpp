@@ -42,7 +42,9 @@ CString PercentText(T value, T zero) {
     if (std::isnan(value)) return kMissing;
     if (std::abs(value) < zero) value = 0;
     if (value > 0) return StringFrom(value);
-    return FormatString(L"%.2f%%", static_cast<double>(100 * std::abs(value)));
+    constexpr int kPlaces = 2;
+    constexpr int kPercentShift = 2;  // a hundred times the fraction, taken exactly
+    return Korva::Util::FixedPlacesText(std::abs(value), kPlaces, kPercentShift) + L'%';
 }
 
 }  // namespace

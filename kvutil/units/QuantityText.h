@@ -42,7 +42,8 @@ KVUTIL_API CString StringFrom(const Korva::Vec3<double>& v, const Korva::Util::C
 KVUTIL_API CString StringFrom(const Korva::Tens2<double>& t, const Korva::Util::CFormat& format);
 KVUTIL_API CString StringFrom(const Korva::TensSym3<double>& t, const Korva::Util::CFormat& format);
 
-/// "0.5" for 0.5 and "25.00%" for -0.25; "0.00%" when smaller in magnitude than `zero`.
+/// "0.5" for 0.5 and "25.00%" for -0.25; "0.00%" when smaller in magnitude than `zero`. The
+/// percentage is a hundred times the exact value, rounded as the number formats round.
 KVUTIL_API CString StringFrom(const CPercent<float>& percent, float zero);
 KVUTIL_API CString StringFrom(const CPercent<double>& percent, double zero);
 

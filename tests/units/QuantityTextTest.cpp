@@ -43,6 +43,12 @@ TEST(QuantityText, Percentages) {
     EXPECT_EQ(StringFrom(Vesk::CPercent(-0.125F), 1e-6F), L"12.50%");
     EXPECT_EQ(StringFrom(Vesk::CPercent(1e-7), 1e-6), L"0.00%");
     EXPECT_EQ(StringFrom(Vesk::CPercent(0.0), 0.0), L"0.00%");
+    // A hundred times the exact double, rounded with an exact tie away from zero (Python's
+    // Decimal(v) * 100 quantized ROUND_HALF_UP): 0.00065 lies below 0.065 %, 0.00125 above.
+    EXPECT_EQ(StringFrom(Vesk::CPercent(-0.00065), 0.0), L"0.06%");
+    EXPECT_EQ(StringFrom(Vesk::CPercent(-0.00125), 0.0), L"0.13%");
+    EXPECT_EQ(StringFrom(Vesk::CPercent(-0.00075), 0.0), L"0.08%");
+    EXPECT_EQ(StringFrom(Vesk::CPercent(-12.345), 0.0), L"1234.50%");
 }
 
 TEST(QuantityText, QuotesATextWithBlanks) {

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cwchar>
 
 #include "kvutil/units/QuantityText.h"
 #include "tests/support/TestSupport.h"
@@ -82,6 +83,25 @@ TEST(QuantityText, ReadsIntoSi) {
     float narrow = -1;
     EXPECT_FALSE(Value(L"1e36 MN", FORCE, narrow));
     EXPECT_EQ(narrow, 0);
+}
+
+TEST(QuantityText, AQuantityBeyondItsTypeFails) {
+    // FLT_MIN is 1.1754944e-38 and DBL_MIN 2.2250738585072014e-308.
+    const std::tuple<const wchar_t*, Dimension, bool, bool> cases[] = {
+        {L"1e-50", NONE, true, false},      {L"-1e-39", NONE, true, false},
+        {L"1.2e-38", NONE, true, true},     {L"1e-400", NONE, false, false},
+        {L"1e-310", NONE, false, false},    {L"0", NONE, true, true},
+        {L"1e308 kN", FORCE, false, false}, {L"1e-306 mm", LENGTH, false, false},
+        {L"1e-36 mm", LENGTH, true, false}, {L"1e-306 %", PERCENT, false, false},
+    };
+    for (const auto& [text, dimension, wideRead, narrowRead] : cases) {
+        double wide = -1;
+        float narrow = -1;
+        EXPECT_EQ(Value(text, dimension, wide), wideRead) << text;
+        EXPECT_EQ(Value(text, dimension, narrow), narrowRead) << text;
+        EXPECT_EQ(narrow == 0, !narrowRead || std::wcstod(text, nullptr) == 0) << text;
+        EXPECT_EQ(wide == 0, !wideRead || std::wcstod(text, nullptr) == 0) << text;
+    }
 }
 
 }  // namespace

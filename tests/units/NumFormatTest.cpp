@@ -185,6 +185,14 @@ TEST(NumberWriting, FollowsTheLocale) {
     ExpectTexts({Scientific, 3, 1e-9}, {{15, L"1,50E+1"}});
     ExpectTexts({Decimal, 2, 1e-9}, {{1.5, L"1,50"}, {0, L"0,00"}});
     EXPECT_EQ(Vesk::StripZero(L"1,500"), L"1,5");
+
+    // The library's own text of 12.5 to three places counts as "12.500" does.
+    const CString text = StringFrom(12.5, CNumFormat(Decimal, 3, 0));
+    EXPECT_EQ(text, L"12,500");
+    EXPECT_EQ(NumDecPla(text), 1);
+    EXPECT_EQ(NumSigFig(text), 3);
+    EXPECT_EQ(NumDecPla(L"1,0500E+10"), 2);
+    EXPECT_EQ(NumSigFig(L"0,001230"), 3);
 }
 
 TEST(NumFormat, ConstructorKeepsOnlyWhatTheModeUses) {

@@ -20,9 +20,6 @@ using Platform::Digits;
 /// A format may be constructed with any count of figures or places; no more are written than this.
 constexpr int kMostDigits = 100;
 
-/// The figures of general mode, as in `Vesk::StringFrom`.
-constexpr int kGeneralFigures = 14;
-
 CString ZeroText(int places) {
     if (places < 0) return {};
     if (places == 0) return L"0";
@@ -185,7 +182,7 @@ CString NumberToText(double value, const CNumFormat& format) {
                                      : DecString(value, format.Width(), places, zero);
         }
         default:
-            return Platform::GeneralNumberText(value == 0 ? 0.0 : value, kGeneralFigures);
+            return Vesk::StringFrom(value);
     }
 }
 

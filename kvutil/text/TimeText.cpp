@@ -32,11 +32,13 @@ struct Calendar {
     }
 
     /// A day that the month has, and a time of day without a leap second.
-    bool IsInRange() const {
+    bool IsCalendarTime() const {
         const auto within = [](int value, int lo, int hi) { return lo <= value && value <= hi; };
-        return year >= kFirstYear && within(month, 1, 12) && within(day, 1, 31) && Date().ok() &&
-               within(hour, 0, 23) && within(minute, 0, 59) && within(second, 0, 59);
+        return within(month, 1, 12) && within(day, 1, 31) && Date().ok() && within(hour, 0, 23) &&
+               within(minute, 0, 59) && within(second, 0, 59);
     }
+
+    bool IsInRange() const { return year >= kFirstYear && IsCalendarTime(); }
 
     /// The calendar read as local time.
     CTime ToTime() const { return {year, month, day, hour, minute, second}; }
@@ -174,6 +176,7 @@ std::int64_t Util::ConvertCStrToTick(const CString& text) {
     if (!(ReadTimeOfDay(in, time) >> time.year)) return kNoTime;
 
     time.month = MonthByLetters(month);
+    if (!time.IsCalendarTime()) return kNoTime;
     try {
         return time.ToTime().GetTime();
     } catch (CException* error) {

@@ -32,7 +32,8 @@ KVUTIL_API CString FormatDate(const CString& date);
 namespace Util {
 
 /// Seconds since 1970 from the form of `ctime`, "Fri Mar 15 14:30:00 2024"; -1 for a text of
-/// another form. A month is known by its first letters, and one that is not known is December.
+/// another form, or for a day that the month lacks or a time of day out of range. A month is known
+/// by its first letters, and one that is not known is December.
 KVUTIL_API std::int64_t ConvertCStrToTick(const CString& text);
 
 }  // namespace Util

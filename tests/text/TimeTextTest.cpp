@@ -83,6 +83,10 @@ TEST(TimeText, ReadsStampsOfEveryMonth) {
     EXPECT_EQ(Util::ConvertCStrToTick(CString(L'M', 5000) + L" July 1 12:00:00 2024"),
               kFirstOfJuly);
     EXPECT_EQ(Util::ConvertCStrToTick(L"Mon Jul 1 12:00:00"), -1);
+    for (const wchar_t* impossible : {L"Wed Feb 29 12:00:00 2023", L"Thu Apr 31 12:00:00 2024",
+                                      L"Mon Jul 1 24:00:00 2024", L"Mon Jul 1 12:60:00 2024"}) {
+        EXPECT_EQ(Util::ConvertCStrToTick(impossible), -1) << impossible;
+    }
     EXPECT_EQ(FormatDate(L"20240015"), L"no date");
     EXPECT_EQ(FormatDate(L"20241399"), L"992024");
 }

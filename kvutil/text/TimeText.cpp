@@ -149,7 +149,15 @@ CTime FromISOString(const CString& text) {
     int offset = 0;
     const bool zoned = ReadTimeOfDay(in, time) && ReadUtcOffset(in, offset);
     if (!in || !time.IsInRange()) throw new COleException(E_FAIL);
-    return zoned ? CTime(time.SecondsAsUtc() - offset) : time.ToTime();
+    if (zoned) return CTime(time.SecondsAsUtc() - offset);
+
+    // A local time that the clocks skip in spring names no instant.
+    const CTime local = time.ToTime();
+    const Calendar shown = FromTm(local.GetLocalTm());
+    if (shown.hour != time.hour || shown.minute != time.minute || shown.day != time.day) {
+        throw new COleException(E_FAIL);
+    }
+    return local;
 }
 
 CString DateTimeNow() {

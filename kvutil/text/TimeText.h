@@ -19,7 +19,8 @@ KVUTIL_API CString ToISOString(const CTime& time);
 /// Reads "2024-03-15T14:30:00" followed by "Z" (UTC), by an offset from UTC ("+01:00", "-0330",
 /// "+05"), or by anything else, which is ignored and leaves the time local. Throws `COleException*`
 /// with `E_FAIL` when a number is missing or out of range, the day is not one of the month's
-/// ("2023-02-29"), the year is before 1970 or an offset is malformed.
+/// ("2023-02-29"), the year is before 1970, an offset is malformed or a local time is one that the
+/// clocks skip in spring.
 KVUTIL_API CTime FromISOString(const CString& text);
 
 /// The form "2024-03-15 14:30:00".

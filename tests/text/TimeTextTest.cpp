@@ -73,6 +73,20 @@ TEST(TimeText, BadIsoTextsThrow) {
     }
 }
 
+TEST(TimeText, ALocalTimeThatTheClocksSkipThrows) {
+    // In London 2024-03-31 goes from 00:59:59 GMT to 02:00:00 BST.
+    const Testing::ScopedVariable zone("TZ", "Europe/London");
+    EXPECT_EQ(FromISOString(L"2024-03-31T00:30:00").GetTime(), 1'711'845'000);
+    EXPECT_EQ(FromISOString(L"2024-03-31T02:30:00").GetTime(), 1'711'848'600);
+    try {
+        FromISOString(L"2024-03-31T01:30:00");
+        ADD_FAILURE();
+    } catch (COleException* error) {
+        EXPECT_EQ(error->m_sc, E_FAIL);
+        error->Delete();
+    }
+}
+
 TEST(TimeText, ReadsStampsOfEveryMonth) {
     const Testing::ScopedVariable zone("TZ", kCentralEurope);
     for (int month = 1; month <= 12; ++month) {

@@ -1,6 +1,8 @@
 #include "kvutil/text/InputParsing.h"
 
 #include <array>
+#include <cmath>
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -28,9 +30,13 @@ bool ReadCount(const CString& part, int& value) {
     return !part.IsEmpty() && Vesk::StringTo(part, value);
 }
 
+/// Reads a float, refusing a number that it cannot hold: one too large, and one so small that it
+/// would lose figures or become zero ("1e-50").
 bool ReadReal(CString text, float& value) {
     const Platform::ScopedClassicLocale classic;
-    return Vesk::StringTo(text.Trim(), value);
+    double number = 0;
+    const bool read = Vesk::StringTo(text.Trim(), value) && Vesk::StringTo(text, number);
+    return read && (number == 0 || std::abs(value) >= std::numeric_limits<float>::min());
 }
 
 }  // namespace

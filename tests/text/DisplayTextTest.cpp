@@ -136,8 +136,16 @@ TEST(InputParsing, BracketedRealsUseAPointAndLeaveTheLocaleAlone) {
     }
 
     const std::tuple<CString, bool, float> covers[] = {
-        {L"2.5 ", true, 2.5}, {L"( 2.5)", true, 2.5}, {L"(2.5", false, 0},
-        {L"2.5)", false, 0},  {L"", false, 0},
+        {L"2.5 ", true, 2.5},
+        {L"( 2.5)", true, 2.5},
+        {L"(2.5", false, 0},
+        {L"2.5)", false, 0},
+        {L"", false, 0},
+        // A float holds neither 1e-50 nor, without losing figures, 1e-39.
+        {L"(1e-50)", false, 0},
+        {L"1e-39", false, static_cast<float>(1e-39)},
+        {L"-0", true, -0.0F},
+        {L"1.2e-38", true, 1.2e-38F},
     };
     for (auto [text, ok, expected] : covers) {
         float cover = 9;

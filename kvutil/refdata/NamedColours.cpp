@@ -1,6 +1,8 @@
 #include <algorithm>
-#include <cwchar>
+#include <cstdint>
+#include <limits>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 
 #include "kvutil/refdata/Spectrum.h"
@@ -212,29 +214,49 @@ std::optional<COLORREF> ReadName(const CString& text) {
     return found != byName.end() ? std::optional(found->second) : std::nullopt;
 }
 
+/// One channel of "r,g,b": a whole number from 0 to 255.
+bool ReadChannel(const CString& text, int& channel) {
+    constexpr int kLargestChannel = 255;
+    return !text.IsEmpty() && StringTo(text, channel) && channel >= 0 && channel <= kLargestChannel;
+}
+
 /// Reads "r,g,b".
 std::optional<COLORREF> ReadChannels(const CString& text) {
     const int first = text.Find(L',');
     const int second = text.Find(L',', first + 1);
     int red = 0, green = 0, blue = 0;
-    if (second < 0 || !StringTo(text.Left(first), red) ||
-        !StringTo(text.Mid(first + 1, second - first - 1), green) ||
-        !StringTo(text.Mid(second + 1), blue)) {
+    if (second < 0 || !ReadChannel(text.Left(first), red) ||
+        !ReadChannel(text.Mid(first + 1, second - first - 1), green) ||
+        !ReadChannel(text.Mid(second + 1), blue)) {
         return std::nullopt;
     }
-    return static_cast<COLORREF>(red + 0x100LL * green + 0x10000LL * blue);
+    return static_cast<COLORREF>(red + 0x100 * green + 0x10000 * blue);
 }
 
+/// Reads hexadecimal digits, after "0X" if need be, all of them and no more than a colour holds.
 std::optional<COLORREF> ReadHexadecimal(const CString& text) {
-    wchar_t* end = nullptr;
-    const auto value = static_cast<COLORREF>(std::wcstoul(text.GetString(), &end, 16));
-    return end != text.GetString() ? std::optional(value) : std::nullopt;
+    constexpr std::wstring_view kDigits = L"0123456789ABCDEF";
+    constexpr std::uint64_t kLargest = std::numeric_limits<COLORREF>::max();
+    std::wstring_view digits = text;
+    if (digits.starts_with(L"0X")) digits.remove_prefix(2);
+    if (digits.empty()) return std::nullopt;
+    std::uint64_t value = 0;
+    for (const wchar_t digit : digits) {
+        const std::size_t at = kDigits.find(digit);
+        if (at == kDigits.npos) return std::nullopt;
+        value = value * kDigits.size() + at;
+        if (value > kLargest) return std::nullopt;
+    }
+    return static_cast<COLORREF>(value);
 }
 
+/// Reads a name, "RGB(r,g,b)" or "RGB(0xhex)", with or without the parenthesis.
 std::optional<COLORREF> ReadColour(CString text) {
-    if (!text.str().starts_with(L"RGB")) return ReadName(text);
-    constexpr int kOpeningLength = 4;  // "RGB("
-    const CString numbers = text.TrimRight(L')').Mid(kOpeningLength);
+    constexpr std::wstring_view kRgb = L"RGB";
+    if (!text.str().starts_with(kRgb)) return ReadName(text);
+    text.Delete(0, static_cast<int>(kRgb.size()));
+    if (text.str().starts_with(L'(')) text.Delete(0);
+    const CString numbers = text.TrimRight(L')');
     return numbers.Find(L',') >= 0 ? ReadChannels(numbers) : ReadHexadecimal(numbers);
 }
 

@@ -1,6 +1,7 @@
 #include "kvutil/refdata/Spectrum.h"
 
 #include <algorithm>
+#include <cmath>
 #include <span>
 
 #include "kvutil/refdata/private/Channels.h"
@@ -104,7 +105,9 @@ COLORREF CSpectrum::Colour(int grade, int grades, const std::vector<COLORREF>& c
 
 COLORREF CSpectrum::Colour(double value, double min, double max) const {
     if (value < min || value > max || min == max) return kBlack;
-    return BlendKeys((value - min) / (max - min));
+    // A range wider than the largest double is measured in halves, which lose nothing there.
+    if (std::isfinite(max - min)) return BlendKeys((value - min) / (max - min));
+    return BlendKeys((value / 2 - min / 2) / (max / 2 - min / 2));
 }
 
 COLORREF CSpectrum::BlendKeys(double fraction) const {

@@ -87,8 +87,10 @@ public:
     static CString ColourString(COLORREF colour);
 
     /// Reads a stored form, a name or "RGB (r,g,b)", whatever its case, blanks and underscores;
-    /// "gray" is "grey". `colour` is `fallback` on failure, and also for the empty text and
-    /// "NO_RGB", which succeed. A channel above 255 runs into the next.
+    /// "gray" is "grey", and the parenthesis may be left out ("RGB 255,0,0"). `colour` is
+    /// `fallback` on failure, and also for the empty text and "NO_RGB", which succeed. Each
+    /// channel is a whole number from 0 to 255, and a hexadecimal form must be hexadecimal digits
+    /// throughout ("RGB(0xZZ)" fails) that fit in a colour.
     static bool ColourID(const CString& text, COLORREF& colour, COLORREF fallback);
 
     /// Replaces `list` by the named colours in the order in which users are offered them.

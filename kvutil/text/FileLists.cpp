@@ -35,6 +35,11 @@ std::queue<SearchItem> ItemsOf(CString search) {
     return items;
 }
 
+/// A path as a key of the files listed, so that "d/a.txt" and "d//a.txt" are one file.
+fs::path ListedKey(const CString& path) {
+    return Platform::ToNativePath(path).lexically_normal();
+}
+
 }  // namespace
 
 void Korva::FilesInFolder(const std::string& folder, std::vector<std::string>& files) {
@@ -59,7 +64,16 @@ void Korva::FilesInFolder(const std::string& folder, const std::string& pattern,
 
 bool CSearchList::AssembleList(const CString& search, const std::vector<CString>& extensions) {
     for (const CString& extension : extensions) {
-        m_extensions.push_back(extension == L"." ? extension : L'.' + extension);
+        const CString ending = extension == L"." ? extension : L'.' + extension;
+        if (!std::ranges::any_of(m_extensions, [&](const CString& known) {
+                return Platform::EqualsNoCase(known, ending);
+            })) {
+            m_extensions.push_back(ending);
+        }
+    }
+    std::set<fs::path> listed;
+    for (const CString& file : m_files) {
+        listed.insert(ListedKey(file));
     }
 
     // Links may lead in a circle, so each path of the search enters a folder only once.
@@ -69,7 +83,9 @@ bool CSearchList::AssembleList(const CString& search, const std::vector<CString>
         const fs::path path = Platform::ToNativePath(item.path);
         std::error_code ignored;
         if (!fs::is_directory(path, ignored)) {
-            if (IsAccepted(item.path)) m_files.push_back(item.path);
+            if (IsAccepted(item.path) && listed.insert(ListedKey(item.path)).second) {
+                m_files.push_back(item.path);
+            }
         } else if (entered.emplace(item.origin, fs::canonical(path, ignored)).second) {
             for (const CString& entry : AcceptedEntries(item.path)) {
                 items.push({entry, item.origin});

@@ -24,9 +24,10 @@ public:
     /// Accepts more extensions, given without their dot, and adds what `search` names: paths
     /// separated by ';' (none if it starts with one). Case is ignored in extensions.
     ///
-    /// A folder gives its entries for each extension in turn, so an extension that has been given
-    /// twice lists them twice. A sub-folder is searched only if its own name has an accepted
-    /// extension. Any other path is added if it has one, whether or not it exists. Always true.
+    /// A folder gives its entries for each extension in turn. A sub-folder is searched only if its
+    /// own name has an accepted extension. Any other path is added if it has one, whether or not it
+    /// exists. Each file is listed once, however many calls or extensions lead to it ("y.tar.gz"
+    /// with "gz" and "tar.gz"). Always true.
     bool AssembleList(const CString& search, const std::vector<CString>& extensions);
     bool AssembleList(const CString& search, const CString& extension);
 

@@ -1,6 +1,8 @@
 #include "kvutil/text/InputParsing.h"
 
 #include <array>
+#include <cmath>
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -23,9 +25,18 @@ CString Inside(const CString& text) {
     return text.Mid(1, text.GetLength() - 2);
 }
 
+/// An empty part is no number, though the integer reader takes it for 0.
+bool ReadCount(const CString& part, int& value) {
+    return !part.IsEmpty() && Vesk::StringTo(part, value);
+}
+
+/// Reads a float, refusing a number that it cannot hold: one too large, and one so small that it
+/// would lose figures or become zero ("1e-50").
 bool ReadReal(CString text, float& value) {
     const Platform::ScopedClassicLocale classic;
-    return Vesk::StringTo(text.Trim(), value);
+    double number = 0;
+    const bool read = Vesk::StringTo(text.Trim(), value) && Vesk::StringTo(text, number);
+    return read && (number == 0 || std::abs(value) >= std::numeric_limits<float>::min());
 }
 
 }  // namespace
@@ -83,8 +94,8 @@ bool GetNumBar(CString& text, int& num, int& bar) {
     if (IsInParentheses(text)) text.TrimLeft(L'(').TrimRight(L')');
 
     const int slash = text.Find(L'/');
-    if (slash < 0) return Vesk::StringTo(text, num);
-    return Vesk::StringTo(text.Left(slash), num) && Vesk::StringTo(text.Mid(slash + 1), bar);
+    if (slash < 0) return ReadCount(text, num);
+    return ReadCount(text.Left(slash), num) && ReadCount(text.Mid(slash + 1), bar);
 }
 
 }  // namespace Korva

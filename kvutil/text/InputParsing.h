@@ -17,14 +17,16 @@ KVUTIL_API int FindSeparator(const CString& text, char separator);
 /// not trimmed.
 KVUTIL_API CString GetWord(CString& text, char separator);
 
-/// Trims `text` and reads "(x,y)" or "(x;y)".
+/// Trims `text` and reads "(x,y)" or "(x;y)". A number that a float cannot hold, too large or below
+/// its smallest normal number, is refused, as by `GetCover`.
 KVUTIL_API bool GetCoor(CString& text, Vec2<float>& xy);
 
-/// Trims `text` and reads "c" or "(c)".
+/// Trims `text` and reads "c" or "(c)", refusing a number that a float cannot hold.
 KVUTIL_API bool GetCover(CString& text, float& cover);
 
 /// Reads the integers of "num/bar", or of "num" with `bar` as 1, and takes any parentheses round
-/// them off `text`. A text of fewer than three characters is refused: "(5)" is read, "5" is not.
+/// them off `text`. A text of fewer than three characters is refused: "(5)" is read, "5" is not;
+/// so is an empty number ("12/", "/20", "(())").
 KVUTIL_API bool GetNumBar(CString& text, int& num, int& bar);
 
 }  // namespace Korva

@@ -15,6 +15,7 @@ constexpr wchar_t kQuote = L'"';
 constexpr wchar_t kContinuation = L'\\';
 constexpr wchar_t kInsideRecord = L' ';
 constexpr int kLongestSequence = 4;
+constexpr wchar_t kByteOrderMark = 0xFEFF;
 
 /// In UTF-8: 0 for ASCII, 1 for a continuation byte, and else the length of the sequence.
 int LeadingOnes(char byte) {
@@ -59,6 +60,7 @@ void CLineRec::SetFile(CFile* file) {
     m_column = 0;
     m_fieldStart = 0;
     m_file = file;
+    m_atFileStart = true;
     m_pending.clear();
 }
 
@@ -91,8 +93,11 @@ bool CLineRec::ReadChar(wchar_t& c) {
 
 bool CLineRec::ReadCharFromFile(wchar_t& c) {
     if (!DecodeFromFile(c)) return false;
+    if (std::exchange(m_atFileStart, false) && c == kByteOrderMark && !DecodeFromFile(c)) {
+        return false;
+    }
     ++m_chars;
-    if (c == L'\r' && !DecodeFromFile(c)) return false;
+    if (c == L'\r') EndLineAtReturn(c);
 
     if (c == L'\n') {
         ++m_line;
@@ -104,6 +109,12 @@ bool CLineRec::ReadCharFromFile(wchar_t& c) {
     }
     Track(c);
     return true;
+}
+
+void CLineRec::EndLineAtReturn(wchar_t& c) {
+    wchar_t next = 0;
+    if (DecodeFromFile(next) && next != L'\n') m_pending.insert(m_pending.begin(), next);
+    c = L'\n';
 }
 
 bool CLineRec::ReadCharFromBuffer(wchar_t& c) {
@@ -164,7 +175,7 @@ bool CLineRec::ReadString(CString& value) {
     if (m_last == m_comment || m_last == m_commentLine) return SkipToLineEnd();
     if (m_last == kContinuation && !SkipToContinuation()) return false;
 
-    m_fieldStart = m_column + 1;
+    m_fieldStart = m_column;  // the column of the character just read
     while (m_inQuote || !IsAtFieldEnd()) {
         value += m_last;
         if (IsEndOfFile()) break;

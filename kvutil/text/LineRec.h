@@ -48,7 +48,7 @@ public:
     /// The text last given to `SetBuffer`.
     CString Line() const { return m_given.text; }
 
-    /// Characters read from the file, less the carriage returns dropped.
+    /// Characters read from the file, a carriage return and line feed counting as one.
     int NumChar() const;
     int NumError() const { return m_errors; }
     void IncError() { ++m_errors; }
@@ -59,8 +59,10 @@ public:
 
     /// From the file if there is one, else from the buffer.
     bool ReadChar(wchar_t& c);
-    /// Drops a carriage return. A character above U+FFFF takes two reads, one for each surrogate,
-    /// and bytes that are not well-formed UTF-8 come through one by one.
+    /// A carriage return ends a line as a line feed does, and the two together end it once. A
+    /// byte-order mark at the start of the file is passed over. A character above U+FFFF takes
+    /// two reads, one for each surrogate, and bytes that are not well-formed UTF-8 come through
+    /// one by one.
     bool ReadCharFromFile(wchar_t& c);
     /// Counts neither lines, columns nor characters.
     bool ReadCharFromBuffer(wchar_t& c);
@@ -90,7 +92,7 @@ public:
     /// Gives the line in which the reader stands, its number and the column of the last field, and
     /// passes over the rest of the record. The result is `NumError()`.
     ///
-    /// The column of a field that is not empty is that of its second character, counted from 1.
+    /// The column of a field that is not empty is that of its first character, counted from 1.
     /// After the last field of a line the reader already stands in the next, and `text` is empty.
     int ReadError(CString& text, int& lineNo, int& column);
 
@@ -108,6 +110,7 @@ private:
     };
 
     bool DecodeFromFile(wchar_t& c);
+    void EndLineAtReturn(wchar_t& c);
     void Track(wchar_t c);
 
     // These move on until `m_last` is the character wanted; false at the end of the data.
@@ -134,6 +137,7 @@ private:
     Source m_given;    ///< by `SetBuffer`; the buffer is the rest of this and then of the next
     Source m_written;  ///< by `WriteString`
     CFile* m_file = nullptr;
+    bool m_atFileStart = false;  ///< a byte-order mark here is no part of the data
     std::wstring m_pending;  ///< taken from the file with the character before, and still to give
     Mode m_mode = MODE_REPLACE;
 };

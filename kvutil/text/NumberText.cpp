@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "kvutil/platform/Digits.h"
 #include "kvutil/platform/Locale.h"
 
 namespace Vesk {
@@ -80,7 +81,8 @@ CString StringFrom(float value) {
 }
 
 CString StringFrom(double value) {
-    return FormatString(L"%.14g", value);
+    constexpr int kFigures = 14;
+    return Korva::Platform::GeneralNumberText(value == 0 ? 0.0 : value, kFigures);
 }
 
 bool StringTo(const wchar_t* text, short& value) {

@@ -13,7 +13,9 @@ KVUTIL_API CString StringFrom(long long value);
 KVUTIL_API CString StringFrom(unsigned int value);
 KVUTIL_API CString StringFrom(unsigned long value);
 
-/// Fourteen significant digits. A float is widened first, so 0.1f gives "0.10000000149012".
+/// Fourteen significant digits in the form of "%.14g", rounded from the exact value with an exact
+/// tie away from zero; zero has no sign. A float is widened first, so 0.1f gives
+/// "0.10000000149012".
 KVUTIL_API CString StringFrom(float value);
 KVUTIL_API CString StringFrom(double value);
 

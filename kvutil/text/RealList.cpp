@@ -1,20 +1,10 @@
 #include "kvutil/text/RealList.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "kvutil/text/ValueList.h"
 
 namespace Korva::Data {
-namespace {
-
-bool AppendRange(std::vector<double>& values, const ValueList::Term& range) {
-    if (range.step > 0) return ValueList::AppendSteps(values, range.number, range.to, range.step);
-    return range.step < 0 && std::isfinite(range.number) && std::isfinite(range.to) &&
-           std::isfinite(range.step);
-}
-
-}  // namespace
 
 bool CRealList::SetString(const CString& text) {
     Clear();
@@ -24,7 +14,7 @@ bool CRealList::SetString(const CString& text) {
     for (const ValueList::Term& term : *terms) {
         if (!term.isRange) {
             AddValue(term.number);
-        } else if (!AppendRange(m_values, term)) {
+        } else if (!ValueList::AppendSteps(m_values, term.number, term.to, term.step)) {
             return false;
         }
     }

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "kvutil/platform/Characters.h"
+#include "kvutil/text/private/HtmlEntities.h"
 
 namespace Korva {
 namespace {
@@ -46,10 +46,6 @@ constexpr Replacement kScripts[] = {
     {L";<sub>", L";_"}, {L"<sub>", L""}, {L"</sub>", L""},
 };
 
-constexpr Replacement kComparisons[] = {
-    {L"&lt;", L"<"}, {L"&le;", L"<="},
-    {L"&gt;", L">"}, {L"&ge;", L">="},
-};
 // clang-format on
 
 CString NumericReference(wchar_t character) {
@@ -87,35 +83,115 @@ CString OutsideTags(const CString& text) {
     return plain;
 }
 
-/// The text that the named entity `name` (without its '&' and ';') stands for in plain text: a
-/// comparison sign or a Greek letter, or else the name itself.
-CString PlainEntity(std::wstring_view name) {
-    for (const Replacement& comparison : kComparisons) {
-        if (comparison.from.substr(1, comparison.from.size() - 2) == name)
-            return CString(comparison.to);
+/// Appends one code point to UTF-16 text.
+void AppendCodePoint(CString& text, char32_t code) {
+    constexpr char32_t kFirstAstral = 0x10000;
+    if (code < kFirstAstral) {
+        text += static_cast<wchar_t>(code);
+        return;
     }
-    for (const Entity& letter : kGreekLetters) {
-        if (letter.name.substr(1, letter.name.size() - 2) == name) return CString(letter.character);
-    }
-    return CString(name);
+    code -= kFirstAstral;
+    text += static_cast<wchar_t>(0xD800 + (code >> 10));
+    text += static_cast<wchar_t>(0xDC00 + (code & 0x3FF));
 }
 
-/// Turns named entities into plain text in one pass: "&alpha;" into "α", "&nbsp;" into "nbsp".
-/// Numeric references, and an '&' that starts no name, stay as they are.
+/// What the numeric reference to `code` stands for: HTML reads the C1 controls as the characters
+/// of Windows-1252, writes U+FFFD for what is no character and drops the non-characters.
+void AppendNumericReference(CString& plain, char32_t code) {
+    constexpr char32_t kReplacement = 0xFFFD;
+    constexpr char32_t kLastCodePoint = 0x10FFFF;
+    // The characters of Windows-1252 at 0x80 to 0x9F; a 0 keeps the control itself.
+    constexpr char16_t kWindows1252[] = {
+        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+    };
+    if (code >= 0x80 && code <= 0x9F) {
+        const char16_t mapped = kWindows1252[code - 0x80];
+        AppendCodePoint(plain, mapped != 0 ? mapped : code);
+    } else if (code == 0 || (code >= 0xD800 && code <= 0xDFFF) || code > kLastCodePoint) {
+        AppendCodePoint(plain, kReplacement);
+    } else if (code == 0x0D) {
+        plain += L'\r';
+    } else {
+        const bool control = (code >= 0x01 && code <= 0x08) || code == 0x0B ||
+                             (code >= 0x0E && code <= 0x1F) || code == 0x7F;
+        const bool nonCharacter = (code >= 0xFDD0 && code <= 0xFDEF) || (code & 0xFFFE) == 0xFFFE;
+        if (!control && !nonCharacter) AppendCodePoint(plain, code);
+    }
+}
+
+bool IsDigitIn(wchar_t c, int base) {
+    if (c >= L'0' && c <= L'9') return true;
+    return base == 16 && ((c >= L'a' && c <= L'f') || (c >= L'A' && c <= L'F'));
+}
+
+int DigitValue(wchar_t c) {
+    if (c <= L'9') return c - L'0';
+    return (c | 0x20) - L'a' + 10;
+}
+
+/// Reads the numeric reference at the start of `text` ("#38;", "#x26" ...), whose ';' may be
+/// missing. Returns the characters taken, or 0 when there is no number.
+std::size_t ReadNumericReference(std::wstring_view text, CString& plain) {
+    constexpr char32_t kBeyondAll = 0x110000;
+    std::size_t at = 1;
+    int base = 10;
+    if (at < text.size() && (text[at] == L'x' || text[at] == L'X')) {
+        base = 16;
+        ++at;
+    }
+    const std::size_t digits = at;
+    char32_t code = 0;
+    for (; at < text.size() && IsDigitIn(text[at], base); ++at) {
+        code = std::min<char32_t>(code * base + DigitValue(text[at]), kBeyondAll);
+    }
+    if (at == digits) return 0;
+    if (at < text.size() && text[at] == L';') ++at;
+    AppendNumericReference(plain, code);
+    return at;
+}
+
+void AppendEntity(CString& plain, const Html::NamedEntity& entity) {
+    AppendCodePoint(plain, entity.first);
+    if (entity.second != 0) AppendCodePoint(plain, entity.second);
+}
+
+/// Reads the named reference at the start of `text` ("amp;", "notin;" ...). A name that HTML
+/// does not know whole gives the longest known name at its start that HTML reads without its ';'
+/// ("&notit;" is "¬it;"). Returns the characters taken, or 0 when no name is known.
+std::size_t ReadNamedReference(std::wstring_view text, CString& plain) {
+    constexpr std::size_t kLongestName = 32;
+    constexpr std::wstring_view kNameEnds = L"\t\n\f <&#;";
+    std::size_t end = 0;
+    while (end < text.size() && end < kLongestName && kNameEnds.find(text[end]) == text.npos) {
+        ++end;
+    }
+    if (end == 0) return 0;
+    if (end < text.size() && text[end] == L';') ++end;
+    for (std::size_t length = end; length >= 2; --length) {
+        if (const Html::NamedEntity* entity = Html::FindEntity(text.substr(0, length))) {
+            AppendEntity(plain, *entity);
+            return length;
+        }
+    }
+    return 0;
+}
+
+/// Turns character references into the characters they stand for, as an HTML reader does.
 CString PlainEntities(const CString& text) {
     const std::wstring_view source = text;
     CString plain;
     std::size_t copied = 0;
     for (std::size_t at = source.find(L'&'); at != source.npos; at = source.find(L'&', at + 1)) {
-        std::size_t end = at + 1;
-        while (end < source.size() && Platform::IsLetter(source[end])) {
-            ++end;
-        }
-        if (end == source.size() || source[end] != L';') continue;
         plain += source.substr(copied, at - copied);
-        plain += PlainEntity(source.substr(at + 1, end - at - 1));
-        copied = end + 1;
-        at = end;
+        copied = at;
+        const std::wstring_view rest = source.substr(at + 1);
+        const std::size_t taken = rest.starts_with(L'#') ? ReadNumericReference(rest, plain)
+                                                         : ReadNamedReference(rest, plain);
+        if (taken == 0) continue;
+        copied = at + 1 + taken;
+        at = copied - 1;
     }
     plain += source.substr(copied);
     return plain;

@@ -13,8 +13,10 @@ KVUTIL_API CString TagString(CString tag, const CString& text);
 /// The plain text of mark-up: "&alpha;<sup>2</sup>" gives "α^2".
 ///
 /// Tags are dropped, and text that follows a closing tag gets a blank before it. Superscripts and
-/// subscripts leave no trace, but for '^' or '_' directly after an entity. Greek letters and
-/// comparison signs are spelt out, any other named entity leaves its name, and numeric ones stay.
+/// subscripts leave no trace, but for '^' or '_' directly after an entity. Character references
+/// then become the characters they stand for, read as an HTML reader reads them: "&le;" and
+/// "&#8804;" are "≤", "&nbsp;" is a no-break space, "&amp" without its ';' is "&", and a name that
+/// HTML does not know stays as it is.
 KVUTIL_API CString StripTags(CString text);
 
 /// Turns ©, °, ² and ³ into numeric character references.

@@ -1,5 +1,7 @@
 #include "kvutil/text/TimeText.h"
 
+#include <chrono>
+#include <cstdlib>
 #include <iterator>
 #include <locale>
 #include <sstream>
@@ -13,6 +15,9 @@ constexpr const wchar_t* kMonthNames[] = {L"Jan", L"Feb", L"Mar", L"Apr", L"May"
                                           L"Jul", L"Aug", L"Sep", L"Oct", L"Nov", L"Dec"};
 constexpr int kFirstYear = 1970;
 constexpr std::int64_t kNoTime = -1;
+constexpr int kSecondsPerMinute = 60;
+constexpr int kSecondsPerHour = 3600;
+constexpr int kLastOffsetHour = 23;
 
 struct Calendar {
     int year = 0;
@@ -22,14 +27,33 @@ struct Calendar {
     int minute = 0;
     int second = 0;
 
-    bool IsInRange() const {
-        const auto within = [](int value, int lo, int hi) { return lo <= value && value <= hi; };
-        return year >= kFirstYear && within(month, 1, 12) && within(day, 1, 31) &&
-               within(hour, 0, 23) && within(minute, 0, 59) && within(second, 0, 59);
+    std::chrono::year_month_day Date() const {
+        return {std::chrono::year(year), std::chrono::month(month), std::chrono::day(day)};
     }
 
+    /// A day that the month has, and a time of day without a leap second.
+    bool IsCalendarTime() const {
+        const auto within = [](int value, int lo, int hi) { return lo <= value && value <= hi; };
+        return within(month, 1, 12) && within(day, 1, 31) && Date().ok() && within(hour, 0, 23) &&
+               within(minute, 0, 59) && within(second, 0, 59);
+    }
+
+    bool IsInRange() const { return year >= kFirstYear && IsCalendarTime(); }
+
+    /// The calendar read as local time.
     CTime ToTime() const { return {year, month, day, hour, minute, second}; }
+
+    /// Seconds since 1970 of the calendar read as UTC.
+    std::int64_t SecondsAsUtc() const {
+        const std::int64_t days = std::chrono::sys_days(Date()).time_since_epoch().count();
+        return days * 86400 + hour * kSecondsPerHour + minute * kSecondsPerMinute + second;
+    }
 };
+
+Calendar FromTm(const std::tm& time) {
+    return {time.tm_year + 1900, time.tm_mon + 1, time.tm_mday,
+            time.tm_hour,        time.tm_min,     time.tm_sec};
+}
 
 std::wistringstream ClassicStream(const CString& text) {
     std::wistringstream in(text.str());
@@ -71,18 +95,69 @@ int MonthByLetters(std::wstring word) {
     }
 }
 
+/// Reads what may follow the seconds: "Z" for UTC, or an offset from UTC "+hh:mm", "+hhmm" or
+/// "+hh" (or with '-'). Sets `offset` in seconds and answers true when there is one; anything else
+/// leaves the time local. A sign that starts no offset fails the stream.
+bool ReadUtcOffset(std::wistream& in, int& offset) {
+    offset = 0;
+    if (in.eof()) return false;  // a peek would fail the stream
+    const std::wistream::int_type next = in.peek();
+    if (next == L'Z' || next == L'z') return true;
+    if (next != L'+' && next != L'-') return false;
+    const int sign = in.get() == L'-' ? -1 : 1;
+
+    const auto twoDigits = [&in](int& value) {
+        value = 0;
+        for (int i = 0; i < 2; ++i) {
+            const std::wistream::int_type c = in.get();
+            if (c < L'0' || c > L'9') return false;
+            value = value * 10 + static_cast<int>(c - L'0');
+        }
+        return true;
+    };
+    int hours = 0;
+    int minutes = 0;
+    bool read = twoDigits(hours);
+    const std::wistream::int_type separator = read ? in.peek() : L'\0';
+    if (separator == L':') in.get();
+    if (separator == L':' || (separator >= L'0' && separator <= L'9')) read = twoDigits(minutes);
+    if (!read || hours > kLastOffsetHour || minutes >= kSecondsPerMinute) {
+        in.setstate(std::ios::failbit);
+    }
+    offset = sign * (hours * kSecondsPerHour + minutes * kSecondsPerMinute);
+    return true;
+}
+
 }  // namespace
 
 CString ToISOString(const CTime& time) {
-    return time.Format(L"%Y-%m-%dT%H:%M:%SZ");
+    const std::tm local = time.GetLocalTm();
+    const std::int64_t offset = FromTm(local).SecondsAsUtc() - time.GetTime();
+    if (offset % kSecondsPerMinute != 0) return time.FormatGmt(L"%Y-%m-%dT%H:%M:%SZ");
+
+    const std::int64_t minutes = std::abs(offset) / kSecondsPerMinute;
+    return time.Format(L"%Y-%m-%dT%H:%M:%S") +
+           FormatString(L"%c%02d:%02d", offset < 0 ? L'-' : L'+',
+                        static_cast<int>(minutes / kSecondsPerMinute),
+                        static_cast<int>(minutes % kSecondsPerMinute));
 }
 
 CTime FromISOString(const CString& text) {
     Calendar time;
     std::wistringstream in = ClassicStream(text);
     in >> time.year >> Skip<L'-'> >> time.month >> Skip<L'-'> >> time.day >> Skip<L'T'>;
-    if (!ReadTimeOfDay(in, time) || !time.IsInRange()) throw new COleException(E_FAIL);
-    return time.ToTime();
+    int offset = 0;
+    const bool zoned = ReadTimeOfDay(in, time) && ReadUtcOffset(in, offset);
+    if (!in || !time.IsInRange()) throw new COleException(E_FAIL);
+    if (zoned) return CTime(time.SecondsAsUtc() - offset);
+
+    // A local time that the clocks skip in spring names no instant.
+    const CTime local = time.ToTime();
+    const Calendar shown = FromTm(local.GetLocalTm());
+    if (shown.hour != time.hour || shown.minute != time.minute || shown.day != time.day) {
+        throw new COleException(E_FAIL);
+    }
+    return local;
 }
 
 CString DateTimeNow() {
@@ -109,6 +184,7 @@ std::int64_t Util::ConvertCStrToTick(const CString& text) {
     if (!(ReadTimeOfDay(in, time) >> time.year)) return kNoTime;
 
     time.month = MonthByLetters(month);
+    if (!time.IsCalendarTime()) return kNoTime;
     try {
         return time.ToTime().GetTime();
     } catch (CException* error) {

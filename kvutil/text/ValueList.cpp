@@ -1,7 +1,10 @@
 #include "kvutil/text/ValueList.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <string>
 
 #include "kvutil/platform/Digits.h"
 #include "kvutil/text/NumberText.h"
@@ -24,8 +27,107 @@ std::vector<CString> WordsOf(CString text) {
 }
 
 bool ReadNumber(const CString& word, double& number) {
-    return Vesk::StringTo(word, number) && !std::isnan(number);
+    return Vesk::StringTo(word, number) && std::isfinite(number);
 }
+
+__extension__ using Wide = __int128;
+
+/// An exact decimal number, `digits` times ten to the power `exponent`.
+struct Decimal {
+    Wide digits = 0;
+    int exponent = 0;
+};
+
+/// The decimal that `value` was typed as: the shortest one that reads back as `value`, so that
+/// 0.1 is one tenth.
+Decimal DecimalOf(double value) {
+    constexpr std::size_t kRoom = 32;
+    char text[kRoom];
+    const auto [end, error] =
+        std::to_chars(text, text + kRoom, value, std::chars_format::scientific);
+    Decimal decimal;
+    bool negative = false;
+    int fractionDigits = 0;
+    bool inFraction = false;
+    const char* at = text;
+    for (; at != end && *at != 'e'; ++at) {
+        if (*at == '-') {
+            negative = true;
+        } else if (*at == '.') {
+            inFraction = true;
+        } else {
+            decimal.digits = decimal.digits * 10 + (*at - '0');
+            fractionDigits += inFraction ? 1 : 0;
+        }
+    }
+    int power = 0;
+    if (at != end) std::from_chars(at[1] == '+' ? at + 2 : at + 1, end, power);
+    decimal.exponent = power - fractionDigits;
+    if (negative) decimal.digits = -decimal.digits;
+    return decimal;
+}
+
+/// Ten to the power `power`, for 0 <= `power` <= 38.
+Wide PowerOfTen(int power) {
+    Wide result = 1;
+    for (int i = 0; i < power; ++i) {
+        result *= 10;
+    }
+    return result;
+}
+
+/// The double nearest to `digits` times ten to the power `exponent`.
+double NearestDouble(Wide digits, int exponent) {
+    constexpr Wide kExactInteger = Wide{1} << std::numeric_limits<double>::digits;
+    constexpr int kExactPowersOfTen = 22;
+    const Wide size = digits < 0 ? -digits : digits;
+    if (size <= kExactInteger && std::abs(exponent) <= kExactPowersOfTen) {
+        // Both are exact doubles, so one operation rounds once, to the nearest.
+        const auto integer = static_cast<double>(digits);
+        const auto scale = static_cast<double>(PowerOfTen(std::abs(exponent)));
+        return exponent >= 0 ? integer * scale : integer / scale;
+    }
+    std::string text;
+    for (Wide rest = size; rest > 0 || text.empty(); rest /= 10) {
+        text.insert(text.begin(), static_cast<char>('0' + static_cast<int>(rest % 10)));
+    }
+    if (digits < 0) text.insert(text.begin(), '-');
+    text += 'e' + std::to_string(exponent);
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+/// The steps `start + i * step` as exact decimals, where the two fit: the start and the step
+/// over a common power of ten, with room for `count` steps.
+struct DecimalSteps {
+    Wide start = 0;
+    Wide step = 0;
+    int exponent = 0;
+
+    static std::optional<DecimalSteps> Of(double start, double step, std::size_t count) {
+        // Well inside the 38 digits of the integers, for the start, the step and their count.
+        constexpr int kMostDigits = 36;
+        constexpr int kDigitsOfCount = 8;
+        static_assert(kMaxValues < 100'000'000);
+        const Decimal first = DecimalOf(start);
+        const Decimal increment = DecimalOf(step);
+        const int exponent = std::min(first.exponent, increment.exponent);
+        const int firstShift = first.exponent - exponent;
+        const int stepShift = increment.exponent - exponent;
+        constexpr int kDigitsOfDouble = std::numeric_limits<double>::max_digits10;
+        if (firstShift + kDigitsOfDouble > kMostDigits ||
+            stepShift + kDigitsOfDouble + kDigitsOfCount > kMostDigits || count > kMaxValues) {
+            return std::nullopt;
+        }
+        return DecimalSteps{first.digits * PowerOfTen(firstShift),
+                            increment.digits * PowerOfTen(stepShift), exponent};
+    }
+
+    double Value(std::size_t i) const {
+        return NearestDouble(start + static_cast<Wide>(i) * step, exponent);
+    }
+};
 
 /// Reads the range that `words` start with.
 bool ReadRange(std::span<const CString> words, Term& range) {
@@ -88,12 +190,13 @@ bool AppendSteps(std::vector<double>& values, double start, double end, double s
     if (count > kMaxValues - std::min(values.size(), kMaxValues)) return false;
 
     const std::size_t oldSize = values.size();
+    const std::optional<DecimalSteps> decimal = DecimalSteps::Of(start, step, count);
     double previous = start;
     for (std::size_t i = 1; i <= count; ++i) {
         const double product = static_cast<double>(i) * step;
-        double value = start + product;
+        double value = decimal ? decimal->Value(i) : start + product;
         const double slack = kRoundingSlack * (std::abs(start) + std::abs(product) + std::abs(end));
-        if (i == count && std::abs(value - end) <= slack) value = end;
+        if (!decimal && i == count && std::abs(value - end) <= slack) value = end;
         if (value == previous) {
             values.resize(oldSize);
             return false;

@@ -30,15 +30,17 @@ struct Term {
 inline constexpr double kEndAllowance = 0.01;
 
 /// The terms of a text, which are separated by blanks or by ", " and may be in either case. Nothing
-/// when the text is empty or malformed; "nan" does not count as a number.
+/// when the text is empty or malformed; "nan" and "inf" do not count as numbers.
 KVUTIL_API std::optional<std::vector<Term>> Parse(const CString& text);
 
-/// Appends `start + i * step` for i = 1, 2, ..., each computed afresh so that no rounding builds
-/// up, for as long as the value does not pass `end` by more than `kEndAllowance` of a step. A
-/// last value that differs from `end` only by rounding is `end` itself: "0 to 0.3 step 0.1" ends
-/// at 0.3. A step that points away from `end` appends nothing. False, with nothing appended, when
-/// one of the three is not finite, the step is zero or too small to change the values, or the
-/// list would grow beyond `kMaxValues`.
+/// Appends `start + i * step` for i = 1, 2, ..., for as long as the value does not pass `end` by
+/// more than `kEndAllowance` of a step. Each value is the double nearest to the exact sum of the
+/// decimals that `start` and `step` were typed as (the shortest that read back as them), so that
+/// no rounding builds up and "0 to 1 step 0.1" gives the doubles of 0.1, 0.2, 0.3 ... Where the
+/// two are too far apart in size for that, the values are computed in doubles, and a last value
+/// that differs from `end` only by rounding is `end` itself. A step that points away from `end`
+/// appends nothing. False, with nothing appended, when one of the three is not finite, the step is
+/// zero or too small to change the values, or the list would grow beyond `kMaxValues`.
 [[nodiscard]] KVUTIL_API bool AppendSteps(std::vector<double>& values, double start, double end,
                                           double step);
 

@@ -34,7 +34,19 @@ CString Vesk::StripZero(CString text) {
     return text;
 }
 
+namespace {
+
+/// The text with the current locale's decimal point, should it be another, as a '.'.
+CString WithPlainPoint(CString text) {
+    const CString point = DecimalPoint();
+    if (point != L".") text.Replace(point, L".");
+    return text;
+}
+
+}  // namespace
+
 int Korva::NumSigFig(CString text) {
+    text = WithPlainPoint(text);
     const int firstFigure = text.FindOneOf(L"123456789");
     if (firstFigure < 0) return 0;
     text = text.Mid(firstFigure);
@@ -44,6 +56,7 @@ int Korva::NumSigFig(CString text) {
 }
 
 int Korva::NumDecPla(CString text) {
+    text = WithPlainPoint(text);
     text = text.Left(MantissaLength(text));
     const int pointAt = text.Trim(L'0').Find(L'.');
     return pointAt >= 0 ? text.GetLength() - pointAt - 1 : 0;

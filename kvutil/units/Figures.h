@@ -20,7 +20,8 @@ KVUTIL_API CString StripZero(CString text);
 namespace Korva {
 
 /// The significant figures and the decimal places written in a number. Zeros at the end never
-/// count, so "1200" has two figures and "1.0" no places. The point is always '.'.
+/// count, so "1200" has two figures and "1.0" no places. The point is '.' or that of the current
+/// locale, so that "12,500" in a German locale counts as "12.500" does.
 KVUTIL_API int NumSigFig(CString text);
 KVUTIL_API int NumDecPla(CString text);
 

@@ -7,11 +7,14 @@
 
 namespace Korva::Util {
 
-/// How a number is written. Any other value counts as `General`.
+/// How a number is written. Any other value counts as `General`. Every mode rounds the exact
+/// value of the double, with an exact tie away from zero (2.5 to no places is "3", while 1.2345,
+/// whose double lies below the tie, is "1.234" to four figures), and writes zero without a sign.
 enum class NumFormat : std::int32_t {
-    General = 0,      ///< "%.14g"
+    General = 0,      ///< the form of "%.14g"
     Engineering = 1,  ///< 0.001230, 1234., 123500., then powers of a thousand: 1.235E+6, 123.5E-6
-    Decimal = 2,      ///< 1234.50, or scientific with four figures when too wide for the field
+    Decimal = 2,      ///< 1234.50, or scientific with four figures when that text is too wide for
+                      ///< the field
     Scientific = 3,   ///< 1.235E+3, 2.000E-1; a power of ten below 1 is written as 10.00E-2
 };
 

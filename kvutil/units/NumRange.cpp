@@ -14,7 +14,7 @@ constexpr const wchar_t* kNone = L"none";
 bool AppendValues(std::vector<double>& values, const Term& term) {
     if (!term.isRange) {
         values.push_back(term.number);
-        return !std::isnan(term.number);  // a unit's factor can make one, and it would not sort
+        return true;
     }
     const double step = std::copysign(term.step, term.to - term.number);
     return ValueList::AppendSteps(values, term.number, term.to, step);
@@ -40,13 +40,19 @@ bool CNumRange::SetString(const CUnit& units, const CString& text, bool emptyAll
     auto terms = ValueList::Parse(isNone ? L"0" : trimmed);
     if (!terms) return false;
 
+    // The steps are taken in the units typed, so that they are the decimals typed, and then
+    // turned into SI units.
     const double conversion = units.Conversion(m_dimension);
     std::vector<double> values;
     for (Term& term : *terms) {
+        if (!AppendValues(values, term)) return false;
         term.number /= conversion;
         term.to /= conversion;
         term.step /= conversion;
-        if (!AppendValues(values, term)) return false;
+    }
+    for (double& value : values) {
+        value /= conversion;
+        if (!std::isfinite(value)) return false;  // beyond the doubles in SI units
     }
     std::ranges::sort(values);
     m_terms = std::move(*terms);

@@ -25,14 +25,14 @@ public:
     /// `noneAllowed` the word "none" means 0.
     ///
     /// A range "a to b step c" runs towards its end whatever the sign of its step: a ± c, a ± 2c,
-    /// ... each computed afresh, and the last may pass the end by a hundredth of a step, so that
-    /// rounding does not lose it. A last value that differs from the end only by rounding is the
-    /// end itself. A range that follows a range starts at the end of that one: "1 to 5 step 1 to
-    /// 10 step 2" gives 1, 2, 3, 4, 5, 7, 9.
+    /// ... each the double nearest to the decimal that the typed numbers make, in the units typed,
+    /// and then divided by the unit's factor. The last may pass the end by a hundredth of a step,
+    /// so that rounding does not lose it. A range that follows a range starts at the end of that
+    /// one: "1 to 5 step 1 to 10 step 2" gives 1, 2, 3, 4, 5, 7, 9.
     ///
     /// False, leaving the list empty, for a malformed text, for a blank one unless `emptyAllowed`,
-    /// and for a range that is not finite, does not advance, or would take the list beyond ten
-    /// million values.
+    /// for a number that is not finite as typed ("inf") or in SI units, and for a range that does
+    /// not advance or would take the list beyond ten million values.
     bool SetString(const CUnit& units, const CString& text, bool emptyAllowed, bool noneAllowed);
     bool SetString(const CString& text, bool emptyAllowed, bool noneAllowed);
 

@@ -82,53 +82,75 @@ void AppendEngString(double value, int figures, double zero, std::wstring& text)
         return;
     }
 
-    const Digits number = Platform::SignificantDigits(value, figures);
+    Digits number = Platform::SignificantDigits(value, figures);
+    number.negative = number.negative && value != 0;  // zero has no sign
     const int point = number.pointPosition;
     if (point > kHighestPlainPoint) return AppendWithPoint(number, (point - 1) % 3 + 1, text);
     if (point < kLowestPlainPoint) return AppendWithPoint(number, point % 3 + 3, text);
     AppendWithPoint(number, point, text);
 }
 
-/// The digits of the scientific form. A value typed as a tie at the last figure, such as 1.2345
-/// to four figures, goes up, as reports have always shown it, though its double lies a little
-/// below the tie; every other value is rounded from its exact digits.
-Digits ScientificDigits(double value, int figures) {
-    Digits typed = Platform::ShortestDigits(value);
-    if (std::ssize(typed.digits) != figures + 1 || typed.digits.back() != '5') {
-        return Platform::SignificantDigits(value, figures);
-    }
-    typed.digits.pop_back();
-    Platform::AddOneToLastDigit(typed);
-    return typed;
-}
-
 CString SciString(double value, int figures, double zero) {
     if (std::abs(value) < zero || value == 0) return ZeroText(1);
 
     // A value that rounds to a power of ten below 1 is written with a mantissa of 10: 10.00E-2.
-    Digits number = ScientificDigits(value, figures);
+    Digits number = Platform::SignificantDigits(value, figures);
     const bool tenthOrBelow = number.pointPosition <= 0 && number.digits.front() == '1' &&
                               number.digits.find_first_not_of('0', 1) == std::string::npos;
     if (tenthOrBelow && figures == 1) number.digits += '0';
     return PlaceThePoint(number, tenthOrBelow ? 2 : 1);
 }
 
-CString FixedString(double value, int places) {
-    return FormatString(L"%.*f", std::max(places, 0), value);
+/// The digits of a value other than zero rounded to `places` decimal places, or none when it
+/// rounds to zero. Where the place falls before the first digit, the one digit that can come of it
+/// is a 1 at that place.
+Digits DigitsToPlaces(double value, int places) {
+    // With this many figures the first one is that of the exact value: no double lies close
+    // enough below a power of ten to carry into it.
+    constexpr int kFiguresOfThePoint = 20;
+    const Digits exact = Platform::SignificantDigits(value, kFiguresOfThePoint);
+    const int figures = exact.pointPosition + places;
+    if (figures >= 1) return Platform::SignificantDigits(value, figures);
+    const bool roundsUp = figures == 0 && exact.digits.front() >= '5';
+    return {roundsUp ? "1" : "", exact.pointPosition + 1, exact.negative};
 }
 
 CString DecString(double value, int width, int places, double zero) {
     constexpr int kFiguresWhenTooWide = 4;
     if (std::abs(value) < zero || value == 0) return ZeroText(places);
 
-    const double wholeDigits = std::floor(std::log10(std::abs(value))) + 1;
-    const int pointAndSign = value > 0 ? 1 : 2;
-    const bool fits = wholeDigits + places + pointAndSign <= width;
-    return fits ? FixedString(value, places) : SciString(value, kFiguresWhenTooWide, zero);
+    CString text = FixedPlacesText(value, places);
+    if (text.GetLength() <= width) return text;
+    return SciString(value, kFiguresWhenTooWide, zero);
 }
 
 }  // namespace
 
+CString FixedPlacesText(double value, int places, int shift) {
+    places = std::max(places, 0);
+    Digits number;
+    if (value != 0) {
+        number = DigitsToPlaces(value, places + shift);
+        number.pointPosition += shift;
+    }
+    if (number.digits.find_first_not_of('0') == std::string::npos) return ZeroText(places);
+
+    // All the figures from the first whole one to the last place, zeros filling the gaps.
+    const int point = number.pointPosition;
+    std::string figures = std::string(std::max(-point, 0), '0') + number.digits;
+    figures.resize(static_cast<std::size_t>(std::max(point, 0) + places), '0');
+    const auto whole = static_cast<std::size_t>(std::max(point, 0));
+
+    std::wstring text;
+    if (number.negative) text += L'-';
+    if (whole == 0) text += L'0';
+    AppendNarrow(figures.data(), figures.data() + whole, text);
+    if (places > 0) {
+        AppendDecimalPoint(text);
+        AppendNarrow(figures.data() + whole, figures.data() + figures.size(), text);
+    }
+    return text;
+}
 void AppendNumberText(double value, const CNumFormat& format, std::wstring& text) {
     if (format.Format() != NumFormat::Engineering || !std::isfinite(value)) {
         text += NumberToText(value, format);
@@ -156,7 +178,7 @@ CString NumberToText(double value, const CNumFormat& format) {
             return SciString(value, std::clamp(format.SciSigFig(), 1, kMostDigits), zero);
         case NumFormat::Decimal: {
             const int places = std::min(format.DecDecPla(), kMostDigits);
-            return format.ForceDec() ? FixedString(value, places)
+            return format.ForceDec() ? FixedPlacesText(value, places)
                                      : DecString(value, format.Width(), places, zero);
         }
         default:

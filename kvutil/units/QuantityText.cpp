@@ -1,10 +1,13 @@
 #include "kvutil/units/QuantityText.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <concepts>
 #include <cwchar>
 #include <initializer_list>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -42,7 +45,9 @@ CString PercentText(T value, T zero) {
     if (std::isnan(value)) return kMissing;
     if (std::abs(value) < zero) value = 0;
     if (value > 0) return StringFrom(value);
-    return FormatString(L"%.2f%%", static_cast<double>(100 * std::abs(value)));
+    constexpr int kPlaces = 2;
+    constexpr int kPercentShift = 2;  // a hundred times the fraction, taken exactly
+    return Korva::Util::FixedPlacesText(std::abs(value), kPlaces, kPercentShift) + L'%';
 }
 
 }  // namespace
@@ -105,13 +110,34 @@ CString StringFrom(const CString& text) {
 }  // namespace Vesk
 
 namespace Korva {
+namespace {
+
+/// Whether `value`, made from `exact`, stands for it: finite, and not so small that it has lost
+/// figures or become zero.
+template <std::floating_point T>
+bool IsWithinRange(T value, double exact) {
+    if (value == 0) return exact == 0;
+    return std::isfinite(value) && std::abs(value) >= std::numeric_limits<T>::min();
+}
+
+/// `value` divided by `factor`, or 0 and false where the quotient leaves the range of doubles.
+bool Divide(double& value, double factor) {
+    const double quotient = value / factor;
+    const bool within = IsWithinRange(quotient, value);
+    value = within ? quotient : 0;
+    return within;
+}
+
+}  // namespace
 
 bool Value(const CString& text, Dimension dimension, double& value) {
+    constexpr double kPercent = 100;
     CString compact = text;
     compact.Remove(L' ');
     wchar_t* numberEnd = nullptr;
+    errno = 0;
     value = std::wcstod(compact.GetString(), &numberEnd);
-    if (numberEnd == compact.GetString() || !std::isfinite(value)) {
+    if (numberEnd == compact.GetString() || errno == ERANGE || !IsWithinRange(value, value)) {
         value = 0;
         return false;
     }
@@ -119,21 +145,18 @@ bool Value(const CString& text, Dimension dimension, double& value) {
     const std::wstring_view label = numberEnd;
     if (label.empty()) return true;
     if (dimension == Dimension::DEGREE) return label == L"°";
-    if (dimension == Dimension::PERCENT) {
-        value /= 100;
-        return label == L"%";
-    }
+    if (dimension == Dimension::PERCENT) return Divide(value, kPercent) && label == L"%";
 
     const auto units = Data::CatalogueOf(dimension);
     const auto unit = std::ranges::find(units, label, &Data::CatalogueUnit::label);
     if (unit == units.end()) return false;
-    value /= unit->factor;
-    return true;
+    return Divide(value, unit->factor);
 }
 
 bool Value(const CString& text, Dimension dimension, float& value) {
     double number = 0;
-    const bool read = Value(text, dimension, number) && std::isfinite(static_cast<float>(number));
+    const bool read =
+        Value(text, dimension, number) && IsWithinRange(static_cast<float>(number), number);
     value = read ? static_cast<float>(number) : 0;
     return read;
 }

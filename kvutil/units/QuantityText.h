@@ -42,7 +42,8 @@ KVUTIL_API CString StringFrom(const Korva::Vec3<double>& v, const Korva::Util::C
 KVUTIL_API CString StringFrom(const Korva::Tens2<double>& t, const Korva::Util::CFormat& format);
 KVUTIL_API CString StringFrom(const Korva::TensSym3<double>& t, const Korva::Util::CFormat& format);
 
-/// "0.5" for 0.5 and "25.00%" for -0.25; "0.00%" when smaller in magnitude than `zero`.
+/// "0.5" for 0.5 and "25.00%" for -0.25; "0.00%" when smaller in magnitude than `zero`. The
+/// percentage is a hundred times the exact value, rounded as the number formats round.
 KVUTIL_API CString StringFrom(const CPercent<float>& percent, float zero);
 KVUTIL_API CString StringFrom(const CPercent<double>& percent, double zero);
 
@@ -60,9 +61,11 @@ using Vesk::StringFrom;
 /// A number alone is taken to be in SI units. The unit must be a catalogue label of the dimension,
 /// in the right case, or "°" for `DEGREE` or "%" for `PERCENT`, with nothing after it; other
 /// derived dimensions take none. A text without a number, such as "" or "kN", fails, and so does
-/// a number too large for a double, "inf" or "nan": the value is then 0. On any other failure a
-/// `double` holds the number as it was typed (over 100 for `PERCENT`), and a `float` 0; the
-/// `float` form also fails for a quantity too large for a float.
+/// "inf", "nan" or a number that a double cannot hold, too large or so small that it would lose
+/// figures or become zero ("1e-400"), as typed or in SI units: the value is then 0. On any other
+/// failure a `double` holds the number as it was typed (over 100 for `PERCENT`), and a `float` 0;
+/// the `float` form also fails for a quantity that a float cannot hold, too large ("1e39") or
+/// below its smallest normal number ("1e-50").
 KVUTIL_API bool Value(const CString& text, Dimension dimension, double& value);
 KVUTIL_API bool Value(const CString& text, Dimension dimension, float& value);
 

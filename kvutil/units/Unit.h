@@ -68,6 +68,9 @@ public:
     /// "kNs/m". Metric terms stand side by side, as in "kNm", but a term after a metre, and a
     /// time in ms or min after any term, is set apart by "-": `ANG_DAMPING` is "kNm-s/rad", which
     /// cannot be read as kN·ms, and `DAMPING` with time in ms is "kN-ms/m", not kN·m·s per metre.
+    /// A term that is not a metric unit is set apart too: `INERTIA` in t and ft is "t-ft²", not
+    /// tf·t², and `MOMENT` in kN and ft "kN-ft". A unit that is itself a quotient is bracketed
+    /// under a power, as a divisor or before a factor: "(kip.s²/in)-in²".
     CString Label(Dimension dimension, bool bracket = false, bool html = false) const;
 
     /// The named unit systems. Each sets every base dimension but `ANGLE`.

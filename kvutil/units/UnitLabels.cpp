@@ -1,8 +1,11 @@
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <span>
 #include <string_view>
 
 #include "kvutil/units/Unit.h"
+#include "kvutil/units/private/Catalogue.h"
 
 namespace Korva::Data {
 namespace {
@@ -57,9 +60,9 @@ private:
             case FORCE_PER_LENGTH:
                 return Unit(FORCE) + Term(LENGTH, -1);
             case MOMENT_PER_LENGTH:
-                return Unit(FORCE) + Then(Unit(FORCE), LENGTH) + Term(LENGTH, -1);
+                return Unit(FORCE) + Then(Unit(FORCE), FORCE, LENGTH) + Term(LENGTH, -1);
             case MOMENT_PER_ROTATION:
-                return Unit(FORCE) + Then(Unit(FORCE), LENGTH) + L"/rad";
+                return Unit(FORCE) + Then(Unit(FORCE), FORCE, LENGTH) + L"/rad";
             case CURV:
             case CURV_IO:
             case ROTATION:
@@ -76,12 +79,12 @@ private:
                 return Unit(TEMPERATURE) + Term(LENGTH, -1);
             case DAMPING:
             case IMPULSE_PER_LENGTH:
-                return Unit(FORCE) + Then(Unit(FORCE), TIME) + Term(LENGTH, -1);
+                return Unit(FORCE) + Then(Unit(FORCE), FORCE, TIME) + Term(LENGTH, -1);
             case IMPULSE_PER_AREA:
-                return Unit(FORCE) + Then(Unit(FORCE), TIME) + Term(LENGTH, -2);
+                return Unit(FORCE) + Then(Unit(FORCE), FORCE, TIME) + Term(LENGTH, -2);
             case ANG_DAMPING: {
-                const CString moment = Unit(FORCE) + Then(Unit(FORCE), LENGTH);
-                return moment + Then(moment, TIME) + L"/rad";
+                const CString moment = Unit(FORCE) + Then(Unit(FORCE), FORCE, LENGTH);
+                return moment + Then(moment, LENGTH, TIME) + L"/rad";
             }
             case COMPLIANCE:
                 return Term(LENGTH, 2) + Term(FORCE, -1);
@@ -103,14 +106,39 @@ private:
     CString Product(Dimension dimension) const {
         int exponents[kNumBaseDimensions + 1];
         UnitFactor(dimension, exponents);
+        const auto powerOf = [&exponents](Dimension base) {
+            return exponents[static_cast<int>(base)];
+        };
         CString product;
-        for (const Dimension base : kTermOrder) {
-            const int power = exponents[static_cast<int>(base)];
+        Dimension last = NONE;
+        for (auto base = std::begin(kTermOrder); base != std::end(kTermOrder); ++base) {
+            const int power = powerOf(*base);
+            if (power == 0) continue;
             const bool isFactor = power > 0 && !product.IsEmpty();
-            const CString joiner = isFactor ? Joiner(product, base) : m_separator;
-            if (power != 0) product += UnitPowerLabel(power, Unit(base), joiner, m_html);
+            const CString joiner = isFactor ? Joiner(product, last, *base) : m_separator;
+            const bool factorFollows = std::any_of(
+                base + 1, std::end(kTermOrder), [&](Dimension next) { return powerOf(next) > 0; });
+            product += UnitPowerLabel(power, Shown(*base, power, factorFollows), joiner, m_html);
+            last = *base;
         }
         return product;
+    }
+
+    /// The unit of `base` as a term: a unit that is itself a quotient ("kip.s²/in") is bracketed
+    /// where its denominator would take in more, that is under a power, as a divisor or before a
+    /// factor.
+    CString Shown(Dimension base, int power, bool factorFollows) const {
+        const CString& unit = Unit(base);
+        const bool isQuotient = unit.Find(L'/') >= 0;
+        return isQuotient && (power != 1 || factorFollows) ? L'(' + unit + L')' : unit;
+    }
+
+    /// Whether the unit chosen for `base` is one of the catalogue's metric units.
+    bool IsMetric(Dimension base) const {
+        const auto units = CatalogueOf(base);
+        const auto unit =
+            std::ranges::find(units, std::wstring_view(Unit(base).str()), &CatalogueUnit::label);
+        return unit != units.end() && unit->metric;
     }
 
     CString Frequency() const {
@@ -121,17 +149,20 @@ private:
     }
 
     const CString& Unit(Dimension base) const { return m_baseLabels[static_cast<int>(base) - 1]; }
-    /// What joins the unit of `base`, as a factor, to `left`. Metric units stand side by side
-    /// ("kNm"), but not where the two would read as another unit: after a metre ("kNm-s", not
-    /// "kNms") and before a time in milliseconds or minutes ("kN-ms", not "kNms").
-    CString Joiner(const CString& left, Dimension base) const {
+    /// What joins the unit of `base`, as a factor, to `left`, whose last unit is that of
+    /// `leftBase`. Two metric units stand side by side ("kNm"), but not where the two would read
+    /// as another unit: after a metre ("kNm-s", not "kNms") and before a time in milliseconds or
+    /// minutes ("kN-ms", not "kNms"). Any other unit is set apart: "t-ft²", not "tft²", which
+    /// reads as tf·t².
+    CString Joiner(const CString& left, Dimension leftBase, Dimension base) const {
         const bool isTime = base == TIME || base == TIME_MED || base == TIME_LONG;
-        const bool fuses =
-            left.str().ends_with(L'm') || (isTime && Unit(base).str().starts_with(L'm'));
+        const bool fuses = left.str().ends_with(L'm') ||
+                           (isTime && Unit(base).str().starts_with(L'm')) || !IsMetric(leftBase) ||
+                           !IsMetric(base);
         return m_separator.IsEmpty() && fuses ? CString(L"-") : m_separator;
     }
-    CString Then(const CString& left, Dimension base) const {
-        return Joiner(left, base) + Unit(base);
+    CString Then(const CString& left, Dimension leftBase, Dimension base) const {
+        return Joiner(left, leftBase, base) + Unit(base);
     }
     CString Term(Dimension base, int power) const {
         return UnitPowerLabel(power, Unit(base), m_separator, m_html);

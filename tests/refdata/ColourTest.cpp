@@ -52,19 +52,21 @@ TEST(NamedColours, TheStandardListReadsBack) {
 }
 
 TEST(NamedColours, Reading) {
-    const std::pair<const wchar_t*, COLORREF> accepted[] = {{L"light gray", 0xD3D3D3},
-                                                            {L"Inky blue", 0x701919},
-                                                            {L"rgb(0x123456)", 0x123456},
-                                                            {L"RGB(ff", 0xFF},
-                                                            {L"RGB (1,2,3)", 0x030201},
-                                                            {L"RGB(256,,1)", 0x010100},
-                                                            {L"RGB(0,0,2147483647)", 0xFFFF0000},
-                                                            {L"", kFallback}};
+    const std::pair<const wchar_t*, COLORREF> accepted[] = {
+        {L"light gray", 0xD3D3D3},        {L"Inky blue", 0x701919},
+        {L"rgb(0x123456)", 0x123456},     {L"RGB(ff", 0xFF},
+        {L"RGB (1,2,3)", 0x030201},       {L"RGB 255,0,0", 0x0000FF},
+        {L"RGB(0,0,255)", 0xFF0000},      {L"RGB ffffff", 0xFFFFFF},
+        {L"RGB(0xFFFFFFFF)", 0xFFFFFFFF}, {L"", kFallback},
+    };
     for (const auto& [text, colour] : accepted) {
         EXPECT_THAT(Read(text), Pair(true, colour)) << text;
     }
     for (const wchar_t* text :
-         {L"123", L" ", L"no_rgb", L"RGB", L"RGB(1,2)", L"RGB(1,2,3,4)", L"RGB (238,0,0) Red"}) {
+         {L"123", L" ", L"no_rgb", L"RGB", L"RGB()", L"RGB(1,2)", L"RGB(1,2,3,4)",
+          L"RGB (238,0,0) Red", L"RGB(0xZZ)", L"RGB(12G)", L"RGB(0x)", L"RGB(-1)",
+          L"RGB(0x100000000)", L"RGB(256,0,0)", L"RGB(-1,0,0)", L"RGB(256,,1)",
+          L"RGB(0,0,2147483647)", L"RGB(,,)"}) {
         EXPECT_THAT(Read(text), Pair(false, kFallback)) << text;
     }
 }

@@ -1,3 +1,4 @@
+#include <cfloat>
 #include <climits>
 #include <cmath>
 
@@ -65,6 +66,10 @@ TEST(Spectrum, Values) {
         EXPECT_EQ(spectrum.Colour(value), colour) << value;
     }
     EXPECT_EQ(spectrum.Colour(0, -INFINITY, INFINITY), 0U);
+    // The range is wider than the largest double, but its middle is still the middle key.
+    EXPECT_EQ(spectrum.Colour(0, -DBL_MAX, DBL_MAX), 110U);
+    EXPECT_EQ(spectrum.Colour(DBL_MAX, -DBL_MAX, DBL_MAX), 20U);
+    EXPECT_EQ(spectrum.Colour(-DBL_MAX, -DBL_MAX, DBL_MAX), 10U);
 
     spectrum.Init();
     EXPECT_EQ(spectrum.MaxVal(), 0);

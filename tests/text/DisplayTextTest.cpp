@@ -59,14 +59,27 @@ TEST(Tags, StripsToPlainText) {
         {L"f<sub>y</sub>k", L"fyk"},
         {L"&alpha;<sup>2</sup>&Sigma;<sub>x</sub>", L"α^2Σ_x"},
         {L"<b>Hello</b>World<br/>", L"Hello World"},
-        {L"a &lt;b&gt; &le; 1/2 &ge;", L"a <b> <= 1/2 >="},
-        {L"&nbsp;&#169;& b;&amp", L"nbsp&#169;& b;&amp"},
         {L"a > b <i>c", L"a  b c"},
         {L"a<x<y>z>b", L"ab"},
-        {L"&&lt;&amp;lt;&;&Alpha &omega;;", L"&<amplt;&Alpha ω;"},
     };
     for (const auto& [markUp, plain] : cases) {
         EXPECT_EQ(StripTags(markUp), plain);
+    }
+}
+
+TEST(Tags, EntitiesBecomeTheirCharacters) {
+    // Each answer is Python's html.unescape of the text.
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"a &lt;b&gt; &le; 1/2 &ge;", L"a <b> \u2264 1/2 \u2265"},
+        {L"&nbsp;&#169;& b;&amp", L"\u00A0\u00A9& b;&"},
+        {L"&&lt;&amp;lt;&;&Alpha &omega;;", L"&<&lt;&;&Alpha \u03C9;"},
+        {L"&#8804;&#x3b1;&#128;&#x81;&#0;&#xD800;&#1;&#13;&#99999999999;&#xFFFE;&#;&#x;x",
+         L"\u2264\u03B1\u20AC\u0081\uFFFD\uFFFD\r\uFFFD&#;&#x;x"},
+        {L"&notit; &notin; &AMP; &ThickSpace;. &Afr;",
+         L"\u00ACit; \u2209 & \u205F\u200A. \xD835\xDD04"},
+    };
+    for (const auto& [markUp, plain] : cases) {
+        EXPECT_EQ(StripTags(markUp), plain) << markUp;
     }
 }
 
@@ -77,7 +90,7 @@ TEST(Tags, StripsALongTextOfEntities) {
     CString plain;
     for (int i = 0; i < kCopies; ++i) {
         markUp += L"&nbsp;x&beta;";
-        plain += L"nbspxβ";
+        plain += L"\u00A0xβ";
     }
     EXPECT_EQ(StripTags(markUp), plain);
 }
@@ -123,8 +136,16 @@ TEST(InputParsing, BracketedRealsUseAPointAndLeaveTheLocaleAlone) {
     }
 
     const std::tuple<CString, bool, float> covers[] = {
-        {L"2.5 ", true, 2.5}, {L"( 2.5)", true, 2.5}, {L"(2.5", false, 0},
-        {L"2.5)", false, 0},  {L"", false, 0},
+        {L"2.5 ", true, 2.5},
+        {L"( 2.5)", true, 2.5},
+        {L"(2.5", false, 0},
+        {L"2.5)", false, 0},
+        {L"", false, 0},
+        // A float holds neither 1e-50 nor, without losing figures, 1e-39.
+        {L"(1e-50)", false, 0},
+        {L"1e-39", false, static_cast<float>(1e-39)},
+        {L"-0", true, -0.0F},
+        {L"1.2e-38", true, 1.2e-38F},
     };
     for (auto [text, ok, expected] : covers) {
         float cover = 9;
@@ -138,6 +159,7 @@ TEST(InputParsing, NumbersOfBars) {
     const std::tuple<CString, bool, int, int> cases[] = {
         {L"4/20", true, 4, 20}, {L"((4/20))", true, 4, 20}, {L"(5)", true, 5, 1},
         {L"12", false, 0, 1},   {L"4/x", false, 4, 1},      {L"x/20", false, 0, 1},
+        {L"12/", false, 12, 1}, {L"/20", false, 0, 1},      {L"(())", false, 0, 1},
     };
     for (auto [text, ok, expectedNum, expectedBar] : cases) {
         int num = 9;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <tuple>
 
@@ -79,6 +80,19 @@ TEST(SearchList, GathersAcceptedFilesAndGrows) {
     list.AssembleList(L"two.doc;three.txt;four.", std::vector<CString>{L"."});
     EXPECT_EQ(list.NumFile(), 6);
     EXPECT_THROW(list.File(6), std::out_of_range);
+}
+
+TEST(SearchList, ListsEachFileOnce) {
+    for (const char* name : {"f/x.gz", "f/y.tar.gz", "f/z.txt"}) {
+        WriteFile(ScratchFolder() / name, "");
+    }
+    CSearchList list;
+    list.AssembleList(ScratchPath(L"f"), std::vector<CString>{L"gz", L"tar.gz", L"GZ"});
+    list.AssembleList(ScratchPath(L"f") + L";" + ScratchPath(L"f/x.gz"), L"gz");
+    list.AssembleList(ScratchPath(L"f//y.tar.gz"), L"tar.gz");
+    std::vector<CString> files = FilesOf(list);
+    std::ranges::sort(files);
+    EXPECT_THAT(files, ElementsAre(ScratchPath(L"f/x.gz"), ScratchPath(L"f/y.tar.gz")));
 }
 
 TEST(SearchList, EndsOnFoldersThatLinkToEachOther) {

@@ -54,7 +54,7 @@ TEST_F(LineRec, MalformedBytesComeThroughAndSpareTheSeparator) {
         {"a\t\xE9\tb\r\n", L"a|é|b"},
         {"a\t\xE2\x82\tb", L"a|\xE2\x82|b"},
         {"a\t\xC0\xAF\xED\xA0\x80\t\xFF\x80", L"a|\xC0\xAF\xED\xA0\x80|\xFF\x80"},
-        {"a\t\xE2€\r€\t\xF0\x9D\x9C", L"a|\xE2€€|\xF0\x9D\x9C"},
+        {"a\t\xE2€€\t\xF0\x9D\x9C", L"a|\xE2€€|\xF0\x9D\x9C"},
     };
     for (const auto& [bytes, record] : cases) {
         EXPECT_EQ(RecordsOf(ReaderOf(bytes)), Texts{record});
@@ -139,8 +139,37 @@ TEST_F(LineRec, AnErrorGivesItsLineAndPassesOverTheRecord) {
     int line = 0;
     int column = 0;
     EXPECT_EQ(reader.ReadError(text, line, column), 1);
-    EXPECT_EQ(std::tuple(text, line, column), std::tuple(CString(L"é\tbad\t2\t\\"), 2, 4));
+    EXPECT_EQ(std::tuple(text, line, column), std::tuple(CString(L"é\tbad\t2\t\\"), 2, 3));
     EXPECT_EQ(RecordsOf(reader), Texts{L"next||"});
+
+    reader = ReaderOf("key\tabc\tx\n");
+    reader.ReadKey(text, false);
+    reader.ReadInt(number);
+    EXPECT_EQ(reader.ReadError(text, line, column), 1);
+    EXPECT_EQ(std::tuple(text, line, column), std::tuple(CString(L"key\tabc\tx"), 1, 5));
+}
+
+TEST_F(LineRec, EveryLineEndEndsARecordAndAByteOrderMarkIsNoData) {
+    const std::pair<std::string, Texts> cases[] = {
+        {"\xEF\xBB\xBFkey\tv\n", {L"key|v|"}},
+        {"a\tb\rc\td\r", {L"a|b|", L"c|d|"}},
+        {"a\tb\r\nc\td\r\n", {L"a|b|", L"c|d|"}},
+        {"a\tb\r\r\nc\n", {L"a|b|", L"c||"}},
+        {"a\t\xEF\xBB\xBF"
+         "b\n",
+         {L"a|\uFEFFb|"}},
+    };
+    for (const auto& [bytes, records] : cases) {
+        EXPECT_EQ(RecordsOf(ReaderOf(bytes)), records) << bytes;
+    }
+    CLineRec reader = ReaderOf("a\rbc\td\r");
+    CString text;
+    reader.ReadKey(text, false);
+    reader.ReadKey(text, false);
+    int line = 0;
+    int column = 0;
+    reader.ReadError(text, line, column);
+    EXPECT_EQ(std::pair(text, line), std::pair(CString(L"bc\td"), 2));
 }
 
 }  // namespace

@@ -26,6 +26,9 @@ TEST(NumberText, Writes) {
     EXPECT_EQ(StringFrom(1.0 / 3), L"0.33333333333333");
     EXPECT_EQ(StringFrom(0.1F), L"0.10000000149012");
     EXPECT_EQ(StringFrom(1e20), L"1e+20");
+    // An exact tie at the fifteenth figure goes away from zero, and zero has no sign.
+    EXPECT_EQ(StringFrom(123456789012345.0), L"1.2345678901235e+14");
+    EXPECT_EQ(StringFrom(-0.0), L"0");
 }
 
 TEST(NumberText, ReadsIntegers) {

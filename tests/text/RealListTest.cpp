@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "kvutil/text/NumberText.h"
 #include "kvutil/text/RealList.h"
@@ -13,7 +15,7 @@ TEST(RealList, ExpandsRangesAndSorts) {
         {L" 3   1,  2 , 1 ", L"1, 1, 2, 3"},
         {L"20 0 TO 10 Step 5 -1", L"-1, 0, 5, 10, 20"},
         {L"0 to 0.3 step 0.1", L"0, 0.1, 0.2, 0.3"},
-        {L"10 to 0 step -2", L"10"},
+        {L"10 to 0 step -2", L"0, 2, 4, 6, 8, 10"},
         {L"10 to 0 step 2", L"10"},
         {L"0 to 1.995 step 1", L"0, 1, 2"},
         {L"0 to 1.98 step 1", L"0, 1"},
@@ -29,8 +31,9 @@ TEST(RealList, ExpandsRangesAndSorts) {
     }
 }
 
-TEST(RealList, ARangeKeepsItsEndWhateverTheRounding) {
-    // With a step of 0.1 a running sum loses the end of most of these ranges.
+TEST(RealList, ARangeHoldsTheDoublesOfItsDecimals) {
+    // i / 10.0 rounds once, so it is the double nearest to i tenths. A running sum loses the end
+    // of most of these ranges, and i * 0.1 gives 0.30000000000000004 for 3.
     for (int tenths = 1; tenths <= 40; ++tenths) {
         const CString end = FormatString(L"%d.%d", tenths / 10, tenths % 10);
         CRealList list;
@@ -38,9 +41,30 @@ TEST(RealList, ARangeKeepsItsEndWhateverTheRounding) {
         ASSERT_EQ(list.NumValue(), tenths + 1) << tenths;
         EXPECT_EQ(list.Value(tenths), tenths / 10.0) << tenths;
         for (int i = 0; i <= tenths; ++i) {
-            EXPECT_NEAR(list.Value(i), i / 10.0, 1e-15) << tenths;
+            EXPECT_EQ(list.Value(i), i / 10.0) << tenths << " " << i;
         }
     }
+
+    // Python: [float(Decimal(a) + i * Decimal(c)) for i in range(n)], which stod gives again from
+    // the decimal texts.
+    const std::pair<const wchar_t*, std::vector<const char*>> cases[] = {
+        {L"1.1 to 1.6 step 0.11", {"1.1", "1.21", "1.32", "1.43", "1.54"}},
+        {L"-0.3 to 0.3 step 0.15", {"-0.3", "-0.15", "0", "0.15", "0.3"}},
+        {L"2.2 to 1.5 step -0.35", {"1.5", "1.85", "2.2"}},
+        {L"1e-5 to 5e-5 step 1e-5", {"1e-5", "2e-5", "3e-5", "4e-5", "5e-5"}},
+        {L"1000.7 to 1001 step 0.1", {"1000.7", "1000.8", "1000.9", "1001"}},
+    };
+    for (const auto& [text, decimals] : cases) {
+        CRealList list;
+        ASSERT_TRUE(list.SetString(text)) << text;
+        ASSERT_EQ(list.NumValue(), std::ssize(decimals)) << text;
+        for (int i = 0; i < list.NumValue(); ++i) {
+            EXPECT_EQ(list.Value(i), std::stod(decimals[static_cast<std::size_t>(i)])) << text;
+        }
+    }
+    CRealList list;
+    ASSERT_TRUE(list.SetString(L"0 to 1 step 0.1"));
+    EXPECT_EQ(list.String(), L"0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1");
 }
 
 TEST(RealList, ItsTextReadsBackAsTheSameList) {
@@ -66,8 +90,10 @@ TEST(RealList, ItsTextReadsBackAsTheSameList) {
 }
 
 TEST(RealList, MalformedTextLeavesItEmpty) {
-    for (const wchar_t* text : {L" ", L"to 5 step 1", L"1 to 5", L"1 to 5 step", L"1 step 5 to 2",
-                                L"1 to 5 by 1", L"1 x", L"1,2", L"1, 2,", L"2 nan 1"}) {
+    for (const wchar_t* text :
+         {L" ", L"to 5 step 1", L"1 to 5", L"1 to 5 step", L"1 step 5 to 2", L"1 to 5 by 1", L"1 x",
+          L"1,2", L"1, 2,", L"2 nan 1", L"inf 1", L"1 -INF", L"0 to inf step 1",
+          L"-inf to 0 step 1", L"0 to 1 step inf", L"0 to -inf step -1", L"1e400"}) {
         CRealList list;
         list.AddValue(1);
         EXPECT_FALSE(list.SetString(text)) << text;
@@ -76,10 +102,8 @@ TEST(RealList, MalformedTextLeavesItEmpty) {
 }
 
 TEST(RealList, ARangeThatCannotEndIsRefused) {
-    for (const wchar_t* range :
-         {L"0 to 1 step 0", L"0 to 1 step -0", L"0 to inf step 1", L"-inf to 0 step 1",
-          L"0 to 1 step inf", L"0 to -inf step -1", L"1e20 to 2e20 step 1", L"0 to 1e7 step 1",
-          L"1e16 to 1.00000000000001e16 step 0.5"}) {
+    for (const wchar_t* range : {L"0 to 1 step 0", L"0 to 1 step -0", L"1e20 to 2e20 step 1",
+                                 L"0 to 1e7 step 1", L"1e16 to 1.00000000000001e16 step 0.5"}) {
         CRealList list;
         EXPECT_FALSE(list.SetString(CString(L"7 ") + range)) << range;
         ASSERT_EQ(list.NumValue(), 2) << range;

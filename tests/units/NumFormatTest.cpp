@@ -62,7 +62,7 @@ TEST(NumberWriting, ScientificHasItsFiguresRoundedFromTheValueAtAnyPower) {
         {2, 1.0348809208980017e260, L"1.0E+260"},
         {2, 9.950779079031958e-301, L"10.E-301"},
         {4, 1e-320, L"10.00E-321"},
-        {4, 1.2345, L"1.235"},  // typed as a tie, though the double is a little below it
+        {4, 1.2345, L"1.234"},              // its double is 1.23449999999999993..., below the tie
         {4, 1.2344999999999997, L"1.234"},  // the double just below it
     };
     for (const auto& [figures, value, text] : cases) {
@@ -81,6 +81,59 @@ TEST(NumberWriting, DecimalTurnsScientificWhenTooWide) {
     CNumFormat narrow(Decimal, 2, 0);
     narrow.SetWidth(5);
     ExpectTexts(narrow, {{12.5, L"12.50"}, {-12.5, L"-1.250E+1"}});
+}
+
+TEST(NumberWriting, EveryWriterRoundsAnExactTieAwayFromZero) {
+    // Python's Decimal(value).quantize(..., ROUND_HALF_UP), which rounds the exact value of the
+    // double: 2.5, 0.5 and 0.125 are exact ties, while 1.2345, 1.005 and 2.675 lie below theirs.
+    const std::tuple<CNumFormat, double, const wchar_t*> cases[] = {
+        {{Decimal, 0, 0}, 2.5, L"3"},
+        {{Decimal, 0, 0}, 0.5, L"1"},
+        {{Decimal, 0, 0}, -2.5, L"-3"},
+        {{Decimal, 2, 0}, 0.125, L"0.13"},
+        {{Decimal, 2, 0}, -0.125, L"-0.13"},
+        {{Decimal, 2, 0}, 1.005, L"1.00"},
+        {{Decimal, 2, 0}, 2.675, L"2.67"},
+        {{Decimal, 2, 0, true}, 0.125, L"0.13"},
+        {{Decimal, 1, 0, true}, 1e22, L"10000000000000000000000.0"},
+        {{Decimal, 2, 0}, 0.005, L"0.01"},
+        {{Decimal, 2, 0}, 0.004, L"0.00"},
+        {{Engineering, 4, 0}, 1.2345, L"1.234"},
+        {{Engineering, 1, 0}, 2.5, L"3."},
+        {{Scientific, 4, 0}, 1.2345, L"1.234"},
+        {{Scientific, 2, 0}, 0.125, L"1.3E-1"},
+        {{General, 0, 0}, 123456789012345.0, L"1.2345678901235e+14"},
+        {{General, 0, 0}, 0.5, L"0.5"},
+    };
+    for (const auto& [format, value, text] : cases) {
+        EXPECT_EQ(StringFrom(value, format), CString(text)) << value;
+    }
+}
+
+TEST(NumberWriting, DecimalWidthCountsTheRoundedText) {
+    // Width 10: "10000000.00", "-1000000.00" and "0.500000000" would take 11 characters.
+    CNumFormat format(Decimal, 2, 0);
+    format.SetWidth(10);
+    ExpectTexts(format, {{9999999.996, L"1.000E+7"},
+                         {-999999.996, L"-1.000E+6"},
+                         {9999999.994, L"9999999.99"},
+                         {-999999.994, L"-999999.99"}});
+    CNumFormat places(Decimal, 9, 0);
+    places.SetWidth(10);
+    ExpectTexts(places, {{0.5, L"5.000E-1"}, {0.25, L"2.500E-1"}});
+    places.SetWidth(11);
+    ExpectTexts(places, {{0.5, L"0.500000000"}});
+}
+
+TEST(NumberWriting, ZeroHasNoSign) {
+    ExpectTexts({Engineering, 4, 0}, {{-0.0, L"0.0000"}});
+    ExpectTexts({Scientific, 4, 0}, {{-0.0, L"0.0"}});
+    ExpectTexts({Decimal, 2, 0}, {{-0.0, L"0.00"}, {-0.004, L"0.00"}});
+    ExpectTexts({Decimal, 2, 0, true}, {{-0.0, L"0.00"}, {-0.001, L"0.00"}, {-0.005, L"-0.01"}});
+    ExpectTexts({Decimal, 2, 0.01, true}, {{-0.001, L"0.00"}});
+    ExpectTexts({General, 0, 0}, {{-0.0, L"0"}});
+    EXPECT_EQ(Vesk::StringFrom(Vesk::CPercent(-0.0), 0.0), L"0.00%");
+    EXPECT_EQ(Vesk::StringFrom(Vesk::CPercent(-0.00001), 0.0), L"0.00%");
 }
 
 TEST(NumberWriting, BelowTheThresholdIsZeroWithoutASign) {
@@ -132,6 +185,14 @@ TEST(NumberWriting, FollowsTheLocale) {
     ExpectTexts({Scientific, 3, 1e-9}, {{15, L"1,50E+1"}});
     ExpectTexts({Decimal, 2, 1e-9}, {{1.5, L"1,50"}, {0, L"0,00"}});
     EXPECT_EQ(Vesk::StripZero(L"1,500"), L"1,5");
+
+    // The library's own text of 12.5 to three places counts as "12.500" does.
+    const CString text = StringFrom(12.5, CNumFormat(Decimal, 3, 0));
+    EXPECT_EQ(text, L"12,500");
+    EXPECT_EQ(NumDecPla(text), 1);
+    EXPECT_EQ(NumSigFig(text), 3);
+    EXPECT_EQ(NumDecPla(L"1,0500E+10"), 2);
+    EXPECT_EQ(NumSigFig(L"0,001230"), 3);
 }
 
 TEST(NumFormat, ConstructorKeepsOnlyWhatTheModeUses) {

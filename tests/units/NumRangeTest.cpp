@@ -84,13 +84,38 @@ TEST(NumRange, NoneAndNothingOnlyWhereAllowed) {
 }
 
 TEST(NumRange, ARefusedTextLeavesItEmpty) {
-    for (const wchar_t* text : {L"", L"none", L"1 abc", L"to 5 step 1", L"1 to 5", L"1 to 5 step",
-                                L"1 step 5 to 2", L"1 nan", L"1 to inf step 1", L"1 to 5 step 0",
-                                L"1e20 to 2e20 step 1", L"0 to 1e7 step 1"}) {
+    for (const wchar_t* text :
+         {L"", L"none", L"1 abc", L"to 5 step 1", L"1 to 5", L"1 to 5 step", L"1 step 5 to 2",
+          L"1 nan", L"1 to inf step 1", L"1 to 5 step 0", L"1e20 to 2e20 step 1",
+          L"0 to 1e7 step 1", L"inf", L"1 -inf", L"Infinity 2"}) {
         CNumRange range;
         ASSERT_TRUE(range.SetString(L"7", false, false));
         EXPECT_FALSE(range.SetString(text, false, false)) << text;
         EXPECT_EQ(range.String() + range.UserString(CUnit(), false), L"") << text;
+    }
+
+    // Finite as typed, but beyond the doubles in SI units.
+    CUnit units;
+    units.SetUnitFactor(Dimension::DISP, 1e-10);
+    CNumRange range(Dimension::DISP);
+    EXPECT_FALSE(range.SetString(units, L"1 1e300", false, false));
+    EXPECT_FALSE(range.SetString(units, L"1e299 to 1e300 step 3e299", false, false));
+    EXPECT_TRUE(range.SetString(units, L"1 1e290", false, false));
+}
+
+TEST(NumRange, StepsAreTheTypedDecimalsInTheUnitsTyped) {
+    // i / 10.0 is the double nearest to i tenths, and dividing by 1000 rounds once more.
+    CUnit units;
+    units.SetUnitkNm();
+    CNumRange range(Dimension::DISP);
+    ASSERT_TRUE(range.SetString(units, L"0 to 1 step 0.1", false, false));
+    ASSERT_EQ(range.NumValue(), 11);
+    for (int i = 0; i <= 10; ++i) {
+        EXPECT_EQ(range.Value(i), i / 10.0 / 1000) << i;
+    }
+    ASSERT_TRUE(range.SetString(L"1 to 0 step 0.1", false, false));
+    for (int i = 0; i <= 10; ++i) {
+        EXPECT_EQ(range.Value(i), i / 10.0) << i;
     }
 }
 

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cwchar>
 
 #include "kvutil/units/QuantityText.h"
 #include "tests/support/TestSupport.h"
@@ -43,6 +44,12 @@ TEST(QuantityText, Percentages) {
     EXPECT_EQ(StringFrom(Vesk::CPercent(-0.125F), 1e-6F), L"12.50%");
     EXPECT_EQ(StringFrom(Vesk::CPercent(1e-7), 1e-6), L"0.00%");
     EXPECT_EQ(StringFrom(Vesk::CPercent(0.0), 0.0), L"0.00%");
+    // A hundred times the exact double, rounded with an exact tie away from zero (Python's
+    // Decimal(v) * 100 quantized ROUND_HALF_UP): 0.00065 lies below 0.065 %, 0.00125 above.
+    EXPECT_EQ(StringFrom(Vesk::CPercent(-0.00065), 0.0), L"0.06%");
+    EXPECT_EQ(StringFrom(Vesk::CPercent(-0.00125), 0.0), L"0.13%");
+    EXPECT_EQ(StringFrom(Vesk::CPercent(-0.00075), 0.0), L"0.08%");
+    EXPECT_EQ(StringFrom(Vesk::CPercent(-12.345), 0.0), L"1234.50%");
 }
 
 TEST(QuantityText, QuotesATextWithBlanks) {
@@ -76,6 +83,25 @@ TEST(QuantityText, ReadsIntoSi) {
     float narrow = -1;
     EXPECT_FALSE(Value(L"1e36 MN", FORCE, narrow));
     EXPECT_EQ(narrow, 0);
+}
+
+TEST(QuantityText, AQuantityBeyondItsTypeFails) {
+    // FLT_MIN is 1.1754944e-38 and DBL_MIN 2.2250738585072014e-308.
+    const std::tuple<const wchar_t*, Dimension, bool, bool> cases[] = {
+        {L"1e-50", NONE, true, false},      {L"-1e-39", NONE, true, false},
+        {L"1.2e-38", NONE, true, true},     {L"1e-400", NONE, false, false},
+        {L"1e-310", NONE, false, false},    {L"0", NONE, true, true},
+        {L"1e308 kN", FORCE, false, false}, {L"1e-306 mm", LENGTH, false, false},
+        {L"1e-36 mm", LENGTH, true, false}, {L"1e-306 %", PERCENT, false, false},
+    };
+    for (const auto& [text, dimension, wideRead, narrowRead] : cases) {
+        double wide = -1;
+        float narrow = -1;
+        EXPECT_EQ(Value(text, dimension, wide), wideRead) << text;
+        EXPECT_EQ(Value(text, dimension, narrow), narrowRead) << text;
+        EXPECT_EQ(narrow == 0, !narrowRead || std::wcstod(text, nullptr) == 0) << text;
+        EXPECT_EQ(wide == 0, !wideRead || std::wcstod(text, nullptr) == 0) << text;
+    }
 }
 
 }  // namespace

@@ -93,6 +93,38 @@ TEST(UnitLabel, ForceTimesTimeInEveryUnitSystem) {
     }
 }
 
+TEST(UnitLabel, UnitsInAProductStayApart) {
+    // "tft²" reads as tf·t², and "kip.s²/in-in²" as kip·s²/in³.
+    const std::tuple<void (CUnit::*)(), Dimension, const wchar_t*, Dimension, const wchar_t*,
+                     CString>
+        cases[] = {
+            {&CUnit::SetUnitkNm, LENGTH, L"ft", MASS, L"t", L"t-ft²"},
+            {&CUnit::SetUnitkNm, LENGTH, L"ft", MASS, L"lb", L"lb-ft²"},
+            {&CUnit::SetUnitkNm, LENGTH, L"mm", MASS, L"t", L"tmm²"},
+            {&CUnit::SetUnitKipin, LENGTH, L"in", MASS, L"kip.s²/in", L"(kip.s²/in)-in²"},
+            {&CUnit::SetUnitkNm, LENGTH, L"in", MASS, L"lbf.s²/in", L"(lbf.s²/in)-in²"},
+        };
+    for (const auto& [preset, lengthBase, length, massBase, mass, inertia] : cases) {
+        CUnit units;
+        (units.*preset)();
+        ASSERT_TRUE(units.SetCurSel(lengthBase, length));
+        ASSERT_TRUE(units.SetCurSel(massBase, mass));
+        EXPECT_EQ(units.Label(INERTIA), inertia);
+    }
+
+    CUnit units;
+    units.SetUnitKipin();
+    ASSERT_TRUE(units.SetCurSel(MASS, L"kip.s²/in"));
+    EXPECT_EQ(units.Label(MASS), L"kip.s²/in");
+    EXPECT_EQ(units.Label(DENSITY), L"kip.s²/in/in³");
+    EXPECT_EQ(units.Label(MOMENTUM), L"(kip.s²/in)-in/s");
+
+    units.SetUnitkNm();
+    ASSERT_TRUE(units.SetCurSel(LENGTH, L"ft"));
+    EXPECT_EQ(units.Label(MOMENT), L"kN-ft");
+    EXPECT_EQ(units.Label(EI), L"kN-ft²");
+}
+
 TEST(UnitLabel, Html) {
     CUnit units = KilonewtonMetre();
     EXPECT_EQ(units.Label(PRESSURE, true, true), L"[kN/m<sup>2</sup>]");

@@ -47,7 +47,8 @@ TEST(Layout, SampleReport) {
 
 TEST(Layout, TabStopsAndColumns) {
     ExpectDrawn({
-        {L"ab\tc\td", L"ab..c.d"},
+        // A tab stop counts the blanks of the stops before it, so both lines put OK in column 8.
+        {L"ab\tc\td\nab\t\tOK\nabcdef\tOK", L"ab..c...d\nab......OK\nabcdef..OK"},
         {L"a\t<space=8>b", L"a.......b"},
         {L"<table>a\tlonger\n\tb\n", L"a....longer\n.....b.....\n"},
         {L"<table><space=2>a\tb\n", L"a..b.\n"},
@@ -57,6 +58,17 @@ TEST(Layout, TabStopsAndColumns) {
          L"fifteen letters\na.............1\n"},
         {L"<table>a\tb\n<tablebreak>a long line\tc</tablebreak>\n", L"a....b...\na long line.c\n"},
         {Table(L"width=6 ", L"a\n") + L"\n<table>b\n", L"a.....\n\nb.....\n"},
+    });
+}
+
+TEST(Layout, CountsColumnsAsATerminalShowsThem) {
+    // A combining mark takes no column, a wide character two, and a surrogate pair one.
+    const std::wstring sigma = L"\xD835\xDF0E";
+    ExpectDrawn({
+        {L"<table>x\u0304yzzy\tOK\n主梁abc\tOK\n" + sigma + L"abcdef\tOK\n",
+         L"x\u0304yzzy...OK..\n主梁abc.OK..\n" + sigma + L"abcdef.OK..\n"},
+        {L"主\tx\u0304\tz", L"主..x\u0304...z"},
+        {Table(L"width=5", L"主梁 主梁 ab\n"), L"主梁.\n主梁.\nab...\n"},
     });
 }
 

@@ -70,6 +70,7 @@ TEST(HtmlFragments, Cells) {
     EXPECT_EQ(AddTableCell(L"5", 3, L"num"), L"<td class='num ' colspan=3>5</td>");
     EXPECT_EQ(AddTableCell(-7, L"a' b='c"), L"<td class='a&#39; b=&#39;c '>-7</td>");
     EXPECT_EQ(AddTableCell(Direction::ZX, L""), L"<td>zx</td>");
+    EXPECT_EQ(AddTableCell(Direction::NONE, L""), L"<td>&lt;none&gt;</td>");
     EXPECT_THROW(AddTableCell(Direction{10}, L""), std::runtime_error);
     EXPECT_THROW(AddTableCell(Direction{-1}, L""), std::runtime_error);
 }

@@ -65,8 +65,7 @@ Width ColumnWidths::Room(std::size_t column, int span) const {
 }
 
 void ColumnWidths::MeasureRow(Chunks row, std::vector<SpanningCell>& spanningCells) {
-    std::vector<Chunks> cells = CellsInLine(row);
-    if (!row.back().endsLine) cells.pop_back();
+    const std::vector<Chunks> cells = CellsInLine(row);
 
     std::size_t column = 0;
     for (const Chunks cell : cells) {

@@ -131,6 +131,8 @@ bool Overflows(const ColumnWidths& columns, Chunks row) {
 void Wrap(const ColumnWidths& columns, Chunks row, std::vector<ChunkData>& out) {
     const std::size_t first = out.size();
     AppendRowCells(GetRowCells(columns, row), out);
+    // The last row of the text may end without a line break.
+    out.back().endsLine = row.back().endsLine;
 
     const int lineBits = State(row) & KvtState::kLineBits;
     for (ChunkData& chunk : Chunks(out).subspan(first)) {

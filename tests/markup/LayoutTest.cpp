@@ -58,6 +58,9 @@ TEST(Layout, TabStopsAndColumns) {
          L"fifteen letters\na.............1\n"},
         {L"<table>a\tb\n<tablebreak>a long line\tc</tablebreak>\n", L"a....b...\na long line.c\n"},
         {Table(L"width=6 ", L"a\n") + L"\n<table>b\n", L"a.....\n\nb.....\n"},
+        // The last row of the text is measured too, with or without a line break after it.
+        {L"<table>a\t1\nTotal\t12345678</table>", L"a............1\nTotal.12345678"},
+        {Table(L"width=4", L"a\t1\nTotal\t1234 5678"), L"a........1\nTotal.1234\n......5678"},
     });
 }
 
@@ -103,7 +106,7 @@ TEST(Layout, PadsStayInRange) {
     ExpectDrawn({
         {Table(L"width=300 width=2147483647", L"a\t1\n"), L'a' + widest + widest + L"1\n"},
         {L"<table>a\tunmeasured", L"a....unmeasured"},
-        {Table(L"cellspacing=-20", L"a b c\t<span=2> </span>xy"), L"a b.x...\nc...y...\n"},
+        {Table(L"cellspacing=-20", L"a b c\t<span=2> </span>xy"), L"a b. xy\nc....."},
     });
 }
 

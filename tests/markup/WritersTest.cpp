@@ -45,8 +45,8 @@ TEST(Writers, Tables) {
               L"<tablespec> width=10 width=20 align=center align=default </tablespec>\n"
               L"<table><tablewrap>");
 
-    Writer::AddTableData(out, L"a\nb \nc", 0x300001, 7, 0, false);
-    EXPECT_EQ(Take(out), L"<span=7><align left><b>a b c</b></align></span>");
+    Writer::AddTableData(out, L"a\nb \nc\td", 0x300001, 7, 0, false);
+    EXPECT_EQ(Take(out), L"<span=7><align left><b>a b c d</b></align></span>");
 
     Writer::AddTableHeader(out, L"Load", 0x400000, 8, 0);
     Writer::AddTableHorzLine(out);

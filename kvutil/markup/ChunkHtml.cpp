@@ -1,6 +1,7 @@
 #include "kvutil/markup/ChunkHtml.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <optional>
 #include <string_view>
@@ -73,6 +74,11 @@ std::wstring SpanningCellOpener(int state) {
     return L"<td colspan=\"" + std::to_wstring(CFormattedString::CellSpan(state)) + L"\">";
 }
 
+/// The tags that the scan keeps in the text, in the order in which those left open are closed:
+/// the innermost kinds first.
+constexpr wstring_view kKeptWords[] = {L"sup", L"sub", L"u",  L"i",  L"b", L"h1",
+                                       L"h2",  L"h3",  L"h4", L"h5", L"h6"};
+
 /// A chunk, with what the renderer needs to know of the line after it.
 struct Chunk : Markup::ChunkView {
     bool nextLineIsHeader;
@@ -109,8 +115,10 @@ public:
     /// Closes whatever is still open, so that nothing of the report reaches the host's own HTML.
     std::wstring Finish() && {
         CloseFont();
-        for (auto word = m_keptTags.rbegin(); word != m_keptTags.rend(); ++word) {
-            m_html.append(L"</").append(*word).append(L">");
+        for (std::size_t word = 0; word < std::size(kKeptWords); ++word) {
+            for (int count = m_keptOpen[word]; count > 0; --count) {
+                m_html.append(L"</").append(kKeptWords[word]).append(L">");
+            }
         }
         CloseBlock(L"</tr>\n");
         CloseEmbedded();
@@ -210,17 +218,14 @@ private:
         Markup::AppendHtmlText(m_html, text);
     }
 
-    /// Follows the tags that the scan leaves in the text, so that those left open can be closed.
+    /// Counts the tags that the scan leaves in the text, so that those left open can be closed.
     void NoteKeptTag(wstring_view text) {
         const auto tag = TrailingKeptTag(text);
         if (!tag) return;
-        if (tag->second) {
-            m_keptTags.push_back(tag->first);
-        } else if (const auto open =
-                       std::ranges::find(m_keptTags.rbegin(), m_keptTags.rend(), tag->first);
-                   open != m_keptTags.rend()) {
-            m_keptTags.erase(std::next(open).base());
-        }
+        const auto* word = std::ranges::find(kKeptWords, tag->first);
+        if (word == std::end(kKeptWords)) return;
+        int& open = m_keptOpen[word - kKeptWords];
+        open = tag->second ? open + 1 : std::max(open - 1, 0);
     }
 
     void AddTextChunk(const Chunk& chunk) {
@@ -310,8 +315,8 @@ private:
     bool m_afterSvgData = false;
     bool m_inSvgStartTag = false;
     bool m_inHead = false;
-    wstring_view m_colour;                 // of the font element that is open
-    std::vector<wstring_view> m_keptTags;  // open in the HTML, innermost last
+    wstring_view m_colour;                                // of the font element that is open
+    std::array<int, std::size(kKeptWords)> m_keptOpen{};  // how many of each are open
 };
 
 bool IsHeader(const Markup::ChunkView& chunk) {

@@ -127,7 +127,7 @@ public:
 
 private:
     /// What is open. In `Row`, a TAB has closed a cell and the next one is yet to be opened.
-    enum class Block { None, Paragraph, Table, Row, Cell };
+    enum class Block { None, Heading, Paragraph, Table, Row, Cell };
     enum class Embedded { None, Svg, Math };
 
     bool IsInTable() const { return m_block >= Block::Table; }
@@ -233,14 +233,19 @@ private:
             (chunk.state & kHeadingField) || Markup::LeadingHeadingLevel(chunk.text) != 0;
         // Such as what is left of a line that held only a table specification.
         if (!isHeading && chunk.text.empty() && !chunk.endsLine) return;
-        if (isHeading || IsInTable()) CloseBlock();
         if (isHeading) {
+            if (m_block != Block::Heading) CloseBlock();
+            m_block = Block::Heading;
             WriteText(chunk.text, chunk.state);
             return;
         }
+        if (IsInTable()) CloseBlock();
 
         const bool opensParagraph = m_block != Block::Paragraph;
-        if (opensParagraph) m_html += L"<p>";
+        if (opensParagraph) {
+            CloseFont();
+            m_html += L"<p>";
+        }
         m_block = Block::Paragraph;
         WriteText(chunk.text, chunk.state);
         // The bare line end after a heading or a table is no line of the paragraph.

@@ -102,6 +102,7 @@ TEST(ChunkHtml, ColoursStayWhereTheyArePut) {
                L"B7</font></td>" + left + red + L"1.12</font></td></tr>\n<tr>" + left + L"B8</td>" +
                left + red + L"1.05</font></td></tr>\n") +
              L"<p>end</p>\n"},
+        {L"<red><h1>T</h1>\nx</red>", red + L"<h1>T</h1></font><p>" + red + L"x</font></p>\n"},
         // Nothing is left open at the end.
         {L"a<red>b", L"<p>a" + red + L"b</font></p>\n"},
         {L"<b>x<i>y</b>z\n<sub>1", L"<p><b>x<i>y</b>z<br><sub>1</sub></i></p>\n"},

@@ -102,9 +102,10 @@ public:
     std::wstring TakeFinished() { return std::exchange(m_finished, {}); }
 
 private:
+    /// Entities are decoded here, after the cells are cut apart, so that "&#9;" stays in its cell.
     void AddToCell(std::wstring_view text, int span) {
         if (text.empty()) return;
-        m_cell += text;
+        m_cell += Markup::WithEntitiesDecoded(text);
         m_span = std::max(m_span, span);
     }
 
@@ -145,7 +146,7 @@ void CKvtFormatCsv::OutputString(const std::wstring& text) {
             }
         }
         const int span = isTable ? CFormattedString::CellSpan(chunk.state) : 1;
-        csv.Add(WithScripts(Markup::WithEntitiesDecoded(chunk.text), chunk.state), span);
+        csv.Add(WithScripts(std::wstring(chunk.text), chunk.state), span);
         if (chunk.endsLine) csv.EndCell(L"\n");
     };
 

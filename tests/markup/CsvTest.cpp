@@ -131,7 +131,7 @@ TEST(Csv, EveryValueReadsBackUnderItsHeading) {
     }
     Writer::EndTableRow(report);
     for (const wchar_t* text :
-         {L"Pipe 6\" rack", L"a\rb", L"x &lt;y&gt; &amp; z", L"&alpha;&#8364;&foo;"}) {
+         {L"Pipe 6\" rack", L"a\rb", L"x &lt;y&gt; &amp; z&#9;", L"&alpha;&#8364;&foo;"}) {
         Writer::AddTableData(report, text);
     }
     Writer::EndTableRow(report);
@@ -156,7 +156,7 @@ TEST(Csv, EveryValueReadsBackUnderItsHeading) {
             ElementsAre(Record{}, Record{L"a b c d"}, Record{L"START_TABLE", L"Beams, level 2"},
                         Record{L"Member", L"Shear", L"Moment", L"Ratio"},
                         Record{L"B1", L"", L"", L"0.97"}, Record{L"B2", L"12.5", L"n/a", L""},
-                        Record{L"Pipe 6\" rack", L"a\rb", L"x <y> & z", L"α€&foo;"},
+                        Record{L"Pipe 6\" rack", L"a\rb", L"x <y> & z\t", L"α€&foo;"},
                         Record{L"END_TABLE"}, Record{L"START_TABLE", L"Pipe 6\" rack"},
                         Record{L"x", L""}, Record{L"END_TABLE"}));
     }

@@ -68,6 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(sameCharacters || text.find(L"<tablespec") != text.npos);  // which the layout removes
 
     KvtToHtml(text);
-    Require(Fields(Csv(text, L';'), L';') == Csv(text, L'\t'));
+    Require(Fields(Csv(text, L';'), L';') == Fields(Csv(text, L'\t'), L'\t'));
     return 0;
 }

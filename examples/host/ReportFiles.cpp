@@ -49,7 +49,8 @@ CString AdoptedSection(const CString& name) {
 
 }  // namespace
 
-// The library escapes no text. These are all our own; escape any that come from a user.
+// The cell and fragment builders escape no text. These are all our own; escape any that come
+// from a user. The report text goes through KvtToHtml, which writes it as text.
 void WriteHtml(const CString& path, const Report& report) {
     CString page = FormatString(
         L"<!DOCTYPE html>\n<html lang='en'>\n<head>\n<meta charset='utf-8'>\n<title>%s</title>\n"

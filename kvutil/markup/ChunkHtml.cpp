@@ -1,12 +1,15 @@
 #include "kvutil/markup/ChunkHtml.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "kvutil/markup/FormattedString.h"
+#include "kvutil/markup/private/Entities.h"
 #include "kvutil/markup/private/LineReader.h"
 #include "kvutil/markup/private/TextPieces.h"
 #include "kvutil/markup/private/Vocabulary.h"
@@ -71,12 +74,27 @@ std::wstring SpanningCellOpener(int state) {
     return L"<td colspan=\"" + std::to_wstring(CFormattedString::CellSpan(state)) + L"\">";
 }
 
-/// A chunk, with what the renderer needs to know of its neighbours.
+/// The tags that the scan keeps in the text, in the order in which those left open are closed:
+/// the innermost kinds first.
+constexpr wstring_view kKeptWords[] = {L"sup", L"sub", L"u",  L"i",  L"b", L"h1",
+                                       L"h2",  L"h3",  L"h4", L"h5", L"h6"};
+
+/// A chunk, with what the renderer needs to know of the line after it.
 struct Chunk : Markup::ChunkView {
-    bool previousSpans;
-    bool nextSpans;
     bool nextLineIsHeader;
 };
+
+/// The word of the tag with which `text` ends, if it is one of those that the scan keeps in the
+/// text, with whether it opens.
+std::optional<std::pair<wstring_view, bool>> TrailingKeptTag(wstring_view text) {
+    const std::size_t open = text.rfind(L'<');
+    if (!text.ends_with(L'>') || open == text.npos) return std::nullopt;
+    wstring_view word = text.substr(open + 1, text.size() - open - 2);
+    const Markup::Tag tag = Markup::DecodeTag(word);
+    if (!(tag.state & kHtmlCompatible) || tag.htmlState != 0) return std::nullopt;
+    Markup::TakePrefix(word, L"/");
+    return std::pair{word, tag.opens};
+}
 
 class Renderer {
 public:
@@ -86,28 +104,36 @@ public:
         if (chunk.htmlState & kEmbeddedContent) CloseBlock(L"</tr></thead>\n");
         if (AddImage(chunk) || AddPictureOrFormula(chunk) || (chunk.state & kTableSpec)) return;
 
-        const bool inTable = (chunk.state & kTable) != 0;
-        m_piece.clear();
-        inTable ? BuildTablePiece(chunk) : BuildTextPiece(chunk);
-        if (!m_piece.empty()) ChangeColour(FontColourName(chunk.state));
-        m_html += m_piece;
-        if (inTable && chunk.endsLine) m_html += L'\n';
+        if (chunk.state & kTable) {
+            AddTableChunk(chunk);
+        } else {
+            AddTextChunk(chunk);
+        }
+        NoteKeptTag(chunk.text);
     }
 
+    /// Closes whatever is still open, so that nothing of the report reaches the host's own HTML.
     std::wstring Finish() && {
+        CloseFont();
+        for (std::size_t word = 0; word < std::size(kKeptWords); ++word) {
+            for (int count = m_keptOpen[word]; count > 0; --count) {
+                m_html.append(L"</").append(kKeptWords[word]).append(L">");
+            }
+        }
         CloseBlock(L"</tr>\n");
         CloseEmbedded();
         return std::move(m_html);
     }
 
 private:
-    /// What is open. In `Cell`, it may instead be left to the next chunk to open a spanning cell.
-    enum class Block { None, Paragraph, Table, Row, Cell };
+    /// What is open. In `Row`, a TAB has closed a cell and the next one is yet to be opened.
+    enum class Block { None, Heading, Paragraph, Table, Row, Cell };
     enum class Embedded { None, Svg, Math };
 
     bool IsInTable() const { return m_block >= Block::Table; }
 
     void CloseBlock(wstring_view headerRowCloser = L"</tr>\n</thead>\n") {
+        CloseFont();
         if (m_block == Block::Paragraph) m_html += L"</p>\n";
         if (m_block == Block::Cell) m_html += L"</td>";
         if (m_block >= Block::Row) {
@@ -174,106 +200,129 @@ private:
         return m_embedded != Embedded::None;
     }
 
-    void ChangeColour(wstring_view colour) {
-        if (colour == m_colour) return;
+    void CloseFont() {
         if (!m_colour.empty()) m_html += L"</font>";
-        if (!colour.empty()) m_html.append(L"<font color=\"").append(colour).append(L"\">");
-        m_colour = colour;
+        m_colour = {};
     }
 
-    void BuildTextPiece(const Chunk& chunk) {
+    /// Writes text in the colour of `state`. A font element never holds more than the text of one
+    /// paragraph, heading or cell, so that a colour stays where the report puts it.
+    void WriteText(wstring_view text, int state) {
+        if (text.empty()) return;
+        const wstring_view colour = FontColourName(state);
+        if (colour != m_colour) {
+            CloseFont();
+            if (!colour.empty()) m_html.append(L"<font color=\"").append(colour).append(L"\">");
+            m_colour = colour;
+        }
+        Markup::AppendHtmlText(m_html, text);
+    }
+
+    /// Counts the tags that the scan leaves in the text, so that those left open can be closed.
+    void NoteKeptTag(wstring_view text) {
+        const auto tag = TrailingKeptTag(text);
+        if (!tag) return;
+        const auto* word = std::ranges::find(kKeptWords, tag->first);
+        if (word == std::end(kKeptWords)) return;
+        int& open = m_keptOpen[word - kKeptWords];
+        open = tag->second ? open + 1 : std::max(open - 1, 0);
+    }
+
+    void AddTextChunk(const Chunk& chunk) {
         const bool isHeading =
             (chunk.state & kHeadingField) || Markup::LeadingHeadingLevel(chunk.text) != 0;
-        if (isHeading || IsInTable()) CloseBlock();
-        m_piece = chunk.text;
-        if (isHeading) return;
+        // Such as what is left of a line that held only a table specification.
+        if (!isHeading && chunk.text.empty() && !chunk.endsLine) return;
+        if (isHeading) {
+            if (m_block != Block::Heading) CloseBlock();
+            m_block = Block::Heading;
+            WriteText(chunk.text, chunk.state);
+            return;
+        }
+        if (IsInTable()) CloseBlock();
 
         const bool opensParagraph = m_block != Block::Paragraph;
-        if (opensParagraph) m_html += L"<p>";
+        if (opensParagraph) {
+            CloseFont();
+            m_html += L"<p>";
+        }
         m_block = Block::Paragraph;
+        WriteText(chunk.text, chunk.state);
         // The bare line end after a heading or a table is no line of the paragraph.
-        if (chunk.endsLine && !(opensParagraph && chunk.text.empty())) m_piece += L"<br>";
+        if (chunk.endsLine && !(opensParagraph && chunk.text.empty())) m_html += L"<br>";
     }
 
-    void BuildTablePiece(const Chunk& chunk) {
+    /// A cell is opened by the first chunk that has anything for it: text, a span or a TAB that
+    /// leaves it empty. So it takes its span and alignment from its own text.
+    void AddTableChunk(const Chunk& chunk) {
         if (!IsInTable()) {
             CloseBlock();
             m_html += L"<table class=\"table-padded\">\n";
             m_block = Block::Table;
         }
-        if (Markup::Contains(chunk.text, L"\t")) {
-            AddCells(chunk);
-        } else if (!chunk.text.empty()) {
-            if (m_block == Block::Table) OpenRow(chunk.state, L"");
-            OpenCell(chunk);
-            m_piece += chunk.text;
+        const wstring_view lineBreak = Markup::Contains(chunk.text, L"\t") ? L"\n" : L"";
+        wstring_view rest = chunk.text;
+        while (Markup::Contains(rest, L"\t")) {
+            OpenCell(chunk.state, lineBreak);
+            WriteText(Markup::TakeUntil(rest, L"\t"), chunk.state);
+            CloseFont();
+            m_html += L"</td>";
+            m_block = Block::Row;
+        }
+        if (!rest.empty() || (chunk.state & (kSpanField | kTableBreak))) {
+            OpenCell(chunk.state, lineBreak);
+            WriteText(rest, chunk.state);
         }
         if (chunk.endsLine) CloseRow(chunk);
     }
 
-    void AddCells(const Chunk& chunk) {
-        wstring_view rest = chunk.text;
-        while (Markup::Contains(rest, L"\t")) {
-            if (m_block == Block::Table) OpenRow(chunk.state, L"\n");
-            if (m_block != Block::Cell) OpenCell(chunk);
-            m_piece.append(Markup::TakeUntil(rest, L"\t")).append(L"</td>");
-            m_block = Block::Row;
+    void OpenCell(int state, wstring_view lineBreak) {
+        if (m_block == Block::Cell) return;
+        if (m_block == Block::Table) OpenRow(state, lineBreak);
+        if (state & kTableBreak) {
+            m_html += kFullWidthCell;
+        } else if (state & kSpanField) {
+            m_html += SpanningCellOpener(state);
+        } else {
+            m_html += AlignedCellOpener(state);
         }
-
-        if (chunk.state & kSpanField) {
-            m_piece += SpanningCellOpener(chunk.state);
-        } else if (!(chunk.endsLine && rest.empty()) && !chunk.nextSpans) {
-            m_piece += AlignedCellOpener(chunk.state);
-        }
-        m_piece += rest;
         m_block = Block::Cell;
     }
 
     void OpenRow(int state, wstring_view lineBreak) {
         if (state & kTableHeader) {
-            if (!std::exchange(m_inHead, true)) m_piece.append(L"<thead>").append(lineBreak);
-            m_piece.append(L"<tr>").append(lineBreak);
+            if (!std::exchange(m_inHead, true)) m_html.append(L"<thead>").append(lineBreak);
+            m_html.append(L"<tr>").append(lineBreak);
         } else {
-            m_piece += (state & kBackColour) ? kShadedRow : L"<tr>";
+            if (std::exchange(m_inHead, false)) m_html += L"</thead>\n";
+            m_html += (state & kBackColour) ? kShadedRow : L"<tr>";
         }
         m_block = Block::Row;
     }
 
-    /// Writes nothing for a chunk that goes on with the cell of the one before it.
-    void OpenCell(const Chunk& chunk) {
-        if (chunk.state & kTableBreak) {
-            m_piece += kFullWidthCell;
-        } else if (chunk.state & kSpanField) {
-            if (!chunk.previousSpans) m_piece += SpanningCellOpener(chunk.state);
-        } else if (m_block != Block::Cell) {
-            m_piece += AlignedCellOpener(chunk.state);
-        }
-        m_block = Block::Cell;
-    }
-
+    /// A row that ends in a TAB ends in an empty cell.
     void CloseRow(const Chunk& chunk) {
-        if (m_block == Block::Cell) m_piece += L"</td>";
-        m_piece += L"</tr>";
+        if (m_block == Block::Table) return;
+        if (m_block == Block::Row) OpenCell(chunk.state, L"");
+        CloseFont();
+        m_html += L"</td></tr>";
         if (m_inHead && !chunk.nextLineIsHeader) {
-            m_piece += L"</thead>";
+            m_html += L"</thead>";
             m_inHead = false;
         }
+        m_html += L'\n';
         m_block = Block::Table;
     }
 
     std::wstring m_html;
-    std::wstring m_piece;  // the HTML of the current chunk, which a change of colour precedes
     Block m_block = Block::None;
     Embedded m_embedded = Embedded::None;
     bool m_afterSvgData = false;
     bool m_inSvgStartTag = false;
     bool m_inHead = false;
-    wstring_view m_colour;
+    wstring_view m_colour;                                // of the font element that is open
+    std::array<int, std::size(kKeptWords)> m_keptOpen{};  // how many of each are open
 };
-
-bool Spans(const Markup::ChunkView& chunk) {
-    return (chunk.state & kSpanField) != 0;
-}
 
 bool IsHeader(const Markup::ChunkView& chunk) {
     return (chunk.state & kTableHeader) != 0;
@@ -294,13 +343,10 @@ std::wstring KvtToHtml(const std::wstring& text) {
     advance();
 
     Renderer renderer(Markup::RoomForHtml(text));
-    for (bool previousSpans = false; advance();) {
+    while (advance()) {
         const bool nextLineIsHeader = std::ranges::any_of(nextLine, IsHeader);
-        const bool nextLineSpans = !nextLine.empty() && Spans(nextLine.front());
-        for (std::size_t i = 0; i < line.size(); ++i) {
-            const bool nextSpans = i + 1 < line.size() ? Spans(line[i + 1]) : nextLineSpans;
-            renderer.Add({line[i], previousSpans, nextSpans, nextLineIsHeader});
-            previousSpans = Spans(line[i]);
+        for (const Markup::ChunkView& chunk : line) {
+            renderer.Add({chunk, nextLineIsHeader});
         }
     }
     return std::move(renderer).Finish();

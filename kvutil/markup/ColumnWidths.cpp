@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "kvutil/markup/private/DisplayWidth.h"
 #include "kvutil/markup/private/TableLayout.h"
 
 namespace Korva::Markup {
@@ -17,12 +18,14 @@ CellSize Measure(Chunks cell) {
     for (const ChunkData& chunk : cell) {
         size.span = std::max(size.span, CFormattedString::CellSpan(chunk.state));
         if (!(chunk.state & KvtState::kTableWrap) || (chunk.state & KvtState::kSpanField)) {
-            size.width += std::ssize(chunk.text);
+            size.width += Columns(chunk.text);
             continue;
         }
-        size.wrappable += std::ssize(chunk.text);
-        for (const wchar_t c : chunk.text) {
-            word = c == L' ' ? 0 : word + 1;
+        size.wrappable += Columns(chunk.text);
+        for (std::wstring_view rest = chunk.text; !rest.empty();
+             rest.remove_prefix(CodePointLength(rest))) {
+            const char32_t c = FirstCodePoint(rest);
+            word = c == L' ' ? 0 : word + Columns(c);
             size.width = std::max(size.width, word);
         }
     }
@@ -62,8 +65,7 @@ Width ColumnWidths::Room(std::size_t column, int span) const {
 }
 
 void ColumnWidths::MeasureRow(Chunks row, std::vector<SpanningCell>& spanningCells) {
-    std::vector<Chunks> cells = CellsInLine(row);
-    if (!row.back().endsLine) cells.pop_back();
+    const std::vector<Chunks> cells = CellsInLine(row);
 
     std::size_t column = 0;
     for (const Chunks cell : cells) {

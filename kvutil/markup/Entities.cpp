@@ -7,6 +7,8 @@
 
 #include "kvutil/markup/FormattedString.h"
 #include "kvutil/markup/private/Vocabulary.h"
+#include "kvutil/platform/Characters.h"
+#include "kvutil/platform/Unicode.h"
 #include "kvutil/platform/private/LargeBuffer.h"
 
 namespace Korva {
@@ -40,6 +42,63 @@ constexpr std::pair<std::wstring_view, wchar_t> kSymbolEntities[] = {
     {L"part", 0xB6},        {L"copy", 0xD3},        {L"prime", 0xA2},       {L"Prime", 0xB2},
 };
 // clang-format on
+
+/// Each name with the character that it stands for in Unicode.
+// clang-format off
+constexpr std::pair<std::wstring_view, char32_t> kUnicodeEntities[] = {
+    {L"alpha", 0x3B1},   {L"beta", 0x3B2},    {L"chi", 0x3C7},     {L"delta", 0x3B4},
+    {L"epsilon", 0x3B5}, {L"straightphi", 0x3D5}, {L"gamma", 0x3B3}, {L"eta", 0x3B7},
+    {L"iota", 0x3B9},    {L"phi", 0x3C6},     {L"kappa", 0x3BA},   {L"lambda", 0x3BB},
+    {L"mu", 0x3BC},      {L"nu", 0x3BD},      {L"omicron", 0x3BF}, {L"pi", 0x3C0},
+    {L"theta", 0x3B8},   {L"rho", 0x3C1},     {L"sigma", 0x3C3},   {L"tau", 0x3C4},
+    {L"upsilon", 0x3C5}, {L"omega", 0x3C9},   {L"xi", 0x3BE},      {L"psi", 0x3C8},
+    {L"zeta", 0x3B6},
+
+    {L"Alpha", 0x391},   {L"Beta", 0x392},    {L"Chi", 0x3A7},     {L"Delta", 0x394},
+    {L"Epsilon", 0x395}, {L"Phi", 0x3A6},     {L"Gamma", 0x393},   {L"Eta", 0x397},
+    {L"Iota", 0x399},    {L"Kappa", 0x39A},   {L"Lambda", 0x39B},  {L"Mu", 0x39C},
+    {L"Nu", 0x39D},      {L"Omicron", 0x39F}, {L"Pi", 0x3A0},      {L"Theta", 0x398},
+    {L"Rho", 0x3A1},     {L"Sigma", 0x3A3},   {L"Tau", 0x3A4},     {L"Upsilon", 0x3A5},
+    {L"Omega", 0x3A9},   {L"Xi", 0x39E},      {L"Psi", 0x3A8},     {L"Zeta", 0x396},
+
+    {L"amp", 0x26},      {L"lt", 0x3C},       {L"gt", 0x3E},       {L"micro", 0xB5},
+    {L"szlig", 0xDF},    {L"deg", 0xB0},      {L"plusmn", 0xB1},   {L"times", 0xD7},
+    {L"divide", 0xF7},   {L"infin", 0x221E},  {L"ne", 0x2260},     {L"le", 0x2264},
+    {L"ge", 0x2265},     {L"radic", 0x221A},  {L"sum", 0x2211},    {L"prod", 0x220F},
+    {L"part", 0x2202},   {L"copy", 0xA9},     {L"prime", 0x2032},  {L"Prime", 0x2033},
+
+    {L"mdash", 0x2014},  {L"ndash", 0x2013},  {L"nbsp", 0xA0},     {L"quot", 0x22},
+    {L"apos", 0x27},
+};
+// clang-format on
+
+constexpr char32_t kLastCodePoint = 0x10FFFF;
+
+bool IsSurrogate(char32_t c) {
+    return c >= 0xD800 && c <= 0xDFFF;
+}
+
+/// The character that a reference of `ReferenceLength` stands for, or zero.
+char32_t Referenced(std::wstring_view reference) {
+    reference = reference.substr(1, reference.size() - 2);
+    if (!reference.starts_with(L'#')) {
+        static const std::unordered_map<std::wstring_view, char32_t> index(
+            std::begin(kUnicodeEntities), std::end(kUnicodeEntities));
+        const auto found = index.find(reference);
+        return found != index.end() ? found->second : 0;
+    }
+    reference.remove_prefix(1);
+    const bool hexadecimal = reference.front() == L'x' || reference.front() == L'X';
+    if (hexadecimal) reference.remove_prefix(1);
+    char32_t code = 0;
+    for (const wchar_t digit : reference) {
+        const unsigned value =
+            Platform::IsDigit(digit) ? digit - L'0' : Platform::ToLower(digit) - L'a' + 10;
+        code = code * (hexadecimal ? 16 : 10) + value;
+        if (code > kLastCodePoint) return 0;
+    }
+    return IsSurrogate(code) ? 0 : code;
+}
 
 /// Zero for an unknown name.
 wchar_t SymbolOf(std::wstring_view name) {
@@ -123,6 +182,79 @@ std::wstring Markup::WithEntitiesReplaced(std::wstring_view text) {
     }
     result += rest;
     return result;
+}
+
+std::size_t Markup::ReferenceLength(std::wstring_view text) {
+    if (!text.starts_with(L'&')) return 0;
+    std::size_t end = 1;
+    const auto skip = [&](auto isPart) {
+        const std::size_t start = end;
+        while (end < text.size() && isPart(text[end])) {
+            ++end;
+        }
+        return end > start;
+    };
+    const auto isHexDigit = [](wchar_t c) {
+        return Platform::IsDigit(c) ||
+               (Platform::ToLower(c) >= L'a' && Platform::ToLower(c) <= L'f');
+    };
+    const auto isAsciiLetter = [](wchar_t c) {
+        return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z');
+    };
+    const auto isNamePart = [&](wchar_t c) { return isAsciiLetter(c) || Platform::IsDigit(c); };
+
+    bool named = false;
+    if (text.substr(end).starts_with(L"#x") || text.substr(end).starts_with(L"#X")) {
+        end += 2;
+        named = skip(isHexDigit);
+    } else if (text.substr(end).starts_with(L'#')) {
+        end += 1;
+        named = skip(Platform::IsDigit<wchar_t>);
+    } else if (end < text.size() && isAsciiLetter(text[end])) {
+        named = skip(isNamePart);
+    }
+    return named && end < text.size() && text[end] == L';' ? end + 1 : 0;
+}
+
+std::wstring Markup::WithEntitiesDecoded(std::wstring_view text) {
+    std::wstring decoded;
+    decoded.reserve(text.size());
+    for (std::size_t at; (at = text.find(L'&')) != text.npos;) {
+        decoded += text.substr(0, at);
+        text.remove_prefix(at);
+        const std::size_t length = ReferenceLength(text);
+        const char32_t character = length > 0 ? Referenced(text.substr(0, length)) : 0;
+        if (character != 0) {
+            Platform::AppendCodePoint(decoded, character);
+        } else {
+            decoded += text.substr(0, std::max<std::size_t>(length, 1));
+        }
+        text.remove_prefix(std::max<std::size_t>(length, 1));
+    }
+    return decoded += text;
+}
+
+void Markup::AppendHtmlText(std::wstring& html, std::wstring_view text) {
+    for (std::size_t at; (at = text.find_first_of(L"<&")) != text.npos;) {
+        html += text.substr(0, at);
+        text.remove_prefix(at);
+        std::size_t passes = 0;
+        if (text.front() == L'&') {
+            passes = ReferenceLength(text);
+        } else if (const std::size_t close = text.find_first_of(L"<>", 1);
+                   close != text.npos && text[close] == L'>' &&
+                   CFormattedString::ValidTag(std::wstring(text.substr(0, close + 1)))) {
+            passes = close + 1;
+        }
+        if (passes > 0) {
+            html += text.substr(0, passes);
+            text.remove_prefix(passes);
+        } else {
+            html += text.front() == L'&' ? L"&amp;" : L"&lt;";
+            text.remove_prefix(1);
+        }
+    }
+    html += text;
 }
 
 void CFormattedString::ProcessSpecialCharacters(std::wstring& text) {

@@ -58,8 +58,11 @@ public:
     CFormattedString() : CFormattedString(false) {}
 
     /// With `convTabsToSpaces` the text is laid out for a fixed-width font: TABs become pads, and
-    /// the cells of tables are aligned in columns and wrapped. A pad stops at 255, and the last
-    /// cell of the text widens its column only if a LF follows it. Otherwise TABs stay in the text.
+    /// the cells of tables are aligned in columns and wrapped. Text is measured as a monospace
+    /// terminal shows it: a combining mark takes no column, an East Asian wide character two, and
+    /// any other code point, a surrogate pair too, one. A tab stop is counted from the start of the
+    /// line with the blanks of the stops before it. A pad stops at 255. Otherwise TABs stay in the
+    /// text.
     /// A negative `reserveChunks` throws `std::length_error`.
     explicit CFormattedString(bool convTabsToSpaces, int reserveChunks = 1);
 

@@ -11,9 +11,10 @@
 namespace Korva::Util {
 namespace {
 
-/// In the order of `Direction`.
-constexpr const wchar_t* kDirectionWords[] = {L"<none>", L"x",  L"y",  L"z",  L"xx",
-                                              L"yy",     L"zz", L"xy", L"yz", L"zx"};
+/// In the order of `Direction`. The brackets are escaped, so that a browser shows the word rather
+/// than taking it for an element.
+constexpr const wchar_t* kDirectionWords[] = {L"&lt;none&gt;", L"x",  L"y",  L"z",  L"xx",
+                                              L"yy",           L"zz", L"xy", L"yz", L"zx"};
 
 CString Cell(const CString& content, int colspan, const CString& cssClass,
              const CString& style = {}) {

@@ -39,7 +39,8 @@ KVUTIL_API CString AddTableCell(const Vec2<double>& v, const CFormat& format, bo
 KVUTIL_API CString AddTableCell(const Vec3<double>& v, const CFormat& format, bool withLabel,
                                 const CString& cssClass = {});
 
-/// "x" to "zx", or "<none>". Throws `std::runtime_error` for a value that is no direction.
+/// "x" to "zx", or "<none>" (written "&lt;none&gt;", so that it shows). Throws `std::runtime_error`
+/// for a value that is no direction.
 KVUTIL_API CString AddTableCell(Direction direction, const CString& cssClass = {});
 
 /// A cell with the colour's name, if it has one, on a light tint of it.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -33,6 +34,11 @@ JSAMPLE FromFiveBits(unsigned bits) {
     return static_cast<JSAMPLE>(level == 0 ? 0 : level == 0x1F ? 255 : 8 * (level + 1));
 }
 
+/// The number of rows. A negative height in the header means that they are stored from the top.
+std::int64_t RowCount(const BITMAPINFOHEADER& header) {
+    return std::abs(static_cast<std::int64_t>(header.biHeight));
+}
+
 /// Reads the pixels of a packed DIB of a supported depth.
 class DibReader {
 public:
@@ -42,9 +48,10 @@ public:
           m_table(reinterpret_cast<const std::uint8_t*>(&header) + header.biSize) {}
 
     /// Row `y`, counted from the top, as red, green and blue samples.
-    void ReadRow(int y, JSAMPLE* samples) const {
-        const std::uint8_t* row = m_table + m_format.TableBytes() +
-                                  (m_header.biHeight - 1 - y) * m_format.RowBytes(m_header.biWidth);
+    void ReadRow(std::int64_t y, JSAMPLE* samples) const {
+        const std::int64_t stored = m_header.biHeight < 0 ? y : RowCount(m_header) - 1 - y;
+        const std::uint8_t* row =
+            m_table + m_format.TableBytes() + stored * m_format.RowBytes(m_header.biWidth);
         for (int x = 0; x < m_header.biWidth; ++x) {
             const RGBQUAD colour = Pixel(row, x);
             *samples++ = colour.rgbRed;
@@ -108,7 +115,7 @@ private:
         jpeg_create_compress(&m_info);
         jpeg_mem_dest(&m_info, &m_bytes, &m_length);
         m_info.image_width = static_cast<JDIMENSION>(dib.biWidth);
-        m_info.image_height = static_cast<JDIMENSION>(std::max(dib.biHeight, 0));
+        m_info.image_height = static_cast<JDIMENSION>(RowCount(dib));
         m_info.input_components = kNumChannels;
         m_info.in_color_space = JCS_RGB;
         jpeg_set_defaults(&m_info);
@@ -119,7 +126,7 @@ private:
             m_info.mem->alloc_sarray(reinterpret_cast<j_common_ptr>(&m_info), JPOOL_IMAGE,
                                      kNumChannels * m_info.image_width, 1);
         const DibReader reader(dib);
-        for (int y = 0; y < dib.biHeight; ++y) {
+        for (std::int64_t y = 0; y < RowCount(dib); ++y) {
             reader.ReadRow(y, *row);
             jpeg_write_scanlines(&m_info, row, 1);
         }

@@ -18,6 +18,7 @@
 KVUTIL_API HGLOBAL BitmapToDib(HBITMAP bitmap, unsigned int bitCount);
 
 /// Writes a packed DIB of 1, 4, 8, 16, 24 or 32 bits as a JPEG file of a quality from 0 to 100.
+/// Its rows are stored from the bottom up, or from the top down when its height is negative.
 ///
 /// Gives 1 with `*error` empty, or 0 with the reason in it. The file is written whole beside `path`
 /// and then renamed over it, so that a failure, a full disk among them, leaves the old file as it

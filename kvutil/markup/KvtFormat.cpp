@@ -53,10 +53,13 @@ void AddTagged(std::wstring& out, std::wstring_view word, std::wstring_view text
     Close(out, word);
 }
 
-CString OnOneLine(const CString& text) {
+/// A cell's text on one line and in one cell: a TAB would start another cell, and push the values
+/// after it from under their headings.
+CString InOneCell(const CString& text) {
     CString line = text;
     line.Replace(L" \n", L" ");
     line.Replace(L'\n', L' ');
+    line.Replace(L'\t', L' ');
     return line;
 }
 
@@ -148,7 +151,7 @@ void CKvtFormat::AddTableData(std::wstring& out, const CString& text, int flags,
 
     if (spans) Open(out, L"span=" + std::to_wstring(span));
     if (aligned) out.append(L"<align ").append(alignment->word).append(L">");
-    AddString(out, OnOneLine(text), flags);
+    AddString(out, InOneCell(text), flags);
     if (aligned) Close(out, L"align");
     if (spans) Close(out, L"span");
     if (addTab) out += L'\t';

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kvutil/markup/FormattedString.h"
+#include "kvutil/markup/private/Entities.h"
 #include "kvutil/markup/private/LineReader.h"
 #include "kvutil/platform/Characters.h"
 #include "kvutil/platform/Time.h"
@@ -17,7 +18,7 @@ namespace {
 /// Output is handed on in pieces of about this many characters.
 constexpr std::size_t kBlockLength = 1 << 14;
 
-constexpr std::wstring_view kStartTable = L"START_TABLE ";
+constexpr std::wstring_view kStartTable = L"START_TABLE";
 constexpr std::wstring_view kEndTable = L"END_TABLE\n";
 
 struct Script {
@@ -53,8 +54,10 @@ class DelimitedText {
 public:
     explicit DelimitedText(wchar_t delimiter) : m_delimiter(delimiter) {}
 
-    /// A TAB in `text` ends a cell. The cell spans `span` columns if `text` adds to it.
+    /// A TAB in `text` ends a cell. The cell spans `span` columns if `text` adds to it, or if
+    /// `text` is empty: a spanning cell without text is an empty chunk.
     void Add(std::wstring_view text, int span) {
+        if (text.empty()) m_span = std::max(m_span, span);
         for (std::size_t tab; (tab = text.find(L'\t')) != text.npos; text.remove_prefix(tab + 1)) {
             AddToCell(text.substr(0, tab), span);
             EndCell({&m_delimiter, 1});
@@ -83,12 +86,13 @@ public:
         EndCell(m_atLineStart ? line : L"\n" + std::wstring(line));
     }
 
-    /// The text as a field: unless the delimiter is TAB, in double quotes if it holds the
-    /// delimiter or a double quote, and with each of those doubled.
+    /// The text as a field: in double quotes if it holds the delimiter, a double quote, CR or LF,
+    /// and with each double quote doubled.
     std::wstring Field(std::wstring_view text) const {
-        const auto isSpecial = [this](wchar_t c) { return c == L'"' || c == m_delimiter; };
-        if (m_delimiter == L'\t' || std::ranges::none_of(text, isSpecial))
-            return std::wstring(text);
+        const auto isSpecial = [this](wchar_t c) {
+            return c == L'"' || c == m_delimiter || c == L'\r' || c == L'\n';
+        };
+        if (std::ranges::none_of(text, isSpecial)) return std::wstring(text);
         CString quoted(text);
         quoted.Replace(L"\"", L"\"\"");
         return L'"' + std::move(quoted).str() + L'"';
@@ -98,9 +102,10 @@ public:
     std::wstring TakeFinished() { return std::exchange(m_finished, {}); }
 
 private:
+    /// Entities are decoded here, after the cells are cut apart, so that "&#9;" stays in its cell.
     void AddToCell(std::wstring_view text, int span) {
         if (text.empty()) return;
-        m_cell += text;
+        m_cell += Markup::WithEntitiesDecoded(text);
         m_span = std::max(m_span, span);
     }
 
@@ -135,7 +140,7 @@ void CKvtFormatCsv::OutputString(const std::wstring& text) {
             if (!IsDecorated()) {
                 csv.AddLine({});
             } else {
-                csv.AddLine(inTable ? std::wstring(kStartTable) +
+                csv.AddLine(inTable ? std::wstring(kStartTable) + m_delimiter +
                                           csv.Field(std::exchange(tableName, {})) + L'\n'
                                     : std::wstring(kEndTable));
             }
@@ -158,9 +163,13 @@ void CKvtFormatCsv::OutputString(const std::wstring& text) {
 void CKvtFormatCsv::AddTitleBlock() {
     if (!IsDecorated()) return;
     const CString now = CTime::GetCurrentTime().Format(L"%x %X");
-    WriteCSV(Platform::FormatWide(L"%s\n\n%s\n%s\n%s\n\nFile %s\nExported %s\n\n%s %s %s %s\n",
-                                  Title(1), Title(3), Title(4), Title(5), Title(10), now, Title(6),
-                                  Title(7), Title(8), Title(9)));
+    // Each line is one field, so that a title cannot run into the lines after it.
+    const DelimitedText csv(m_delimiter);
+    const auto field = [&](const CString& text) { return CString(csv.Field(text.str())); };
+    WriteCSV(Platform::FormatWide(
+        L"%s\n\n%s\n%s\n%s\n\n%s\n%s\n\n%s\n", field(Title(1)), field(Title(3)), field(Title(4)),
+        field(Title(5)), field(L"File " + Title(10)), field(L"Exported " + now),
+        field(Title(6) + L" " + Title(7) + L" " + Title(8) + L" " + Title(9))));
 }
 
 void CKvtFormatCsv::WriteCSV(const std::wstring& text) {

@@ -9,21 +9,24 @@ namespace Korva {
 
 /// Writes report text as delimited text for spreadsheets.
 ///
-/// Tags are dropped and entities stay as they are. Subscripts and superscripts become Unicode
-/// digits where they can, and "&/n;" and "&\n;" otherwise. Unless the delimiter is TAB, a cell that
-/// holds the delimiter or a double quote is quoted. A table cell that spans n columns is followed
-/// by n - 1 empty fields, so that the cells after it stay under their headings. A table starts and
-/// ends a line, so that text around it does not join its first or last cell.
+/// Tags are dropped. Entities become the characters that they stand for in Unicode ("&alpha;" is
+/// α, "&lt;" is <, "&#8364;" is €); an unknown one stays as it is. Subscripts and superscripts
+/// become Unicode digits where they can, and "&/n;" and "&\n;" otherwise. A field that holds the
+/// delimiter, a double quote, CR or LF is quoted, whatever the delimiter, TAB included, so that a
+/// CSV reader reads it back whole. A table cell that spans n columns, an empty one too, is
+/// followed by n - 1 empty fields, so that the cells after it stay under their headings. A table
+/// starts and ends a line, so that text around it does not join its first or last cell.
 class KVUTIL_API CKvtFormatCsv : public CKvtFormat {
 public:
     CKvtFormatCsv() : CKvtFormatCsv(L'\t') {}
 
     /// With `titleBlock`, or whenever a file is set, each `OutputString` starts with the titles
-    /// and the time, and tables stand between lines "START_TABLE name" and "END_TABLE". Each
-    /// marker starts a line of its own, even after text that did not end its line. The name is
-    /// that of the table's own specification, empty without one, and quoted as a cell is. Titles
-    /// 1, 3, 4 and 5 have a line each, 10 is the file's name, 6 to 9 share the last line, and the
-    /// others are not written.
+    /// and the time, and tables stand between the lines "START_TABLE", the delimiter and the name,
+    /// and "END_TABLE". Each marker starts a line of its own, even after text that did not end its
+    /// line. The name is that of the table's own specification, empty without one, and a field of
+    /// its own, quoted as a cell is. Titles 1, 3, 4 and 5 have a line each, 10 is the file's name,
+    /// 6 to 9 share the last line, and the others are not written; each of those lines is one
+    /// field, quoted where it needs to be.
     explicit CKvtFormatCsv(wchar_t delimiter, bool titleBlock = false)
         : m_delimiter(delimiter), m_titleBlock(titleBlock) {}
 

@@ -113,13 +113,15 @@ CTableSpec ReadTableSpec(wstring_view& text) {
     return spec;
 }
 
-/// The number of TABs by which a table that is appended to `parent` is indented.
+/// The number of TABs by which a table that is appended to `parent` is indented: those that lead
+/// into it, on a line of their own. TABs that begin the text before, as in "\n\tAll pass.\n",
+/// indent that text, not the table.
 std::size_t Indentation(const CKvtNode& parent) {
     const auto* before = LastChild<CTextKvtNode>(parent);
     if (before == nullptr) return 0;
-    wstring_view text = before->Value();
-    TakePrefix(text, L"\n");
-    return std::min(text.find_first_not_of(L'\t'), text.size());
+    const wstring_view text = before->Value();
+    const wstring_view lastLine = text.substr(text.rfind(L'\n') + 1);
+    return lastLine.find_first_not_of(L'\t') == wstring_view::npos ? lastLine.size() : 0;
 }
 
 /// Takes the shading tags out of a line and says whether its row is shaded. `open` is whether
@@ -131,19 +133,14 @@ bool TakeBackColour(CString& line, bool& open) {
     return shaded;
 }
 
-/// Takes the opening align tag out of a cell. With a closing tag after it, only what lies between
-/// the two and that closing tag are left.
+/// Takes the opening align tag out of a cell, which must hold one, and gives its alignment.
+/// What stands around the tag stays, such as the span of "<span=2><align left>a</align></span>".
 Align TakeAlignment(CString& cell) {
     constexpr wstring_view kOpener = L"<align ";
-    constexpr wstring_view kCloser = L"</align>";
     const int start = cell.Find(kOpener);
-    const int close = cell.Find(kCloser);
-    if (start < close) cell = cell.Mid(start, close + static_cast<int>(kCloser.size()) - start);
-    RemoveMarker(cell, kOpener);
-
-    wstring_view rest = cell;
+    wstring_view rest = wstring_view(cell).substr(start + kOpener.size());
     const Align align = AlignOfWord(TakeUntil(rest, L">"));
-    cell = CString(rest);
+    cell = cell.Left(start) + CString(rest);
     return align;
 }
 

@@ -13,8 +13,9 @@
 /// tablewrap and backcolor; it also knows pagebreak. Any other opening tag is text, and so are
 /// entities. A closing tag closes the innermost node whatever its word, but never the root or a row
 /// of a table; a tag that is left open at the end of a cell takes the next cells into it. A cell
-/// with an alignment keeps only what lies within the align tags, and so loses its span. Tables nest
-/// up to 32 deep; beyond that their tags are text.
+/// keeps its span with its alignment. A table is indented by the TABs that stand on a line of their
+/// own right before it: the cells that they lead each of its rows are dropped. Tables nest up to 32
+/// deep; beyond that their tags are text.
 ///
 /// Throws `std::invalid_argument` or `std::out_of_range` for a width or a span that is no `int`,
 /// and `std::out_of_range` for an unknown alignment.

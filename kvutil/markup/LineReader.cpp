@@ -14,16 +14,20 @@ bool LineReader::Read(std::vector<ChunkView>& line) {
     };
 
     line.clear();
-    while (m_run || (m_run = m_scanner.Next())) {
+    while (m_run || (m_wholeRun = (m_run = m_scanner.Next()).has_value())) {
         const std::wstring_view rest = m_run->text;
         const auto delimiter = std::ranges::find_if(rest, isDelimiter);
         if (delimiter == rest.end()) {
-            const bool marksSpan = m_cutAtTabs && (m_run->state & KvtState::kSpanField);
+            // An empty run with span bits is all that is left of a spanning cell without text. Cut
+            // at TABs, a cell's last piece is kept too, for its span.
+            const bool marksSpan =
+                (m_cutAtTabs || m_wholeRun) && (m_run->state & KvtState::kSpanField);
             if (!rest.empty() || marksSpan) add(rest, 0);
             m_run.reset();
         } else {
             add({rest.begin(), delimiter}, *delimiter);
             m_run->text = {delimiter + 1, rest.end()};
+            m_wholeRun = false;
             if (*delimiter == L'\n') break;
         }
     }

@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "kvutil/markup/private/DisplayWidth.h"
 #include "kvutil/markup/private/TableLayout.h"
 #include "kvutil/platform/Unicode.h"
 
@@ -32,15 +33,22 @@ public:
         std::size_t start = AfterLeadingBlank(0);
         if (std::any_of(m_states.begin() + start, m_states.end(), HasSpan)) return;
 
-        while (m_text.size() - start > width) {
-            const std::size_t blank =
-                std::wstring_view(m_text).substr(start, width + 1).rfind(L' ');
+        const std::wstring_view text = m_text;
+        const auto columns = static_cast<std::int64_t>(width);
+        for (std::int64_t left = Columns(text.substr(start)); left > columns;) {
+            // What fits, and a blank right after it, which the break drops.
+            const std::size_t fits = FittingLength(text.substr(start), columns);
+            const std::size_t blank = text.substr(start, fits + 1).rfind(L' ');
             const bool atBlank = blank != std::wstring_view::npos;
-            const std::size_t end = start + (atBlank ? blank : width);
+            // A character wider than the column still goes on a line of its own.
+            const std::size_t length = std::max(fits, CodePointLength(text.substr(start)));
+            const std::size_t end = start + (atBlank ? blank : length);
             m_lines.back() = {start, end};
             m_lines.push_back({atBlank ? end + 1 : end, m_text.size()});
             m_spanBits = 0;
-            start = AfterLeadingBlank(m_lines.back().start);
+            const std::size_t next = AfterLeadingBlank(m_lines.back().start);
+            left -= Columns(text.substr(start, next - start));
+            start = next;
         }
     }
 
@@ -123,6 +131,8 @@ bool Overflows(const ColumnWidths& columns, Chunks row) {
 void Wrap(const ColumnWidths& columns, Chunks row, std::vector<ChunkData>& out) {
     const std::size_t first = out.size();
     AppendRowCells(GetRowCells(columns, row), out);
+    // The last row of the text may end without a line break.
+    out.back().endsLine = row.back().endsLine;
 
     const int lineBits = State(row) & KvtState::kLineBits;
     for (ChunkData& chunk : Chunks(out).subspan(first)) {

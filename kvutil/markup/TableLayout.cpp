@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "kvutil/markup/private/DisplayWidth.h"
 #include "kvutil/platform/private/LargeBuffer.h"
 #include "kvutil/text/NumberText.h"
 
@@ -32,7 +33,8 @@ bool IsInTable(Chunks line) {
     return (line.front().state & kTable) != 0;
 }
 
-/// Lays a line out as ordinary text. Tab stops count characters only, not earlier pads.
+/// Lays a line out as ordinary text. A tab stop is counted from the start of the line as it is
+/// shown, with the blanks of the stops before it.
 void ReplaceTabsInLine(Chunks line) {
     const int spacing = CFormattedString::TabSpacing(line.front().state);
     Width column = 0;
@@ -41,7 +43,7 @@ void ReplaceTabsInLine(Chunks line) {
         if (std::exchange(chunk.afterTab, false)) {
             AddBlanks(chunk.padLeft, spacing - column % spacing);
         }
-        column += std::ssize(chunk.text);
+        column += chunk.padLeft + Columns(chunk.text) + chunk.padRight;
     }
 }
 
@@ -171,7 +173,7 @@ int State(Chunks chunks) {
 Width TextLength(Chunks chunks) {
     Width length = 0;
     for (const ChunkData& chunk : chunks) {
-        length += std::ssize(chunk.text);
+        length += Columns(chunk.text);
     }
     return length;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kvutil/markup/private/Entities.h"
 #include "kvutil/markup/private/TextPieces.h"
 #include "kvutil/markup/private/TreeParser.h"
 #include "kvutil/markup/private/TreeVocabulary.h"
@@ -120,6 +121,13 @@ void CKvtNodeVisitor::CloseTag(std::wstring_view word) {
     m_opened.pop_back();
 }
 
+void CKvtNodeVisitor::WriteText(std::wstring_view text) {
+    if (2 * text.size() > m_html.capacity() - m_html.size()) {
+        Reserve(2 * (m_html.size() + text.size()));
+    }
+    AppendHtmlText(m_html, text);
+}
+
 void CKvtNodeVisitor::BreakLine() {
     for (auto tag = m_written.rbegin(); tag != m_written.rend(); ++tag) {
         Write((*tag)->closingHtml);
@@ -145,10 +153,14 @@ void CElementKvtNode::PostOrderAccept(CKvtNodeVisitor& visitor) const {
 void CTextKvtNode::PreOrderAccept(CKvtNodeVisitor& visitor) const {
     std::wstring_view rest = m_text;
     while (Contains(rest, L"\n")) {
-        visitor.Write(TakeUntil(rest, L"\n"));
+        visitor.WriteText(TakeUntil(rest, L"\n"));
         visitor.BreakLine();
     }
-    visitor.Write(m_text.ends_with(L'\n') ? kNextTextRow : rest);
+    if (m_text.ends_with(L'\n')) {
+        visitor.Write(kNextTextRow);
+    } else {
+        visitor.WriteText(rest);
+    }
 }
 
 void CTextKvtNode::PostOrderAccept(CKvtNodeVisitor&) const {}

@@ -22,6 +22,10 @@ public:
     void Reserve(std::size_t length);
     void Write(std::wstring_view html);
 
+    /// Writes text as text: a '<' that starts no tag of report text, and a '&' that starts no
+    /// character reference, are escaped.
+    void WriteText(std::wstring_view text);
+
     /// Write the HTML of an inline tag such as "b" or "red"; nothing for any other word, nothing
     /// below `kDeepestInlineTags` of them, and nothing where the tag is already in force: bold,
     /// italic or strike-out within itself, or a colour within the same colour. Calls nest as the
@@ -54,8 +58,10 @@ private:
 /// in the HTML and a tag that is already in force is not opened again (see `OpenTag`): the HTML
 /// stays within a fixed multiple of the text's length, and looks the same.
 ///
-/// Text is NOT escaped, so that hosts can pass HTML through: escape whatever comes from outside
-/// before putting it in a report. Only an apostrophe in a table's name is escaped.
+/// Text stays text: a '<' that starts no tag of report text is written "&lt;", and a '&' that
+/// starts no character reference "&amp;", so that "d<L/250" or a member named "B1<img ...>" show
+/// as they stand. Tags of report text that this renderer does not know, such as "<u>", pass as
+/// they are, and so do entities. An apostrophe in a table's name is escaped.
 KVUTIL_API std::wstring HtmlFromKvtTree(const CKvtTree& tree);
 
 namespace Korva {

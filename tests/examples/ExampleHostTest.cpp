@@ -102,7 +102,7 @@ TEST_F(ExampleHost, ReportsWhatItStored) {
     ASSERT_EQ(walls.size(), 2U);
     const std::string csv = ReadFile(File("report.csv"));
     for (const std::string& lines : std::vector<std::string>{
-             "START_TABLE Sections\nSection,h [mm],b [mm],tw [mm],tf [mm],A [cm²],Iy [cm⁴],"
+             "START_TABLE,Sections\nSection,h [mm],b [mm],tw [mm],tf [mm],A [cm²],Iy [cm⁴],"
              "Iz [cm⁴],Wel [cm³],Wpl [cm³]",
              "WI 450x190,450,190,9,15,94.8,32532,1717,1446,1637",
              "\"Dead load, with the steel\",g,6.000kN/m²",

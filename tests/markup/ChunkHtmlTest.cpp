@@ -1,3 +1,6 @@
+#include <utility>
+#include <vector>
+
 #include "kvutil/markup/ChunkHtml.h"
 #include "tests/markup/SampleReport.h"
 #include "tests/support/TestSupport.h"
@@ -36,7 +39,7 @@ TEST(ChunkHtml, ParagraphsAndColours) {
         {L"12\n34", L"<p>12<br>34</p>\n"},
         {L"<h1>A</h1>\nb\n", L"<h1>A</h1><p>b<br></p>\n"},
         {L"a<grey>b</grey><so>c<red>d",
-         L"<p>a<font color=\"gray\">b</font>c<font color=\"red\">d</p>\n"},
+         L"<p>a<font color=\"gray\">b</font>c<font color=\"red\">d</font></p>\n"},
     });
 }
 
@@ -51,6 +54,71 @@ TEST(ChunkHtml, Tables) {
         {L"<table><tablebreak>a", Table(L"<tr><td colspan=\"100\" class=\"left\">a</td></tr>\n")},
         {L"<table><tableheader>a</table>b",
          Table(L"<thead><tr><td class='left'>a</td></tr>\n</thead>\n") + L"<p>b</p>\n"},
+    });
+}
+
+std::wstring Rows(const std::vector<std::vector<std::pair<std::wstring, int>>>& rows) {
+    std::wstring out;
+    CKvtFormat::StartTable(out, 0, nullptr, L"");
+    for (const auto& row : rows) {
+        for (const auto& [text, span] : row) {
+            CKvtFormat::AddTableData(out, text, 0, span);
+        }
+        CKvtFormat::EndTableRow(out);
+    }
+    CKvtFormat::EndTable(out);
+    return out;
+}
+
+TEST(ChunkHtml, EveryValueStandsUnderItsHeading) {
+    const std::wstring left = L"<td class='left'>";
+    ExpectHtml({
+        {Rows({{{L"Member", 1}, {L"Shear", 1}, {L"Moment", 1}, {L"Ratio", 1}},
+               {{L"B1", 1}, {L"", 2}, {L"0.97", 1}}}),
+         Table(L"<tr>" + left + L"Member</td>" + left + L"Shear</td>" + left + L"Moment</td>" +
+               left + L"Ratio</td></tr>\n<tr>" + left + L"B1</td><td colspan=\"2\"></td>" + left +
+               L"0.97</td></tr>\n")},
+        // The row before a spanning cell ends whole.
+        {Rows({{{L"B1", 1}, {L"0.97", 1}}, {{L"<b>Level 2</b>", 2}}, {{L"B2", 1}, {L"0.85", 1}}}),
+         Table(L"<tr>" + left + L"B1</td>" + left +
+               L"0.97</td></tr>\n<tr><td colspan=\"2\">"
+               L"<b>Level 2</b></td></tr>\n<tr>" +
+               left + L"B2</td>" + left + L"0.85</td></tr>\n")},
+        // A row that ends in a TAB ends in an empty cell.
+        {L"<table>a\t\nb\tc\n", Table(L"<tr>" + left + L"a</td>" + left + L"</td></tr>\n<tr>" +
+                                      left + L"b</td>" + left + L"c</td></tr>\n")},
+        // A cell takes its alignment from its own text.
+        {L"<table>a\t<align right>1</align>\n",
+         Table(L"<tr>" + left + L"a</td><td class='right'> 1</td></tr>\n")},
+    });
+}
+
+TEST(ChunkHtml, ColoursStayWhereTheyArePut) {
+    const std::wstring left = L"<td class='left'>";
+    const std::wstring red = L"<font color=\"red\">";
+    ExpectHtml({
+        {L"<table>Member\tRatio\n<red>B7\t1.12</red>\nB8\t<red>1.05</red>\n</table>\nend",
+         Table(L"<tr>" + left + L"Member</td>" + left + L"Ratio</td></tr>\n<tr>" + left + red +
+               L"B7</font></td>" + left + red + L"1.12</font></td></tr>\n<tr>" + left + L"B8</td>" +
+               left + red + L"1.05</font></td></tr>\n") +
+             L"<p>end</p>\n"},
+        {L"<red><h1>T</h1>\nx</red>", red + L"<h1>T</h1></font><p>" + red + L"x</font></p>\n"},
+        // Nothing is left open at the end.
+        {L"a<red>b", L"<p>a" + red + L"b</font></p>\n"},
+        {L"<b>x<i>y</b>z\n<sub>1", L"<p><b>x<i>y</b>z<br><sub>1</sub></i></p>\n"},
+        {L"<table><b>a\tb", Table(L"<tr>" + left + L"<b>a</td>" + left + L"b</b></td></tr>\n")},
+    });
+}
+
+TEST(ChunkHtml, TextStaysText) {
+    ExpectHtml({
+        {L"Deflection d<L/250 holds for all spans.",
+         L"<p>Deflection d&lt;L/250 holds for all spans.</p>\n"},
+        {L"<table>B1<img src=x onerror=alert(1)>\t<u>&lt;1</u>\n",
+         Table(L"<tr><td class='left'>B1&lt;img src=x onerror=alert(1)></td>"
+               L"<td class='left'><u>&lt;1</u></td></tr>\n")},
+        {L"R&D &amp; &#60; &copy a<b>b</b",
+         L"<p>R&amp;D &amp; &#60; &amp;copy a<b>b&lt;/b</b></p>\n"},
     });
 }
 

@@ -1,4 +1,5 @@
 #include "kvutil/markup/KvtFormatCsv.h"
+#include "tests/markup/CsvReader.h"
 #include "tests/markup/SampleReport.h"
 #include "tests/support/TestSupport.h"
 
@@ -12,7 +13,7 @@ TEST(Csv, QuotesWholeCells) {
         const wchar_t* expected;
     } cases[] = {
         {L',', L"<table>a,b\t\"hi\"\tc;\n", L"\"a,b\",\"\"\"hi\"\"\",c;\n"},
-        {L'\t', L"a,b\t\"hi\"&pi;", L"a,b\t\"hi\"&pi;"},
+        {L'\t', L"a,b\t\"hi\"&pi;", L"a,b\t\"\"\"hi\"\"\u03C0\""},
         {L',', L"<b>1,5</b> kN\t<i>x</i>\"", L"\"1,5 kN\",\"x\"\"\""},
         {L',', L"f<sub>y,d</sub>\tm<sup>1203</sup><sub>49</sub>", L"\"f&/y,d;\",m¹²⁰³₄₉"},
         {L';', L"s<sup>-1\n</sup>1,5\t", L"\"s&\\-1;\"\n1,5;"},
@@ -38,8 +39,8 @@ TEST(Csv, AFileGetsTitlesAndTableMarkers) {
     EXPECT_THAT(Testing::ReadFile(Testing::ScratchFolder() / "a.csv"),
                 testing::MatchesRegex("1\n\n3\n4\n5\n\nFile 10\nExported ../../.. ..:..:..\n\n"
                                       "6 7 8 9\n"
-                                      "\nBeam B1\n&gamma;&/M0; = 1.0\n"
-                                      "START_TABLE Engineer's loads\n"
+                                      "\nBeam B1\nγ&/M0; = 1.0\n"
+                                      "START_TABLE,Engineer's loads\n"
                                       "Case,Note,kN/m²\n"
                                       "G,\"Slab, screed and services\",4.5\n"
                                       "Total,,12.25\n"
@@ -59,12 +60,12 @@ TEST(Csv, TableMarkersStandOnLinesOfTheirOwn) {
     std::wstring named;
     CKvtFormat::StartTable(named, 0, nullptr, L"Loads, \"dead\"");
     const Testing::Case cases[] = {
-        {L"<table>a\tb\n1\t2</table>", L"START_TABLE \na,b\n1,2\nEND_TABLE\n"},
-        {L"Note:<table>a\t</table>b", L"Note:\nSTART_TABLE \na,\nEND_TABLE\nb"},
+        {L"<table>a\tb\n1\t2</table>", L"START_TABLE,\na,b\n1,2\nEND_TABLE\n"},
+        {L"Note:<table>a\t</table>b", L"Note:\nSTART_TABLE,\na,\nEND_TABLE\nb"},
         {named + L"a</tablewrap></table>\n" + named + L"b</tablewrap></table>\n<table>c\n",
-         L"START_TABLE \"Loads, \"\"dead\"\"\"\na\nEND_TABLE\n\n"
-         L"START_TABLE \"Loads, \"\"dead\"\"\"\nb\nEND_TABLE\n\n"
-         L"START_TABLE \nc\nEND_TABLE\n"},
+         L"START_TABLE,\"Loads, \"\"dead\"\"\"\na\nEND_TABLE\n\n"
+         L"START_TABLE,\"Loads, \"\"dead\"\"\"\nb\nEND_TABLE\n\n"
+         L"START_TABLE,\nc\nEND_TABLE\n"},
     };
     for (const auto& [markup, expected] : cases) {
         EXPECT_EQ(Decorated(markup), expected);
@@ -97,7 +98,68 @@ TEST(Csv, ALongTableAtTheEndIsWholeAndClosed) {
     }
     CKvtFormatCsv csv(L'\t', true);
     csv.OutputString(L"<table>" + rows);
-    EXPECT_TRUE(std::wstring(csv.Buffer()).ends_with(L"START_TABLE \n" + rows + L"END_TABLE\n"));
+    EXPECT_TRUE(std::wstring(csv.Buffer()).ends_with(L"START_TABLE\t\n" + rows + L"END_TABLE\n"));
+}
+
+using testing::ElementsAre;
+using Testing::ReadCsv;
+using Testing::Record;
+
+TEST(CsvReader, ReadsAsPythonsCsvDoes) {
+    EXPECT_THAT(ReadCsv(L"\"x\"\"y\",\r\n\"p\rq\",z\rlast"),
+                ElementsAre(Record{L"x\"y", L""}, Record{L"p\rq", L"z"}, Record{L"last"}));
+    EXPECT_THAT(ReadCsv(L"\n,\n\"\"\n"), ElementsAre(Record{}, Record{L"", L""}, Record{L""}));
+    EXPECT_THAT(ReadCsv(L"a\"b,\"c\"d,e\n"), ElementsAre(Record{L"a\"b", L"cd", L"e"}));
+    EXPECT_THAT(ReadCsv(L"a\t\"b\tc\"\n\"x\"\n", L'\t'),
+                ElementsAre(Record{L"a", L"b\tc"}, Record{L"x"}));
+}
+
+TEST(Csv, EveryValueReadsBackUnderItsHeading) {
+    using Writer = CKvtFormat;
+    std::wstring report;
+    Writer::StartTable(report, 0, nullptr, L"Beams, level 2");
+    for (const wchar_t* title : {L"Member", L"Shear", L"Moment", L"Ratio"}) {
+        Writer::AddTableHeader(report, title);
+    }
+    Writer::EndTableRow(report);
+    for (const auto& [text, span] : {std::pair{L"B1", 1}, {L"", 2}, {L"0.97", 1}}) {
+        Writer::AddTableData(report, text, 0, span);
+    }
+    Writer::EndTableRow(report);
+    for (const auto& [text, span] : {std::pair{L"B2", 1}, {L"<red>12.5</red>", 1}, {L"n/a", 2}}) {
+        Writer::AddTableData(report, text, 0, span);
+    }
+    Writer::EndTableRow(report);
+    for (const wchar_t* text :
+         {L"Pipe 6\" rack", L"a\rb", L"x &lt;y&gt; &amp; z&#9;", L"&alpha;&#8364;&foo;"}) {
+        Writer::AddTableData(report, text);
+    }
+    Writer::EndTableRow(report);
+    Writer::EndTable(report);
+    Writer::StartTable(report, 0, nullptr, L"Pipe 6\" rack");
+    Writer::AddTableData(report, L"x");
+    Writer::EndTable(report);
+
+    for (const wchar_t delimiter : {L',', L'\t', L';'}) {
+        CKvtFormatCsv csv(delimiter, true);
+        csv.SetTitles(L"\"Issue A", L"", L"Job, 12", L"", L"", L"a", L"b", L"c", L"d", L"x.kvt",
+                      L"", L"");
+        csv.OutputString(report);
+        const std::vector<Record> records = ReadCsv(csv.Buffer(), delimiter);
+        ASSERT_EQ(records.size(), 19U) << static_cast<int>(delimiter);
+        EXPECT_THAT(std::vector(records.begin(), records.begin() + 7),
+                    ElementsAre(Record{L"\"Issue A"}, Record{}, Record{L"Job, 12"}, Record{},
+                                Record{}, Record{}, Record{L"File x.kvt"}));
+        EXPECT_TRUE(records[7].size() == 1 && records[7][0].starts_with(L"Exported "));
+        EXPECT_THAT(
+            std::vector(records.begin() + 8, records.end()),
+            ElementsAre(Record{}, Record{L"a b c d"}, Record{L"START_TABLE", L"Beams, level 2"},
+                        Record{L"Member", L"Shear", L"Moment", L"Ratio"},
+                        Record{L"B1", L"", L"", L"0.97"}, Record{L"B2", L"12.5", L"n/a", L""},
+                        Record{L"Pipe 6\" rack", L"a\rb", L"x <y> & z\t", L"α€&foo;"},
+                        Record{L"END_TABLE"}, Record{L"START_TABLE", L"Pipe 6\" rack"},
+                        Record{L"x", L""}, Record{L"END_TABLE"}));
+    }
 }
 
 }  // namespace

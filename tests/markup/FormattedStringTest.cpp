@@ -90,6 +90,9 @@ TEST(Scanner, CutsAtTagsAndLineFeeds) {
         {L"1 < 2 <x> 3\t4>", L"[1 < 2 <x> 3\t4>:0]"},
         {L"<blue>a<red>b</colors>c", L"[a:30000000][b:33000000][c:0]"},
         {L"<span=7>a</span=3>b", L"[a:70000][b:40000]"},
+        // A spanning cell without text keeps its chunk, and with it its span.
+        {L"<table>B1\t<span=2></span>\t0.97\n", L"[B1\t:8000][:28000][\t0.97:8000]\n"},
+        {L"<span=2>a\n</span>b", L"[a:20000]\n[b:0]"},
         {L"<text>&lt;b&gt;", L"[<:c0][b:80][>:c0]"},
         {L"<tablespec>width=1</tablespec>\nx", L"[width=1:800][:0][x:0]"},
         {L"<tablespec>wrong</tablespec>\nx", L"[wrong:800][:0]\n[x:0]"},

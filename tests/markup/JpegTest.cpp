@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -115,6 +116,27 @@ TEST(Jpeg, KeepsThePictureAtEveryDepth) {
     EXPECT_LE(Difference(SavedAndDecoded({{3, 1, 0xFF0008}, 16}), {3, 1, 0xFF0010}), 2);
 }
 
+TEST(Jpeg, ReadsRowsStoredFromTheTopDown) {
+    // Two shades of one hue, as above; the top rows light, the bottom ones dark.
+    Bitmap picture(3, 4, 0x204880);
+    for (int x = 0; x < 3; ++x) {
+        picture.SetPixel(x, 0, 0x80A8E0);
+        picture.SetPixel(x, 1, 0x80A8E0);
+    }
+    for (const unsigned bitCount : {8, 24}) {
+        const Dib dib(picture, bitCount);
+        // Turn the rows over and say so in the header.
+        const std::span<std::uint8_t> rows = dib.Bytes().subspan(bitCount <= 8 ? 1024 : 0);
+        const std::size_t rowBytes = rows.size() / 4;
+        for (std::size_t y = 0; y < 2; ++y) {
+            std::swap_ranges(rows.begin() + y * rowBytes, rows.begin() + (y + 1) * rowBytes,
+                             rows.begin() + (3 - y) * rowBytes);
+        }
+        dib->biHeight = -4;
+        EXPECT_LE(Difference(SavedAndDecoded(dib), picture), 3) << bitCount;
+    }
+}
+
 TEST(Jpeg, TooManyColoursTakeTheNearestOfAStandardSet) {
     Bitmap ramp(257, 1, 0x000001);
     for (int x = 0; x < 256; ++x) {
@@ -146,8 +168,6 @@ TEST(Jpeg, ReportsFailuresAndClosesTheFile) {
     EXPECT_NE(Dib({70'000, 1}, 24).Save(path), L"");
     EXPECT_NE(dib.Save(L"/dev/full"), L"");
     EXPECT_EQ(dib.Save(path, 0), L"");
-    dib->biHeight = -2;
-    EXPECT_NE(dib.Save(path), L"");
     EXPECT_EQ(openFiles(), openBefore);
 }
 

@@ -47,7 +47,8 @@ TEST(Layout, SampleReport) {
 
 TEST(Layout, TabStopsAndColumns) {
     ExpectDrawn({
-        {L"ab\tc\td", L"ab..c.d"},
+        // A tab stop counts the blanks of the stops before it, so both lines put OK in column 8.
+        {L"ab\tc\td\nab\t\tOK\nabcdef\tOK", L"ab..c...d\nab......OK\nabcdef..OK"},
         {L"a\t<space=8>b", L"a.......b"},
         {L"<table>a\tlonger\n\tb\n", L"a....longer\n.....b.....\n"},
         {L"<table><space=2>a\tb\n", L"a..b.\n"},
@@ -57,6 +58,20 @@ TEST(Layout, TabStopsAndColumns) {
          L"fifteen letters\na.............1\n"},
         {L"<table>a\tb\n<tablebreak>a long line\tc</tablebreak>\n", L"a....b...\na long line.c\n"},
         {Table(L"width=6 ", L"a\n") + L"\n<table>b\n", L"a.....\n\nb.....\n"},
+        // The last row of the text is measured too, with or without a line break after it.
+        {L"<table>a\t1\nTotal\t12345678</table>", L"a............1\nTotal.12345678"},
+        {Table(L"width=4", L"a\t1\nTotal\t1234 5678"), L"a........1\nTotal.1234\n......5678"},
+    });
+}
+
+TEST(Layout, CountsColumnsAsATerminalShowsThem) {
+    // A combining mark takes no column, a wide character two, and a surrogate pair one.
+    const std::wstring sigma = L"\xD835\xDF0E";
+    ExpectDrawn({
+        {L"<table>x\u0304yzzy\tOK\n主梁abc\tOK\n" + sigma + L"abcdef\tOK\n",
+         L"x\u0304yzzy...OK..\n主梁abc.OK..\n" + sigma + L"abcdef.OK..\n"},
+        {L"主\tx\u0304\tz", L"主..x\u0304...z"},
+        {Table(L"width=5", L"主梁 主梁 ab\n"), L"主梁.\n主梁.\nab...\n"},
     });
 }
 
@@ -91,7 +106,7 @@ TEST(Layout, PadsStayInRange) {
     ExpectDrawn({
         {Table(L"width=300 width=2147483647", L"a\t1\n"), L'a' + widest + widest + L"1\n"},
         {L"<table>a\tunmeasured", L"a....unmeasured"},
-        {Table(L"cellspacing=-20", L"a b c\t<span=2> </span>xy"), L"a b.x...\nc...y...\n"},
+        {Table(L"cellspacing=-20", L"a b c\t<span=2> </span>xy"), L"a b. xy\nc....."},
     });
 }
 

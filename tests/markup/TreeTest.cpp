@@ -89,7 +89,10 @@ TEST(TreeHtml, Text) {
     const Case cases[] = {
         {L"", L""},
         {L"a<b>x</b><symbol>y</symbol>", L"a<span class='kvt-b'>x</span>y"},
-        {L"<u>x</u><foo bar><><B>&mdash;<ab", L"<u>x<foo bar><><B>&mdash;<ab"},
+        // A '<' or '&' that starts no tag or reference is text.
+        {L"<u>x</u><foo bar><><B>&mdash;<ab", L"<u>x&lt;foo bar>&lt;>&lt;B>&mdash;&lt;ab"},
+        {L"Deflection d<L/250 holds for all spans.", L"Deflection d&lt;L/250 holds for all spans."},
+        {L"R&D &amp; &#60; &copy &x; &#xZ;", L"R&amp;D &amp; &#60; &amp;copy &x; &amp;#xZ;"},
         {L"<i><sub>a\nb", L"<em><sub>a</sub></em></td></tr><tr><td><em><sub>b</sub></em>"},
         {L"a\n", L"a</td></tr><tr><td></td></tr><tr><td>"},
         // A tag that is already in force is not opened again.
@@ -131,7 +134,9 @@ TEST(TreeHtml, Cells) {
          L"<tr><td 'right'>1.5</td><td 'right'></td><td></td><td>x</td></tr>"},
         {L"<table><align center>a\tb</align>\tc",
          L"<tr><td 'center'>a</td><td 'center'>b</td><td>c</td></tr>"},
-        {L"<table><span=2><align left>a</align></span>", L"<tr><td 'left'>a</td></tr>"},
+        {L"<table><span=2><align left>a</align></span>", L"<tr><td 'left' colspan='2'>a</td></tr>"},
+        {L"<table>B1<img src=x onerror=alert(1)>\t&lt;1",
+         L"<tr><td>B1&lt;img src=x onerror=alert(1)></td><td>&lt;1</td></tr>"},
         {L"<table><tablebreak>a", L"<tr><td colspan='100'><tablebreak>a</td></tr>"},
         {L"<table>a\n<b><u>b</u></b>\tc\n<tablebreak>d</tablebreak>\n<red>e</colors>f",
          L"<tr><td>a</td></tr><tr><td><span class='kvt-b'><u>b</span></td><td>c</td></tr>"
@@ -159,6 +164,44 @@ TEST(TreeHtml, Cells) {
     for (const auto& [markup, expected] : cases) {
         EXPECT_EQ(Body(markup), expected);
     }
+}
+
+TEST(TreeHtml, EveryValueStandsUnderItsHeading) {
+    using Writer = CKvtFormat;
+    const auto table = [](std::wstring& out, const std::vector<std::vector<std::wstring>>& rows) {
+        Writer::StartTable(out, 0, nullptr, L"");
+        for (const auto& row : rows) {
+            for (const std::wstring& cell : row) {
+                Writer::AddTableData(out, cell);
+            }
+            Writer::EndTableRow(out);
+        }
+        Writer::EndTable(out);
+    };
+
+    // An aligned cell keeps its span.
+    std::wstring aligned;
+    Writer::StartTable(aligned, 0, nullptr, L"");
+    for (const wchar_t* title : {L"N", L"M", L"Ratio"}) {
+        Writer::AddTableHeader(aligned, title);
+    }
+    Writer::EndTableRow(aligned);
+    Writer::AddTableData(aligned, L"not checked", Writer::kAlignCentre, 2);
+    Writer::AddTableData(aligned, L"0.97");
+    Writer::EndTableRow(aligned);
+    Writer::EndTable(aligned);
+    EXPECT_EQ(Body(aligned),
+              L"<tr><td 'center' colspan='2'>not checked</td><td 'right'>0.97</td></tr>"
+              L"<tr><td></td></tr>");
+
+    // TABs that start the prose before a table do not indent the table.
+    std::wstring report;
+    Writer::AddString(report, L"Results", Writer::kBold);
+    report += L"\n\tAll members pass except B2.\n";
+    table(report, {{L"Member", L"Ratio"}, {L"B1", L"0.97"}, {L"B2", L"1.05"}});
+    EXPECT_EQ(Body(report),
+              L"<tr><td>Member</td><td>Ratio</td></tr><tr><td>B1</td><td 'right'>0.97</td></tr>"
+              L"<tr><td>B2</td><td 'right'>1.05</td></tr><tr><td></td></tr>");
 }
 
 TEST(TreeHtml, OpensInlineTagsOnlySoDeep) {

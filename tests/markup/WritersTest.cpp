@@ -45,8 +45,8 @@ TEST(Writers, Tables) {
               L"<tablespec> width=10 width=20 align=center align=default </tablespec>\n"
               L"<table><tablewrap>");
 
-    Writer::AddTableData(out, L"a\nb \nc", 0x300001, 7, 0, false);
-    EXPECT_EQ(Take(out), L"<span=7><align left><b>a b c</b></align></span>");
+    Writer::AddTableData(out, L"a\nb \nc\td", 0x300001, 7, 0, false);
+    EXPECT_EQ(Take(out), L"<span=7><align left><b>a b c d</b></align></span>");
 
     Writer::AddTableHeader(out, L"Load", 0x400000, 8, 0);
     Writer::AddTableHorzLine(out);
@@ -70,6 +70,7 @@ TEST(HtmlFragments, Cells) {
     EXPECT_EQ(AddTableCell(L"5", 3, L"num"), L"<td class='num ' colspan=3>5</td>");
     EXPECT_EQ(AddTableCell(-7, L"a' b='c"), L"<td class='a&#39; b=&#39;c '>-7</td>");
     EXPECT_EQ(AddTableCell(Direction::ZX, L""), L"<td>zx</td>");
+    EXPECT_EQ(AddTableCell(Direction::NONE, L""), L"<td>&lt;none&gt;</td>");
     EXPECT_THROW(AddTableCell(Direction{10}, L""), std::runtime_error);
     EXPECT_THROW(AddTableCell(Direction{-1}, L""), std::runtime_error);
 }

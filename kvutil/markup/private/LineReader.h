@@ -35,6 +35,7 @@ public:
 private:
     TagScanner m_scanner;
     std::optional<TextRun> m_run;  // what is left of it
+    bool m_wholeRun = false;       // nothing of it has been taken yet
     bool m_cutAtTabs;
     bool m_afterTab = false;
 };

@@ -22,6 +22,7 @@ using Width = std::int64_t;
 /// The bits that any of the chunks has.
 int State(Chunks chunks);
 
+/// The columns that the text of the chunks takes in a monospace terminal.
 Width TextLength(Chunks chunks);
 
 /// A cell starts at the first chunk and after each TAB.

@@ -91,7 +91,12 @@ bool CRegPaths::GetUseDefault(EKeyType type) {
 bool CRegPaths::SetUserPath(EKeyType type, const CString& path) {
     const std::size_t i = Index(type);
     Cached& state = m_userPathStates[i];
-    if (state == Cached::Stored && m_csUserPaths[i] == path) return true;
+    // Another process may have stored another value since this one was read or stored.
+    CString current;
+    if (state == Cached::Stored && m_csUserPaths[i] == path &&
+        ReadRegistryValue(m_csKeys[i], KeyPath(i), kUserLocation, current) && current == path) {
+        return true;
+    }
     m_csUserPaths[i] = path;
     const bool stored = WriteRegistryString(Platform::CreateKey(m_csKeys[i], KeyPath(i)).get(),
                                             kUserLocation, path);
@@ -103,7 +108,10 @@ bool CRegPaths::SetUseDefault(EKeyType type, bool useDefault) {
     const std::size_t i = Index(type);
     const int flag = useDefault ? 1 : 0;
     Cached& state = m_useDefaultStates[i];
-    if (state == Cached::Stored && m_nUseDefaults[i] == flag) return true;
+    if (state == Cached::Stored && m_nUseDefaults[i] == flag &&
+        ReadRegistryNumber(m_csKeys[i], KeyPath(i), kUseDefaultLocation) == flag) {
+        return true;
+    }
     m_nUseDefaults[i] = flag;
     const bool stored = WriteRegistryDword(Platform::CreateKey(m_csKeys[i], KeyPath(i)).get(),
                                            kUseDefaultLocation, flag);

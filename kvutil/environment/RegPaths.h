@@ -41,9 +41,10 @@ public:
     static bool GetUseDefault(EKeyType type);
 
     /// These store the value and give true, or give false when the registry cannot be written;
-    /// this process then still goes by the new value. A value that this process has read from the
-    /// registry or stored there is not written again. A default, shown because nothing is stored,
-    /// is stored when it is set: it stays the user's choice when the default changes.
+    /// this process then still goes by the new value. A value that the registry still holds is not
+    /// written again, but one that another process has changed or removed since is. A default,
+    /// shown because nothing is stored, is stored when it is set: it stays the user's choice when
+    /// the default changes.
     static bool SetUserPath(EKeyType type, const CString& path);
     static bool SetUseDefault(EKeyType type, bool useDefault);
 

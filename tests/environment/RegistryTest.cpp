@@ -178,7 +178,7 @@ TEST(Registry, ADamagedFileReadsAsEmptyAndIsLeftAlone) {
 }
 
 TEST(Registry, AnEmptyFileHoldsNoSettingsAndCanBeWritten) {
-    for (const char* empty : {"", "\xEF\xBB\xBF"}) {
+    for (const char* empty : {"", "\xEF\xBB\xBF", "\n", "\xEF\xBB\xBF \r\n\t"}) {
         WriteFile(UserSettingsFile(), empty);
         EXPECT_EQ(UserText(L"K", L"V"), L"missing");
         EXPECT_TRUE(Store(HKEY_CURRENT_USER, L"K", L"V", L"x"));

@@ -34,9 +34,28 @@ TEST_F(RegPaths, OutliveTheProcessThatSetThemAndAreReadOnce) {
 
     fs::remove(UserSettingsFile());
     EXPECT_EQ(CRegPaths::GetPath(kSections), L"/mine.db3");
+}
+
+TEST_F(RegPaths, StoreAgainWhatAnotherProcessChangedOrRemovedSince) {
+    ASSERT_TRUE(CRegPaths::SetUserPath(kSections, L"/mine.db3") &&
+                CRegPaths::SetUseDefault(kSections, false));
+    Store(HKEY_CURRENT_USER, m_key, L"User Location", L"/theirs.db3");
+    Store(HKEY_CURRENT_USER, m_key, L"Use Default Location", 1);
     EXPECT_TRUE(CRegPaths::SetUserPath(kSections, L"/mine.db3") &&
                 CRegPaths::SetUseDefault(kSections, false));
-    EXPECT_FALSE(fs::exists(UserSettingsFile()));
+    EXPECT_EQ(StoredText(m_key, L"User Location"), L"/mine.db3");
+    EXPECT_EQ(StoredNumber(m_key, L"Use Default Location"), 0);
+
+    fs::remove(UserSettingsFile());
+    EXPECT_TRUE(CRegPaths::SetUserPath(kSections, L"/mine.db3") &&
+                CRegPaths::SetUseDefault(kSections, false));
+    EXPECT_EQ(StoredText(m_key, L"User Location"), L"/mine.db3");
+    EXPECT_EQ(StoredNumber(m_key, L"Use Default Location"), 0);
+
+    // What is stored already is not written again.
+    fs::permissions(UserSettingsFile(), fs::perms::owner_read);
+    EXPECT_TRUE(CRegPaths::SetUserPath(kSections, L"/mine.db3") &&
+                CRegPaths::SetUseDefault(kSections, false));
 }
 
 TEST_F(RegPaths, ANegativeSwitchAndAnEmptyPathAreReadAgain) {

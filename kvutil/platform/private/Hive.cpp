@@ -148,7 +148,8 @@ void WriteValue(JsonWriter& writer, const RegistryValue& value) {
 
 std::optional<Hive> Hive::Parse(std::string_view json) {
     if (json.starts_with(kByteOrderMark)) json.remove_prefix(kByteOrderMark.size());
-    if (json.empty()) return Hive();  // as a file just made by hand, or by `touch`
+    // As a file just made by hand, or by `touch` or `echo`: blanks alone hold no settings.
+    if (json.find_first_not_of(" \t\r\n") == std::string_view::npos) return Hive();
     if (!IsSafeToParse(json)) return std::nullopt;
 
     rapidjson::Document document;

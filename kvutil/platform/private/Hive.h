@@ -14,7 +14,7 @@ namespace Korva::Platform {
 class Hive {
 public:
     /// None if the text is damaged: anything that could not be written back without loss. No text
-    /// at all is an empty hive.
+    /// at all, or blanks alone, is an empty hive.
     static std::optional<Hive> Parse(std::string_view json);
     std::string ToJson() const;
 

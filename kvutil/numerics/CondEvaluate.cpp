@@ -16,11 +16,13 @@ namespace {
 using View = std::wstring_view;
 
 constexpr View kIf = L"if(";
-/// Of the larger magnitude, so that a comparison means the same in any unit.
+/// Of the larger magnitude, and of 1 for values smaller than that, so that a == b and a - b == 0
+/// agree: rounding leaves a difference of equal values near zero, not at it.
 constexpr double kEqualityTolerance = 1e-10;
 
 bool AreEqual(double a, double b) {
-    return a == b || std::abs(a - b) < kEqualityTolerance * std::max(std::abs(a), std::abs(b));
+    const double scale = std::max({1.0, std::abs(a), std::abs(b)});
+    return a == b || std::abs(a - b) < kEqualityTolerance * scale;
 }
 
 struct Relation {
@@ -180,12 +182,26 @@ Outcome EvaluatePlain(View text, const std::vector<CSymbol>& symbols) {
 
 Outcome Evaluate(View text, const std::vector<CSymbol>& symbols, int nesting);
 
-/// Gives the error code, and without an error the `truth` of the condition: none when a
-/// comparison that was evaluated has NaN on a side, since that decides nothing.
-int Decide(View condition, const std::vector<CSymbol>& symbols, int nesting,
-           std::optional<bool>& truth) {
-    bool holdsSoFar = false;
-    bool decided = true;
+/// The truth of a comparison, or of comparisons joined, where one with NaN on a side is unknown.
+enum class Truth { False, True, Unknown };
+
+Truth Compared(const Comparison& comparison, double left, double right) {
+    if (std::isnan(left) || std::isnan(right)) return Truth::Unknown;
+    return comparison.holds(left, right) ? Truth::True : Truth::False;
+}
+
+/// An unknown side decides nothing, but the other may decide alone: false && unknown is false and
+/// true || unknown is true.
+Truth Joined(CCondEvaluate::Compare join, Truth a, Truth b) {
+    const Truth decisive = join == CCondEvaluate::kAnd ? Truth::False : Truth::True;
+    if (a == decisive || b == decisive) return decisive;
+    if (a == Truth::Unknown || b == Truth::Unknown) return Truth::Unknown;
+    return a;
+}
+
+/// Gives the error code, and without an error the `truth` of the condition.
+int Decide(View condition, const std::vector<CSymbol>& symbols, int nesting, Truth& truth) {
+    truth = Truth::False;
     bool skipping = false;  // after a false "&&", until the next "||"
     for (const Clause& clause : SplitConditions(condition)) {
         const bool isAnd = clause.join == CCondEvaluate::kAnd;
@@ -197,13 +213,9 @@ int Decide(View condition, const std::vector<CSymbol>& symbols, int nesting,
         if (left.error) return left.error;
         const Outcome right = Evaluate(comparison->right, symbols, nesting);
         if (right.error) return right.error;
-
-        if (std::isnan(left.value) || std::isnan(right.value)) decided = false;
-        const bool holds = comparison->holds(left.value, right.value);
-        holdsSoFar = isAnd ? holdsSoFar && holds : holdsSoFar || holds;
-        skipping = isAnd && !holdsSoFar;
+        truth = Joined(clause.join, truth, Compared(*comparison, left.value, right.value));
+        skipping = isAnd && truth == Truth::False;
     }
-    truth = decided ? std::optional(holdsSoFar) : std::nullopt;
     return CEvaluate::kNoError;
 }
 
@@ -213,11 +225,12 @@ Outcome Evaluate(View text, const std::vector<CSymbol>& symbols, int nesting) {
     const std::optional<Conditional> pieces = SplitConditional(text);
     if (!pieces || nesting == CCondEvaluate::kMaxNesting) return {CEvaluate::kSyntaxError};
 
-    std::optional<bool> truth;
+    Truth truth = Truth::Unknown;
     if (const int error = Decide(pieces->condition, symbols, nesting + 1, truth)) return {error};
     // Either branch would pass off a guess for the answer.
-    if (!truth) return {CEvaluate::kNoError, std::numeric_limits<double>::quiet_NaN()};
-    const View chosen = *truth ? pieces->whenTrue : pieces->whenFalse;
+    if (truth == Truth::Unknown)
+        return {CEvaluate::kNoError, std::numeric_limits<double>::quiet_NaN()};
+    const View chosen = truth == Truth::True ? pieces->whenTrue : pieces->whenFalse;
     Outcome outcome = Evaluate(chosen, symbols, nesting + 1);
     if (outcome.error) outcome.errorText = CString(chosen);
     return outcome;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "kvutil/Export.h"
@@ -64,7 +66,11 @@ public:
     static CString HelpString();
 
 private:
+    void Index(std::size_t symbol);
+
     std::vector<CSymbol> m_symbols;
+    /// A table of the last symbol of each name, in any case.
+    std::vector<std::uint64_t> m_lastOf;
     CString m_errorText;
 };
 

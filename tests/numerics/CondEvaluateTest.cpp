@@ -167,6 +167,28 @@ TEST(CondEvaluate, TheLastSymbolOfANameCounts) {
     EXPECT_EQ(evaluator.EvalExpression(L"b", value, false), -10);
 }
 
+TEST(CondEvaluate, FindsTheLastOfManySymbols) {
+    constexpr int kNames = 500;
+    CCondEvaluate evaluator;
+    CString sum = L"0";
+    for (int i = 0; i < kNames; ++i) {
+        evaluator.AddSymbol(FormatString(L"N%d", i), -1);
+        evaluator.AddSymbol(FormatString(L"n%d", i), i);
+        sum += FormatString(L"+n%d", i);
+    }
+    double value = 0;
+    EXPECT_EQ(evaluator.EvalExpression(L"if(" + sum + L">0," + sum + L",0)", value, false), 0);
+    EXPECT_EQ(value, kNames * (kNames - 1) / 2);
+    EXPECT_EQ(evaluator.EvalExpression(sum + L"+n500", value, false), -10);
+
+    CCondEvaluate copy = evaluator;
+    copy.AddSymbol(L"N1", 1001);
+    EXPECT_EQ(copy.EvalExpression(L"n1", value, false), 0);
+    EXPECT_EQ(value, 1001);
+    EXPECT_EQ(evaluator.EvalExpression(L"n1", value, false), 0);
+    EXPECT_EQ(value, 1);
+}
+
 TEST(CondEvaluate, TextsExtendThoseOfTheArithmetic) {
     EXPECT_EQ(CCondEvaluate::ErrorString(-3), L"Unbalanced parenthesis in expression");
     EXPECT_EQ(CCondEvaluate::ErrorString(-6), L"");

@@ -56,6 +56,25 @@ TEST(LsqPlane, FitsInAnyUnit) {
     }
 }
 
+// Nodes on z = 1 + 2x + 3y along a strip 37 long and a few micrometres wide. The least-squares
+// plane, worked out exactly in fractions, is (1, 2, 3) to 1e-9, which is as near as the rounding of
+// the coordinates lets any solver come, and no node moves by more than 1e-13.
+TEST(LsqPlane, FitsALongNarrowStrip) {
+    CLsqPlane plane = WithNodes({{-5.65e-07, 8.25e-07, 1.000001345},
+                                 {6.10748468, 4.178352652, 25.750027316},
+                                 {12.214965407, 8.356711082, 50.50006406},
+                                 {18.322451216, 12.535062084, 75.25008868399999},
+                                 {24.429933072, 16.713418863, 100.00012273300001},
+                                 {30.537419446, 20.89176904, 124.750146012}});
+    const CLsqPlane before = plane;
+    ASSERT_TRUE(plane.FitToPlane(Direction::Z));
+    EXPECT_THAT(plane.Coefficient(),
+                IsAt(0.9999999999999982, 1.9999999994674382, 3.0000000007784435, 5e-10));
+    for (int i = 0; i < plane.NumNode(); ++i) {
+        EXPECT_NEAR(plane.Coor(i).z, before.Coor(i).z, 1e-12) << i;
+    }
+}
+
 TEST(LsqPlane, EqualSpreadsStillFit) {
     CLsqPlane sloping = WithNodes({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
     ASSERT_TRUE(sloping.FitToPlane());

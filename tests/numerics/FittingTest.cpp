@@ -148,6 +148,40 @@ TEST(ParabolaFit, ASlightCurveInSmallUnits) {
     EXPECT_NEAR(x.x, -1e8, 1e2);  // as well as the data give a
 }
 
+// y = t² - t + 7 with t = x - 1e11, through points a fraction apart at 1e11, keeps every digit
+// that the abscissae have; the values were worked out in fractions.
+TEST(ParabolaFit, FarFromZero) {
+    constexpr double kAt = 1e11;
+    const CParabolaFit curve({kAt, 7}, {kAt + 0.5, 6.75}, {kAt + 2, 9});
+    EXPECT_EQ(curve.Y(kAt + 1), 7);
+    EXPECT_EQ(curve.Y(kAt + 3), 13);
+    EXPECT_EQ(curve.FirstDeriv(kAt + 3), 5);
+    EXPECT_EQ(curve.SecondDeriv(), 2);
+    EXPECT_NEAR(curve.Area(kAt, kAt + 3), 25.5, 1e-12);
+    Vec2<double> x;
+    ASSERT_TRUE(curve.X(9, &x.x, &x.y));
+    EXPECT_EQ(x, (Vec2{kAt - 1, kAt + 2}));
+    EXPECT_TRUE(curve.MaxY(kAt - 1, kAt + 2, &x.x, &x.y));
+    EXPECT_EQ(x, (Vec2{kAt + 0.5, 6.75}));
+    const Vec3<double> coefficients = curve.Coefficient();
+    EXPECT_EQ(coefficients.x, 1);
+    EXPECT_NEAR(coefficients.y, -200000000001.0, 1e-4);
+    EXPECT_NEAR(coefficients.z, 1.00000000001e+22, 1e7);
+
+    // A line there too.
+    const CParabolaFit line({kAt, 1}, {kAt + 1, 3}, {kAt + 2, 5});
+    EXPECT_EQ(line.Y(kAt + 10), 21);
+    ASSERT_TRUE(line.X(0, &x.x, &x.y));
+    EXPECT_EQ(x.x, kAt - 0.5);
+}
+
+// Abscissae a millionth apart are apart when the three are no further apart than that.
+TEST(ParabolaFit, AbscissaeCloseInSmallUnits) {
+    const CParabolaFit curve({0, 0}, {1e-7, 1e-14}, {2e-7, 4e-14});  // y = x²
+    EXPECT_NEAR(curve.SecondDeriv(), 2, 1e-6);
+    EXPECT_NEAR(curve.Y(3e-7), 9e-14, 1e-20);
+}
+
 TEST(ParabolaFit, SlopeAreaAndExtreme) {
     const CParabolaFit curve({3, 7}, {-1, 7}, {1, -1});  // 2x² - 4x + 1
     EXPECT_THAT(curve.Coefficient(), IsAt(2, -4, 1));

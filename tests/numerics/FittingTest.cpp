@@ -109,6 +109,17 @@ TEST(MapTrilinear, RunsThroughItsKeyPoints) {
     EXPECT_THROW(map.ValueAtPos(0), std::invalid_argument);
 }
 
+// The same map in a unit 1e11 times larger.
+TEST(MapTrilinear, KeepsItsStretchesInALargeUnit) {
+    constexpr double kUnit = 1e-11;
+    CMapTrilinear map(10 * kUnit);
+    map.SetKeyPoint(0, 2 * kUnit, 5);
+    map.SetKeyPoint(1, 8 * kUnit, 8);
+    EXPECT_DOUBLE_EQ(map.ValueAtPos(1 * kUnit), 2.5);
+    EXPECT_DOUBLE_EQ(map.ValueAtPos(5 * kUnit), 6.5);
+    EXPECT_NEAR(map.ValueAtPos(9 * kUnit), 4, 1e-12);
+}
+
 TEST(MapTrilinear, EndValuesReplaceTheRamps) {
     for (const double length : {10, 0}) {
         CMapTrilinear map(length);

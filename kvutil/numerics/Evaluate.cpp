@@ -15,12 +15,13 @@
 namespace Korva::Util {
 
 struct CEvaluate::State {
-    std::vector<Expression::Token> tokens;
-    Expression::SymbolTable symbols;
-    Expression::Compiler compiler;
+    // What `Value` reads comes first, together.
     Expression::Program program;
     bool compiled = false;  ///< whether `program` is that of a successful parse
     ErrorCode error = kNoError;
+    std::vector<Expression::Token> tokens;
+    Expression::SymbolTable symbols;
+    Expression::Compiler compiler;
 
     ErrorCode Parse(CString& text) {
         tokens.clear();

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "kvutil/numerics/private/NameSlots.h"
 #include "kvutil/platform/Characters.h"
 
 namespace Korva::Util {
@@ -15,12 +16,29 @@ namespace {
 
 using View = std::wstring_view;
 
+/// The symbols that a text may use.
+struct Known {
+    const std::vector<CSymbol>& symbols;
+    const Expression::NameSlots& lastOf;  ///< of each name
+
+    auto NameOf() const {
+        return [this](std::size_t i) -> View { return symbols[i].name; };
+    }
+
+    const CSymbol* Find(View name) const {
+        const std::optional<std::size_t> last = Expression::FindName(lastOf, name, NameOf());
+        return last ? &symbols[*last] : nullptr;
+    }
+};
+
 constexpr View kIf = L"if(";
-/// Of the larger magnitude, so that a comparison means the same in any unit.
+/// Of the larger magnitude, and of 1 for values smaller than that, so that a == b and a - b == 0
+/// agree: rounding leaves a difference of equal values near zero, not at it.
 constexpr double kEqualityTolerance = 1e-10;
 
 bool AreEqual(double a, double b) {
-    return a == b || std::abs(a - b) < kEqualityTolerance * std::max(std::abs(a), std::abs(b));
+    const double scale = std::max({1.0, std::abs(a), std::abs(b)});
+    return a == b || std::abs(a - b) < kEqualityTolerance * scale;
 }
 
 struct Relation {
@@ -161,16 +179,14 @@ Outcome Check(View text, int nesting) {
     return checkBoth(pieces->whenTrue, pieces->whenFalse);
 }
 
-Outcome EvaluatePlain(View text, const std::vector<CSymbol>& symbols) {
+Outcome EvaluatePlain(View text, const Known& known) {
     CEvaluate arithmetic;
     if (Outcome parsed = Parse(text, arithmetic); parsed.error) return parsed;
 
     for (int i = 0; i < arithmetic.NumSymbol(); ++i) {
         const CString name = arithmetic.SymbolKey(i);
-        const auto last = std::find_if(symbols.rbegin(), symbols.rend(), [&](const CSymbol& known) {
-            return Platform::EqualsNoCase(known.name, name);
-        });
-        if (last == symbols.rend()) return {CCondEvaluate::kUnknownSymbol};
+        const CSymbol* last = known.Find(name);
+        if (last == nullptr) return {CCondEvaluate::kUnknownSymbol};
         arithmetic.AddSymbol(name, last->value);
     }
     Outcome outcome;
@@ -178,14 +194,28 @@ Outcome EvaluatePlain(View text, const std::vector<CSymbol>& symbols) {
     return outcome;
 }
 
-Outcome Evaluate(View text, const std::vector<CSymbol>& symbols, int nesting);
+Outcome Evaluate(View text, const Known& known, int nesting);
 
-/// Gives the error code, and without an error the `truth` of the condition: none when a
-/// comparison that was evaluated has NaN on a side, since that decides nothing.
-int Decide(View condition, const std::vector<CSymbol>& symbols, int nesting,
-           std::optional<bool>& truth) {
-    bool holdsSoFar = false;
-    bool decided = true;
+/// The truth of a comparison, or of comparisons joined, where one with NaN on a side is unknown.
+enum class Truth { False, True, Unknown };
+
+Truth Compared(const Comparison& comparison, double left, double right) {
+    if (std::isnan(left) || std::isnan(right)) return Truth::Unknown;
+    return comparison.holds(left, right) ? Truth::True : Truth::False;
+}
+
+/// An unknown side decides nothing, but the other may decide alone: false && unknown is false and
+/// true || unknown is true.
+Truth Joined(CCondEvaluate::Compare join, Truth a, Truth b) {
+    const Truth decisive = join == CCondEvaluate::kAnd ? Truth::False : Truth::True;
+    if (a == decisive || b == decisive) return decisive;
+    if (a == Truth::Unknown || b == Truth::Unknown) return Truth::Unknown;
+    return a;
+}
+
+/// Gives the error code, and without an error the `truth` of the condition.
+int Decide(View condition, const Known& known, int nesting, Truth& truth) {
+    truth = Truth::False;
     bool skipping = false;  // after a false "&&", until the next "||"
     for (const Clause& clause : SplitConditions(condition)) {
         const bool isAnd = clause.join == CCondEvaluate::kAnd;
@@ -193,32 +223,29 @@ int Decide(View condition, const std::vector<CSymbol>& symbols, int nesting,
 
         const std::optional<Comparison> comparison = SplitComparison(clause.text);
         if (!comparison) return CCondEvaluate::kNoComparison;
-        const Outcome left = Evaluate(comparison->left, symbols, nesting);
+        const Outcome left = Evaluate(comparison->left, known, nesting);
         if (left.error) return left.error;
-        const Outcome right = Evaluate(comparison->right, symbols, nesting);
+        const Outcome right = Evaluate(comparison->right, known, nesting);
         if (right.error) return right.error;
-
-        if (std::isnan(left.value) || std::isnan(right.value)) decided = false;
-        const bool holds = comparison->holds(left.value, right.value);
-        holdsSoFar = isAnd ? holdsSoFar && holds : holdsSoFar || holds;
-        skipping = isAnd && !holdsSoFar;
+        truth = Joined(clause.join, truth, Compared(*comparison, left.value, right.value));
+        skipping = isAnd && truth == Truth::False;
     }
-    truth = decided ? std::optional(holdsSoFar) : std::nullopt;
     return CEvaluate::kNoError;
 }
 
-Outcome Evaluate(View text, const std::vector<CSymbol>& symbols, int nesting) {
+Outcome Evaluate(View text, const Known& known, int nesting) {
     text = Trimmed(text);
-    if (!text.starts_with(kIf)) return EvaluatePlain(text, symbols);
+    if (!text.starts_with(kIf)) return EvaluatePlain(text, known);
     const std::optional<Conditional> pieces = SplitConditional(text);
     if (!pieces || nesting == CCondEvaluate::kMaxNesting) return {CEvaluate::kSyntaxError};
 
-    std::optional<bool> truth;
-    if (const int error = Decide(pieces->condition, symbols, nesting + 1, truth)) return {error};
+    Truth truth = Truth::Unknown;
+    if (const int error = Decide(pieces->condition, known, nesting + 1, truth)) return {error};
     // Either branch would pass off a guess for the answer.
-    if (!truth) return {CEvaluate::kNoError, std::numeric_limits<double>::quiet_NaN()};
-    const View chosen = *truth ? pieces->whenTrue : pieces->whenFalse;
-    Outcome outcome = Evaluate(chosen, symbols, nesting + 1);
+    if (truth == Truth::Unknown)
+        return {CEvaluate::kNoError, std::numeric_limits<double>::quiet_NaN()};
+    const View chosen = truth == Truth::True ? pieces->whenTrue : pieces->whenFalse;
+    Outcome outcome = Evaluate(chosen, known, nesting + 1);
     if (outcome.error) outcome.errorText = CString(chosen);
     return outcome;
 }
@@ -227,23 +254,34 @@ Outcome Evaluate(View text, const std::vector<CSymbol>& symbols, int nesting) {
 
 void CCondEvaluate::ClearSymbols() {
     m_symbols.clear();
+    m_lastOf.clear();
 }
 
 void CCondEvaluate::AddSymbol(const CString& name, double value) {
-    m_symbols.push_back({name, value});
+    AddSymbol({name, value});
 }
 
 void CCondEvaluate::AddSymbol(const CSymbol& symbol) {
     m_symbols.push_back(symbol);
+    Index(m_symbols.size() - 1);
 }
 
 void CCondEvaluate::AddSymbols(const std::vector<CSymbol>& symbols) {
     m_symbols = symbols;
+    m_lastOf.clear();
+    for (std::size_t i = 0; i < m_symbols.size(); ++i) {
+        Index(i);
+    }
+}
+
+void CCondEvaluate::Index(std::size_t symbol) {
+    const Known known{m_symbols, m_lastOf};
+    Expression::SetName(m_lastOf, m_symbols[symbol].name, symbol, m_symbols.size(), known.NameOf());
 }
 
 int CCondEvaluate::EvalExpression(CString text, double& result, bool checkOnly) {
     text.MakeLower().Remove(L' ');
-    Outcome outcome = checkOnly ? Check(text, 0) : Evaluate(text, m_symbols, 0);
+    Outcome outcome = checkOnly ? Check(text, 0) : Evaluate(text, {m_symbols, m_lastOf}, 0);
     result = outcome.value;
     m_errorText = std::move(outcome.errorText);
     return outcome.error;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "kvutil/Export.h"
@@ -16,12 +18,14 @@ namespace Korva::Util {
 /// three pieces are separated by commas in every locale. Only the chosen branch is evaluated.
 ///
 /// The comparisons are <, <=, >, >=, == (or =) and != (or <>). Values are equal when they differ
-/// by less than 1e-10 of the larger, so that a comparison means the same in any unit: 1e-12 and
-/// 2e-12 differ, 1e6 and 1e6 + 1e-5 are equal, and only 0 equals 0. Comparisons cannot be
-/// bracketed, and && and || rank alike and combine from the left: 1<2 || 1<2 && 2<1 is false. Once
-/// an && has come out false, nothing more is evaluated until the next ||. A comparison with NaN on
-/// either side decides nothing, so a conditional that evaluates one is NaN, whichever way the
-/// others came out.
+/// by less than 1e-10 of the larger, or of 1 where both are smaller than 1, so that a == b and
+/// a - b == 0 agree and rounding is no difference: sin(pi) == 0 and 0.1 + 0.2 == 0.3 hold, 1e6 and
+/// 1e6 + 1e-5 are equal, and so are 1e-12 and 2e-12: compare values that small in a smaller unit.
+/// The ordered comparisons are exact. Comparisons cannot be bracketed, and && and || rank alike
+/// and combine from the left: 1<2 || 1<2 && 2<1 is false. Once an && has come out false, nothing
+/// more is evaluated until the next ||. A comparison with NaN on either side is unknown, and so is
+/// a condition that it leaves open, which makes the conditional NaN rather than either branch;
+/// but a false && or a true || decides alone: with a < b, a<b || 0/0<1 is true.
 ///
 /// An object serves one thread at a time.
 class KVUTIL_API CCondEvaluate {
@@ -62,7 +66,11 @@ public:
     static CString HelpString();
 
 private:
+    void Index(std::size_t symbol);
+
     std::vector<CSymbol> m_symbols;
+    /// A table of the last symbol of each name, in any case.
+    std::vector<std::uint64_t> m_lastOf;
     CString m_errorText;
 };
 

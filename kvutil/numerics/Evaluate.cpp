@@ -15,19 +15,20 @@
 namespace Korva::Util {
 
 struct CEvaluate::State {
-    std::vector<Expression::Token> tokens;
-    std::vector<CSymbol> symbols;
-    Expression::Compiler compiler;
+    // What `Value` reads comes first, together.
     Expression::Program program;
     bool compiled = false;  ///< whether `program` is that of a successful parse
     ErrorCode error = kNoError;
+    std::vector<Expression::Token> tokens;
+    Expression::SymbolTable symbols;
+    Expression::Compiler compiler;
 
     ErrorCode Parse(CString& text) {
         tokens.clear();
         compiled = false;
         if (!Expression::CreateStack(text, symbols, tokens)) return kSyntaxError;
         if (const ErrorCode fault = Expression::CheckStack(tokens)) return fault;
-        compiled = compiler.Compile(tokens, symbols, program);
+        compiled = compiler.Compile(tokens, symbols.Symbols(), program);
         return compiled ? kNoError : kSyntaxError;
     }
 };
@@ -68,7 +69,7 @@ int CEvaluate::Error() const {
 }
 
 void CEvaluate::AddSymbol(const CString& name, double value) {
-    const std::size_t index = Expression::FindOrAddSymbol(m_state->symbols, name);
+    const std::size_t index = m_state->symbols.FindOrAdd(name);
     m_state->symbols[index].value = value;
     if (m_state->compiled) m_state->program.SetSymbol(index, value);
 }

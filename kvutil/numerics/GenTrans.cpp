@@ -9,16 +9,9 @@
 namespace Korva::Util {
 namespace {
 
+using Numerics::NearUnitLength;
 using Numerics::UnitOrZero;
 using Vector = Vec3<double>;
-
-/// `v` scaled to a length near 1, so that its products neither vanish nor overflow. The factor is a
-/// power of two, which leaves the direction exactly as it was.
-Vector NearUnitLength(const Vector& v) {
-    int exponent = 0;
-    std::frexp(std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}), &exponent);
-    return {std::ldexp(v.x, -exponent), std::ldexp(v.y, -exponent), std::ldexp(v.z, -exponent)};
-}
 
 void SetRow(double (&row)[3], const Vector& v) {
     row[0] = v.x;

@@ -11,11 +11,11 @@
 namespace Korva {
 namespace {
 
-using Numerics::UnitOrZero;
+using Numerics::Direction;
 using std::numbers::pi;
 
 double CosineBetween(const Vec3<double>& a, const Vec3<double>& b) {
-    return Dot(UnitOrZero(a), UnitOrZero(b));
+    return Dot(Direction(a), Direction(b));
 }
 
 double InUnit(double radians, bool degrees) {
@@ -58,9 +58,11 @@ bool Intersect(const Vec2<double>& p0, const Vec2<double>& p1, const Vec2<double
 
 bool Intersect(const Vec3<double>& p0, const Vec3<double>& p1, const Vec3<double>& q0,
                const Vec3<double>& q1, const Vec3<double>& normal, Vec2<double>& t) {
-    const Vec3<double> across = UnitOrZero(Cross(normal, p1 - p0));
-    const Vec3<double> along = UnitOrZero(Cross(across, normal));
-    const Util::CDirCos axes(along, across, normal, true);
+    // Directions alone, so that neither the unit of length nor that of the normal matters.
+    const Vec3<double> normalDirection = Direction(normal);
+    const Vec3<double> across = Direction(Cross(normalDirection, Direction(p1 - p0)));
+    const Vec3<double> along = Direction(Cross(across, normalDirection));
+    const Util::CDirCos axes(along, across, normalDirection, true);
     const auto inPlane = [&](const Vec3<double>& point) {
         const Vec3<double> local = axes.GtoL(point - p0);
         return Vec2<double>{local.x, local.y};

@@ -11,7 +11,8 @@ namespace Korva {
 /// `value` clamped to [lowest, highest]. NaN gives `highest`.
 KVUTIL_API double MaxMin(double value, double lowest, double highest);
 
-/// The angle between two vectors, from 0 to π or to 180. A zero vector is at right angles to any.
+/// The angle between two vectors, from 0 to π or to 180, however short they are. A zero vector is
+/// at right angles to any.
 KVUTIL_API double Angle(const Vec3<double>& a, const Vec3<double>& b, bool degrees);
 
 /// The angle θ between two vectors, but π - θ when a × b points away from `normal`. Beware that
@@ -26,7 +27,8 @@ KVUTIL_API double Angle(const Vec3<double>& a, const Vec3<double>& b, const Vec3
 KVUTIL_API bool Intersect(const Vec2<double>& p0, const Vec2<double>& p1, const Vec2<double>& q0,
                           const Vec2<double>& q1, Vec2<double>& t);
 
-/// The same for two lines in space, as seen along `normal`.
+/// The same for two lines in space, as seen along `normal`, of any length. False when the lines
+/// seen so are parallel, or `normal` is zero.
 KVUTIL_API bool Intersect(const Vec3<double>& p0, const Vec3<double>& p1, const Vec3<double>& q0,
                           const Vec3<double>& q1, const Vec3<double>& normal, Vec2<double>& t);
 

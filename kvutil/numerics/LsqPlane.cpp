@@ -5,7 +5,8 @@
 #include <cstddef>
 
 #include <Eigen/Core>
-#include <Eigen/LU>
+#include <Eigen/QR>
+#include <Eigen/SVD>
 
 namespace Korva::Util {
 namespace {
@@ -25,11 +26,15 @@ int Min(const Vector& v) {
     return Max(-v);
 }
 
-/// Relative to the diagonal, so that the test means the same in any unit of length.
-bool IsSolvable(const Eigen::Matrix3d& normalEquations) {
+/// Whether nodes, with their coordinates u and v measured from their centroid in the columns of
+/// `across`, lie on one line as far as the rounding of their `largest` coordinate can tell: their
+/// least width across that line, which the smaller singular value measures, is within a few units
+/// in the last place of it. Whatever the unit of length, and however long and narrow the strip.
+bool LieInLine(const Eigen::MatrixX2d& across, double largest) {
     constexpr double kRounding = 1e-13;
-    const double determinant = std::abs(normalEquations.determinant());
-    return determinant > kRounding * normalEquations.diagonal().prod();
+    const Eigen::Vector2d widths = Eigen::JacobiSVD<Eigen::MatrixX2d>(across).singularValues();
+    const double rootCount = std::sqrt(static_cast<double>(across.rows()));
+    return !(widths[1] > kRounding * rootCount * largest);
 }
 
 }  // namespace
@@ -93,27 +98,28 @@ Vector CLsqPlane::Centroid() const {
 }
 
 bool CLsqPlane::FitToPlane(Axis u, Axis v, Axis w) {
-    // Measuring from the centroid changes neither the plane nor the determinant, and saves the
-    // digits that a site far from the origin would lose.
+    // From the centroid the columns of the least-squares problem are nearly orthogonal, and an
+    // orthogonal factorisation solves it without squaring its condition, as the normal equations
+    // would: a long narrow strip of nodes keeps its plane.
     const Vector centroid = Centroid();
-    const auto basis = [&](const Vector& position) {
-        return Eigen::Vector3d(1, position.*u - centroid.*u, position.*v - centroid.*v);
-    };
-
-    Eigen::Matrix3d normalEquations = Eigen::Matrix3d::Zero();
-    Eigen::Vector3d rightSide = Eigen::Vector3d::Zero();
-    for (const NumberedNode& node : m_nodes) {
-        const Eigen::Vector3d terms = basis(node.position);
-        normalEquations += terms * terms.transpose();
-        rightSide += terms * (node.position.*w - centroid.*w);
+    const Eigen::Index count = static_cast<Eigen::Index>(m_nodes.size());
+    Eigen::MatrixX3d terms(count, 3);
+    Eigen::VectorXd heights(count);
+    double largest = 0;
+    for (Eigen::Index i = 0; i < count; ++i) {
+        const Vector& position = m_nodes[static_cast<std::size_t>(i)].position;
+        terms.row(i) << 1, position.*u - centroid.*u, position.*v - centroid.*v;
+        heights[i] = position.*w - centroid.*w;
+        largest = std::max({largest, std::abs(position.*u), std::abs(position.*v)});
     }
-    if (!IsSolvable(normalEquations)) return false;
+    if (LieInLine(terms.rightCols<2>(), largest)) return false;
 
-    Eigen::Vector3d plane = normalEquations.inverse() * rightSide;
-    plane[0] += centroid.*w;
-    m_coefficients = {plane.dot(basis({})), plane[1], plane[2]};
-    for (NumberedNode& node : m_nodes) {
-        node.position.*w = plane.dot(basis(node.position));
+    const Eigen::Vector3d plane = terms.colPivHouseholderQr().solve(heights);
+    if (!plane.allFinite()) return false;
+    m_coefficients = {centroid.*w + plane[0] - plane[1] * centroid.*u - plane[2] * centroid.*v,
+                      plane[1], plane[2]};
+    for (Eigen::Index i = 0; i < count; ++i) {
+        m_nodes[static_cast<std::size_t>(i)].position.*w = centroid.*w + terms.row(i).dot(plane);
     }
     return true;
 }

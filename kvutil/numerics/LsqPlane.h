@@ -35,8 +35,9 @@ public:
     /// direction leaves the choice to `FitToPlane()`.
     ///
     /// False, with nothing changed, for fewer than three nodes, or when they lie on one line as
-    /// seen along w: the determinant of the normal equations is mere rounding, below 1e-13 of the
-    /// product of its diagonal, whatever the unit of length.
+    /// seen along w: when their width across that line is below 1e-13 of their largest u or v,
+    /// as rounding could make it. Any other nodes fix a plane, however long and narrow the strip
+    /// they cover, and get the least-squares one.
     bool FitToPlane(Direction dependent);
 
     /// Fits with the coordinate in which the nodes spread most as u, and least as w. Three equal

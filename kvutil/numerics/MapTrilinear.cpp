@@ -1,18 +1,20 @@
 #include "kvutil/numerics/MapTrilinear.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "kvutil/numerics/private/Require.h"
 
 namespace Korva::Util {
-namespace {
 
-bool AreApart(double a, double b) {
+/// 1e-10 apart, or 1e-10 of the map's size apart, so that a map in a large unit keeps its
+/// stretches.
+bool CMapTrilinear::AreApart(double a, double b) const {
     constexpr double kShortestStretch = 1e-10;
-    return std::abs(a - b) >= kShortestStretch;
+    const double size = std::max({std::abs(m_length), std::abs(m_first.x), std::abs(m_second.x)});
+    const double apart = std::abs(a - b);
+    return apart > 0 && apart >= kShortestStretch * std::min(1.0, size);
 }
-
-}  // namespace
 
 void CMapTrilinear::SetKeyPoint(int index, double position, double value) {
     (index == 0 ? m_first : m_second) = {position, value};

@@ -10,6 +10,9 @@ namespace Korva::Util {
 /// A value along a length, such as a load on a beam: from 0 at the start, straight through two key
 /// points, to 0 at the end. A key point that lies at its end takes the place of the 0 there.
 ///
+/// Key points closer than 1e-10 to each other or to an end, and than 1e-10 of the length, count
+/// as one.
+///
 /// A linear map runs straight from the first key point's value at the start to the second's at the
 /// end, wherever the key points lie.
 class KVUTIL_API CMapTrilinear {
@@ -35,6 +38,8 @@ public:
     std::vector<Vec2<double>> Map(double from, double to) const;
 
 private:
+    bool AreApart(double a, double b) const;
+
     bool m_linear;
     double m_length;
     Vec2<double> m_first;

@@ -1,5 +1,6 @@
 #include "kvutil/numerics/ModalCorrelation.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Korva {
@@ -10,9 +11,13 @@ bool BothDamped(double zeta1, double zeta2) {
     return std::abs(zeta1) >= kLeastDamping && std::abs(zeta2) >= kLeastDamping;
 }
 
+/// Frequencies 1e-6 apart are distinct, and so are those 1e-6 of their size apart, so that low
+/// frequencies, or those in a slow unit, keep apart.
 double UndampedCorrelation(double omega1, double omega2) {
     constexpr double kDistinctFrequencies = 1e-6;
-    return std::abs(omega1 - omega2) >= kDistinctFrequencies ? 0 : 1;
+    const double apart = std::abs(omega1 - omega2);
+    const double size = std::max(std::abs(omega1), std::abs(omega2));
+    return apart >= kDistinctFrequencies * std::min(1.0, size) ? 0 : 1;
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 /// How strongly two modes of circular frequencies `omega` and damping ratios `zeta` respond
 /// together, from 0 to 1, for combining their peaks. The order of the two modes does not matter.
 /// If either is undamped (|zeta| < 1e-10), the answer is 1 when the frequencies differ by less than
-/// 1e-6 and otherwise 0.
+/// 1e-6, and less than 1e-6 of the larger, and otherwise 0.
 namespace Korva {
 
 /// The coefficient of the complete quadratic combination (Der Kiureghian, 1981).

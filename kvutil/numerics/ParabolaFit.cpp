@@ -8,9 +8,12 @@
 namespace Korva::Util {
 namespace {
 
-bool AreClose(double a, double b) {
+/// Abscissae within 1e-6, and within 1e-6 of the `spread` of the three, so that points close
+/// together in small units are still apart.
+bool AreClose(double a, double b, double spread) {
     constexpr double kTolerance = 1e-6;
-    return std::abs(a - b) < kTolerance;
+    const double apart = std::abs(a - b);
+    return apart < kTolerance && apart <= kTolerance * spread;
 }
 
 /// Slopes are compared relative to their size, so that points in line are found in any unit and
@@ -27,17 +30,28 @@ double Slope(Vec2<double> p, Vec2<double> q) {
 
 }  // namespace
 
-CParabolaFit::CParabolaFit(Vec2<double> p1, Vec2<double> p2, Vec2<double> p3) {
-    if (AreClose(p1.x, p2.x) && AreClose(p2.x, p3.x)) {
+CParabolaFit::CParabolaFit(Vec2<double> p1, Vec2<double> p2, Vec2<double> p3)
+    : m_origin((p1.x + p2.x + p3.x) / 3) {
+    const double spread = std::max({p1.x, p2.x, p3.x}) - std::min({p1.x, p2.x, p3.x});
+    const auto areClose = [spread](double a, double b) { return AreClose(a, b, spread); };
+    p1.x -= m_origin;
+    p2.x -= m_origin;
+    p3.x -= m_origin;
+    if (areClose(p1.x, p2.x) && areClose(p2.x, p3.x)) {
         m_c = p1.y;
-    } else if (AreClose(p1.x, p2.x)) {
+    } else if (areClose(p1.x, p2.x)) {
         SetLine(p2, p3);
-    } else if (AreClose(p2.x, p3.x) || AreClose(p1.x, p3.x) ||
+    } else if (areClose(p2.x, p3.x) || areClose(p1.x, p3.x) ||
                AreParallel(Slope(p1, p2), Slope(p2, p3))) {
         SetLine(p1, p2);
     } else {
         SetParabola(p1, p2, p3);
     }
+}
+
+Vec3<double> CParabolaFit::Coefficient() const {
+    // a(x - o)² + b(x - o) + c multiplied out.
+    return {m_a, m_b - 2 * m_a * m_origin, m_c - m_b * m_origin + m_a * m_origin * m_origin};
 }
 
 void CParabolaFit::SetLine(Vec2<double> p, Vec2<double> q) {
@@ -59,12 +73,16 @@ bool CParabolaFit::IsStraight() const {
     return m_a == 0;
 }
 
+double CParabolaFit::Local(double t) const {
+    return m_a * t * t + m_b * t + m_c;
+}
+
 double CParabolaFit::Y(double x) const {
-    return m_a * x * x + m_b * x + m_c;
+    return Local(x - m_origin);
 }
 
 double CParabolaFit::FirstDeriv(double x) const {
-    return 2 * m_a * x + m_b;
+    return 2 * m_a * (x - m_origin) + m_b;
 }
 
 double CParabolaFit::SecondDeriv() const {
@@ -78,30 +96,31 @@ bool CParabolaFit::X(double y, double* x1, double* x2) const {
         return false;
     }
     if (IsStraight()) {
-        *x1 = *x2 = (y - m_c) / m_b;
+        *x1 = *x2 = m_origin + (y - m_c) / m_b;
         return true;
     }
     // Each root from the sum that does not cancel, so that a slight curve keeps its near root.
     const double root = std::sqrt(discriminant);
     if (m_b >= 0) {
         const double q = -(m_b + root) / 2;  // -b - √D over 2
-        *x1 = q / m_a;
-        *x2 = (m_c - y) / q;
+        *x1 = m_origin + q / m_a;
+        *x2 = m_origin + (m_c - y) / q;
     } else {
         const double q = (root - m_b) / 2;  // -b + √D over 2
-        *x1 = (m_c - y) / q;
-        *x2 = q / m_a;
+        *x1 = m_origin + (m_c - y) / q;
+        *x2 = m_origin + q / m_a;
     }
     return true;
 }
 
 double CParabolaFit::Area(double from, double to) const {
     constexpr int kPoints = 2;  // exact up to cubics
-    const double middle = (from + to) / 2;
+    // About the origin, where the points of the rule are not rounded to the ends' digits.
+    const double middle = (from - m_origin + (to - m_origin)) / 2;
     const double half = (to - from) / 2;
     double area = 0;
     for (int i = 1; i <= kPoints; ++i) {
-        area += GaussWgt(kPoints, i) * Y(middle + half * GaussPos(kPoints, i)) * half;
+        area += GaussWgt(kPoints, i) * Local(middle + half * GaussPos(kPoints, i)) * half;
     }
     return area;
 }
@@ -109,7 +128,7 @@ double CParabolaFit::Area(double from, double to) const {
 bool CParabolaFit::MaxY(double from, double to, double* x, double* y) const {
     *x = std::abs(Y(from)) > std::abs(Y(to)) ? from : to;
     if (!IsStraight()) {
-        const double vertex = -m_b / (2 * m_a);
+        const double vertex = m_origin - m_b / (2 * m_a);
         if (from <= vertex && vertex <= to) *x = vertex;
     }
     *y = Y(*x);

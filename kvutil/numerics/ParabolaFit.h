@@ -8,18 +8,20 @@ namespace Korva::Util {
 /// The parabola y = a·x² + b·x + c through three points.
 class KVUTIL_API CParabolaFit {
 public:
-    /// Abscissae count as equal within 1e-6, and slopes within 1e-9 of the larger, so that a
-    /// slight curve in small units is still a curve. When `p1` and `p2` share an abscissa, the
-    /// fit is the line through `p2` and `p3`, or the constant `p1.y` if `p3` shares it too. When
-    /// `p3` shares one with either, or the points are in line, it is the line through the first
-    /// two. Only a line has a = 0.
+    /// Abscissae count as equal within 1e-6 that is also within 1e-6 of the spread of the three,
+    /// and slopes within 1e-9 of the larger, so that a slight curve in small units is still a
+    /// curve. The fit is held about the mean abscissa, so that points far from zero against their
+    /// spacing, such as times near 1e11 a second apart, keep their digits. When `p1` and `p2` share
+    /// an abscissa, the fit is the line through `p2` and `p3`, or the constant `p1.y` if `p3`
+    /// shares it too. When `p3` shares one with either, or the points are in line, it is the line
+    /// through the first two. Only a line has a = 0.
     CParabolaFit(Vec2<double> p1, Vec2<double> p2, Vec2<double> p3);
     CParabolaFit(const CParabolaFit&) = default;
     CParabolaFit& operator=(const CParabolaFit&) = default;
     virtual ~CParabolaFit() = default;
 
-    /// (a, b, c).
-    Vec3<double> Coefficient() const { return {m_a, m_b, m_c}; }
+    /// (a, b, c). Beware that far from zero these lose digits that `Y` keeps.
+    Vec3<double> Coefficient() const;
 
     double Y(double x) const;
     double FirstDeriv(double x) const;
@@ -42,7 +44,10 @@ private:
     void SetLine(Vec2<double> p, Vec2<double> q);
     void SetParabola(Vec2<double> p1, Vec2<double> p2, Vec2<double> p3);
     bool IsStraight() const;
+    /// The value at `t` from the origin.
+    double Local(double t) const;
 
+    double m_origin = 0;  ///< the mean abscissa, from which the coefficients below count
     double m_a = 0;
     double m_b = 0;
     double m_c = 0;

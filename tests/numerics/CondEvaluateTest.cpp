@@ -1,4 +1,5 @@
 #include <cmath>
+#include <utility>
 
 #include "kvutil/algebra/Scalar.h"
 #include "kvutil/numerics/CondEvaluate.h"
@@ -39,14 +40,24 @@ TEST(CondEvaluate, ComparesAndChooses) {
                    {L"if(min(a,b)>1,unknown,max(a,b))", 0, 2}});
 }
 
-// Equality is relative, so that a comparison does not depend on the unit of its values.
-TEST(CondEvaluate, EqualityIsTheSameInAnyUnit) {
-    Expect(false, {{L"if(1e-12==2e-12,1,2)", 0, 2},
-                   {L"if(a*1e-12=1e-12+1e-23,1,2)", 0, 1},
+// Equality is relative to the larger value, or to 1 below that, so that rounding makes no
+// difference, and a == b agrees with a - b == 0.
+TEST(CondEvaluate, EqualityAllowsForRounding) {
+    Expect(false, {{L"if(sin(pi)==0,1,2)", 0, 1},
+                   {L"if(cos(pi/2)==0,1,2)", 0, 1},
+                   {L"if(0.1+0.2-0.3==0,1,2)", 0, 1},
+                   {L"if(0.1+0.2-0.3!=0,1,2)", 0, 2},
+                   {L"if(0.1+0.2<>0.3,1,2)", 0, 2},
+                   {L"if(0.3==0.30000000000000004,1,2)", 0, 1},
+                   {L"if(0.3-0.30000000000000004==0,1,2)", 0, 1},
+                   {L"if(0.30000000000000004-0.3=0,1,2)", 0, 1},
+                   {L"if(1e-300==0,1,2)", 0, 1},
+                   {L"if(1e-9==2e-9,1,2)", 0, 2},
+                   {L"if(a*1e-9!=2e-9,1,2)", 0, 1},
                    {L"if(1e6==1e6+1e-5,1,2)", 0, 1},
                    {L"if(1e6!=1e6+1e-3,1,2)", 0, 1},
-                   {L"if(0.1+0.2==0.3,1,2)", 0, 1},
-                   {L"if(1e-300==0,1,2)", 0, 2},
+                   {L"if(1e12==1e12+50,1,2)", 0, 1},
+                   {L"if(1e12==1e12+200,1,2)", 0, 2},
                    {L"if(1/0==1/0,1,2)", 0, 1}});
 }
 
@@ -57,7 +68,7 @@ TEST(CondEvaluate, ANaNDecidesNothing) {
     evaluator.AddSymbols({{L"a", 1}, {L"u", NaNQuiet()}});
     for (const CString text :
          {L"if(u>1,0,1)", L"if(u<=1,1,0)", L"if(u!=a,1,2)", L"if(u==u,1,2)", L"if(0/0<>0/0,1,2)",
-          L"if(a>0&&u<1,1,2)", L"if(a>0||u<1,1,2)", L"if(u<1||a>0,1,2)", L"if(a<u,1,2)",
+          L"if(a>0&&u<1,1,2)", L"if(u<1&&a>0,1,2)", L"if(a<0||u<1,1,2)", L"if(a<u,1,2)",
           L"if(a>0,if(sqrt(-1+u)<1,3,4),5)", L"if((-8)^(1/3)<0,1,2)"}) {
         double value = 0;
         EXPECT_EQ(evaluator.EvalExpression(text, value, false), 0) << Platform::ToUtf8(text);
@@ -69,6 +80,23 @@ TEST(CondEvaluate, ANaNDecidesNothing) {
     EXPECT_EQ(value, 2);
     EXPECT_EQ(evaluator.EvalExpression(L"if(a>0,3,if(u<1,1,2))", value, false), 0);
     EXPECT_EQ(value, 3);
+}
+
+// A false && or a true || is decided whatever the other side is.
+TEST(CondEvaluate, ADecidedJoinIgnoresAnUnknownSide) {
+    CCondEvaluate evaluator;
+    evaluator.AddSymbols({{L"a", 1}, {L"b", 2}, {L"u", NaNQuiet()}});
+    for (const auto& [text, expected] : {std::pair{L"if(a<b||0/0<1,1,2)", 1},
+                                         {L"if(u<1||a<b,1,2)", 1},
+                                         {L"if(a>0||u<1,1,2)", 1},
+                                         {L"if(a<0&&u<1,1,2)", 2},
+                                         {L"if(u<1&&a<0,1,2)", 2},
+                                         {L"if(u<1&&a<0||b>a,1,2)", 1},
+                                         {L"if(u<1||a<b&&b<a,1,2)", 2}}) {
+        double value = 0;
+        EXPECT_EQ(evaluator.EvalExpression(text, value, false), 0) << Platform::ToUtf8(text);
+        EXPECT_EQ(value, expected) << Platform::ToUtf8(text);
+    }
 }
 
 TEST(CondEvaluate, JoinsFromTheLeft) {
@@ -137,6 +165,28 @@ TEST(CondEvaluate, TheLastSymbolOfANameCounts) {
     EXPECT_EQ(evaluator.EvalExpression(L"a", value, false), -10);
     evaluator.ClearSymbols();
     EXPECT_EQ(evaluator.EvalExpression(L"b", value, false), -10);
+}
+
+TEST(CondEvaluate, FindsTheLastOfManySymbols) {
+    constexpr int kNames = 500;
+    CCondEvaluate evaluator;
+    CString sum = L"0";
+    for (int i = 0; i < kNames; ++i) {
+        evaluator.AddSymbol(FormatString(L"N%d", i), -1);
+        evaluator.AddSymbol(FormatString(L"n%d", i), i);
+        sum += FormatString(L"+n%d", i);
+    }
+    double value = 0;
+    EXPECT_EQ(evaluator.EvalExpression(L"if(" + sum + L">0," + sum + L",0)", value, false), 0);
+    EXPECT_EQ(value, kNames * (kNames - 1) / 2);
+    EXPECT_EQ(evaluator.EvalExpression(sum + L"+n500", value, false), -10);
+
+    CCondEvaluate copy = evaluator;
+    copy.AddSymbol(L"N1", 1001);
+    EXPECT_EQ(copy.EvalExpression(L"n1", value, false), 0);
+    EXPECT_EQ(value, 1001);
+    EXPECT_EQ(evaluator.EvalExpression(L"n1", value, false), 0);
+    EXPECT_EQ(value, 1);
 }
 
 TEST(CondEvaluate, TextsExtendThoseOfTheArithmetic) {

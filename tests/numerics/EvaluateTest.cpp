@@ -246,6 +246,28 @@ TEST(Evaluate, SymbolsOutliveParsesAndCopiesAreIndependent) {
     EXPECT_EQ(copy.Value(), 15);
 }
 
+// Beyond a few names they are found through a table, in any case, and a copy keeps its own.
+TEST(Evaluate, FindsEachOfManyNames) {
+    constexpr int kNames = 1000;
+    CEvaluate evaluator;
+    CString sum;
+    for (int i = 0; i < kNames; ++i) {
+        evaluator.AddSymbol(FormatString(L"Name%d", i), i);
+        sum += FormatString(i == 0 ? L"name%d" : L"+NAME%d", i);
+    }
+    ASSERT_EQ(evaluator.Parse(sum), 0);
+    EXPECT_EQ(evaluator.NumSymbol(), kNames);
+    EXPECT_EQ(evaluator.Value(), kNames * (kNames - 1) / 2);
+
+    CEvaluate copy = evaluator;
+    copy.AddSymbol(L"nAmE999", 0);
+    evaluator.AddSymbol(L"name0", 1);
+    EXPECT_EQ(copy.Value(), kNames * (kNames - 1) / 2 - 999);
+    EXPECT_EQ(evaluator.Value(), kNames * (kNames - 1) / 2 + 1);
+    EXPECT_EQ(evaluator.NumSymbol(), kNames);
+    EXPECT_EQ(evaluator.SymbolKey(999), L"name999");
+}
+
 TEST(Evaluate, ShowsTheTextAndTokensAsRead) {
     CEvaluate evaluator = Parsed(L"1");
     CString text = L"2 Max(3/-y, -4)";

@@ -56,6 +56,25 @@ TEST(LsqPlane, FitsInAnyUnit) {
     }
 }
 
+// Nodes on z = 1 + 2x + 3y along a strip 37 long and a few micrometres wide. The least-squares
+// plane, worked out exactly in fractions, is (1, 2, 3) to 1e-9, which is as near as the rounding of
+// the coordinates lets any solver come, and no node moves by more than 1e-13.
+TEST(LsqPlane, FitsALongNarrowStrip) {
+    CLsqPlane plane = WithNodes({{-5.65e-07, 8.25e-07, 1.000001345},
+                                 {6.10748468, 4.178352652, 25.750027316},
+                                 {12.214965407, 8.356711082, 50.50006406},
+                                 {18.322451216, 12.535062084, 75.25008868399999},
+                                 {24.429933072, 16.713418863, 100.00012273300001},
+                                 {30.537419446, 20.89176904, 124.750146012}});
+    const CLsqPlane before = plane;
+    ASSERT_TRUE(plane.FitToPlane(Direction::Z));
+    EXPECT_THAT(plane.Coefficient(),
+                IsAt(0.9999999999999982, 1.9999999994674382, 3.0000000007784435, 5e-10));
+    for (int i = 0; i < plane.NumNode(); ++i) {
+        EXPECT_NEAR(plane.Coor(i).z, before.Coor(i).z, 1e-12) << i;
+    }
+}
+
 TEST(LsqPlane, EqualSpreadsStillFit) {
     CLsqPlane sloping = WithNodes({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
     ASSERT_TRUE(sloping.FitToPlane());
@@ -88,6 +107,17 @@ TEST(MapTrilinear, RunsThroughItsKeyPoints) {
     EXPECT_EQ(map.Map(0, 5), (Points{{0, 5}, {5, 6.5}}));
     map.SetLength(0);
     EXPECT_THROW(map.ValueAtPos(0), std::invalid_argument);
+}
+
+// The same map in a unit 1e11 times larger.
+TEST(MapTrilinear, KeepsItsStretchesInALargeUnit) {
+    constexpr double kUnit = 1e-11;
+    CMapTrilinear map(10 * kUnit);
+    map.SetKeyPoint(0, 2 * kUnit, 5);
+    map.SetKeyPoint(1, 8 * kUnit, 8);
+    EXPECT_DOUBLE_EQ(map.ValueAtPos(1 * kUnit), 2.5);
+    EXPECT_DOUBLE_EQ(map.ValueAtPos(5 * kUnit), 6.5);
+    EXPECT_NEAR(map.ValueAtPos(9 * kUnit), 4, 1e-12);
 }
 
 TEST(MapTrilinear, EndValuesReplaceTheRamps) {
@@ -127,6 +157,40 @@ TEST(ParabolaFit, ASlightCurveInSmallUnits) {
     ASSERT_TRUE(gentle.X(1, &x.x, &x.y));
     EXPECT_NEAR(x.y, 1 - 1e-8, 1e-12);
     EXPECT_NEAR(x.x, -1e8, 1e2);  // as well as the data give a
+}
+
+// y = t² - t + 7 with t = x - 1e11, through points a fraction apart at 1e11, keeps every digit
+// that the abscissae have; the values were worked out in fractions.
+TEST(ParabolaFit, FarFromZero) {
+    constexpr double kAt = 1e11;
+    const CParabolaFit curve({kAt, 7}, {kAt + 0.5, 6.75}, {kAt + 2, 9});
+    EXPECT_EQ(curve.Y(kAt + 1), 7);
+    EXPECT_EQ(curve.Y(kAt + 3), 13);
+    EXPECT_EQ(curve.FirstDeriv(kAt + 3), 5);
+    EXPECT_EQ(curve.SecondDeriv(), 2);
+    EXPECT_NEAR(curve.Area(kAt, kAt + 3), 25.5, 1e-12);
+    Vec2<double> x;
+    ASSERT_TRUE(curve.X(9, &x.x, &x.y));
+    EXPECT_EQ(x, (Vec2{kAt - 1, kAt + 2}));
+    EXPECT_TRUE(curve.MaxY(kAt - 1, kAt + 2, &x.x, &x.y));
+    EXPECT_EQ(x, (Vec2{kAt + 0.5, 6.75}));
+    const Vec3<double> coefficients = curve.Coefficient();
+    EXPECT_EQ(coefficients.x, 1);
+    EXPECT_NEAR(coefficients.y, -200000000001.0, 1e-4);
+    EXPECT_NEAR(coefficients.z, 1.00000000001e+22, 1e7);
+
+    // A line there too.
+    const CParabolaFit line({kAt, 1}, {kAt + 1, 3}, {kAt + 2, 5});
+    EXPECT_EQ(line.Y(kAt + 10), 21);
+    ASSERT_TRUE(line.X(0, &x.x, &x.y));
+    EXPECT_EQ(x.x, kAt - 0.5);
+}
+
+// Abscissae a millionth apart are apart when the three are no further apart than that.
+TEST(ParabolaFit, AbscissaeCloseInSmallUnits) {
+    const CParabolaFit curve({0, 0}, {1e-7, 1e-14}, {2e-7, 4e-14});  // y = x²
+    EXPECT_NEAR(curve.SecondDeriv(), 2, 1e-6);
+    EXPECT_NEAR(curve.Y(3e-7), 9e-14, 1e-20);
 }
 
 TEST(ParabolaFit, SlopeAreaAndExtreme) {

@@ -62,6 +62,10 @@ TEST(Geometry, Angles) {
     EXPECT_DOUBLE_EQ(Angle({1, 0, 0}, {1, 1, 0}, {0, 0, 1}, true), 45);
     EXPECT_DOUBLE_EQ(Angle({1, 0, 0}, {1, 1, 0}, {0, 0, -1}, true), 135);
     EXPECT_DOUBLE_EQ(Angle({1, 0, 0}, {1, 1e-12, 0}, {0, 0, -1}, true), -180);
+    // Short vectors have directions too.
+    EXPECT_EQ(Angle({1e-20, 0, 0}, {2e-20, 0, 0}, true), 0);
+    EXPECT_DOUBLE_EQ(Angle({1e-20, 0, 0}, {1e-20, 1e-20, 0}, true), 45);
+    EXPECT_DOUBLE_EQ(Angle({1e-20, 0, 0}, {1e-20, 1e-20, 0}, {0, 0, -1e-30}, true), 135);
     EXPECT_EQ(MaxMin(-1, 0, 3), 0);
     EXPECT_EQ(MaxMin(5, 0, 3), 3);
     EXPECT_EQ(MaxMin(NaNQuiet(), 0, 3), 3);
@@ -78,6 +82,16 @@ TEST(Geometry, LinesCross) {
     EXPECT_TRUE(Intersect({1, 0, 1}, {3, 4, 1}, {2, 7, 0}, {2, 9, 4}, {0, 3, 0}, t));
     EXPECT_EQ(t, (Vec2{0.5, 0.75}));
     EXPECT_FALSE(Intersect({1, 0, 1}, {3, 4, 1}, {2, 7, 0}, {2, 9, 4}, {}, t));
+    // Only the direction of the normal counts, and lines may be as short as the unit makes them.
+    for (const Vector normal : {Vector{0, 0, 1}, {0, 0, 1e-20}, {0, 0, 1e20}, {0, 0, -3}}) {
+        SCOPED_TRACE(testing::PrintToString(normal));
+        EXPECT_TRUE(Intersect({0, 0, 0}, {2, 0, 0}, {1, -1, 5}, {1, 3, 5}, normal, t));
+        EXPECT_EQ(t, (Vec2{0.5, 0.75}));
+        EXPECT_TRUE(
+            Intersect({0, 0, 0}, {2e-9, 0, 0}, {1e-9, -1e-9, 5}, {1e-9, 3e-9, 5}, normal, t));
+        EXPECT_NEAR(t.x, 0.5, 1e-15);
+        EXPECT_NEAR(t.y, 0.75, 1e-15);
+    }
 
     // Parallel or not whatever the unit: the same lines in metres, micrometres and kilometres.
     for (const double scale : {1.0, 1e-6, 1e3}) {

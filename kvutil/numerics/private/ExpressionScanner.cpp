@@ -383,17 +383,16 @@ std::optional<double> ReadNumber(std::wstring_view operand) {
                : std::nullopt;
 }
 
-Token NameToken(std::wstring_view name, std::vector<CSymbol>& symbols) {
+Token NameToken(std::wstring_view name, SymbolTable& symbols) {
     using namespace std::string_view_literals;
     if (name == L"pi"sv) return {Code::Number, std::numbers::pi};
     if (name == L"g"sv) return {Code::Number, kGravity};
-    return {Code::Symbol, static_cast<double>(FindOrAddSymbol(symbols, name))};
+    return {Code::Symbol, static_cast<double>(symbols.FindOrAdd(name))};
 }
 
 /// Appends the tokens of one operand, which may be empty. A sign is part of a number only: the
 /// others have been made products.
-bool ExtractNumber(std::wstring_view operand, std::vector<CSymbol>& symbols,
-                   std::vector<Token>& tokens) {
+bool ExtractNumber(std::wstring_view operand, SymbolTable& symbols, std::vector<Token>& tokens) {
     if (operand.empty()) return true;
     if (StartsWithLetter(operand)) {
         tokens.push_back(NameToken(operand, symbols));
@@ -405,7 +404,7 @@ bool ExtractNumber(std::wstring_view operand, std::vector<CSymbol>& symbols,
     return true;
 }
 
-bool Scan(std::wstring_view text, std::vector<CSymbol>& symbols, std::vector<Token>& tokens) {
+bool Scan(std::wstring_view text, SymbolTable& symbols, std::vector<Token>& tokens) {
     std::size_t operandStart = 0;
     for (std::size_t at = 0; at < text.size();) {
         const std::wstring_view operand = text.substr(operandStart, at - operandStart);
@@ -424,15 +423,26 @@ bool Scan(std::wstring_view text, std::vector<CSymbol>& symbols, std::vector<Tok
 
 }  // namespace
 
-std::size_t FindOrAddSymbol(std::vector<CSymbol>& symbols, std::wstring_view name) {
-    for (std::size_t i = 0; i < symbols.size(); ++i) {
-        if (Platform::EqualsNoCase(symbols[i].name, name)) return i;
+std::size_t SymbolTable::FindOrAdd(std::wstring_view name) {
+    const auto nameOf = [this](std::size_t i) -> std::wstring_view { return m_symbols[i].name; };
+    if (m_index.empty()) {
+        for (std::size_t i = 0; i < m_symbols.size(); ++i) {
+            if (Platform::EqualsNoCase(m_symbols[i].name, name)) return i;
+        }
+    } else if (const std::optional<std::size_t> found = FindName(m_index, name, nameOf)) {
+        return *found;
     }
-    symbols.push_back({CString(name).MakeLower(), 0});
-    return symbols.size() - 1;
+    m_symbols.push_back({CString(name).MakeLower(), 0});
+    if (m_symbols.size() > kMostSearched) {
+        for (std::size_t i = m_index.empty() ? 0 : m_symbols.size() - 1; i < m_symbols.size();
+             ++i) {
+            SetName(m_index, m_symbols[i].name, i, m_symbols.size(), nameOf);
+        }
+    }
+    return m_symbols.size() - 1;
 }
 
-bool CreateStack(CString& text, std::vector<CSymbol>& symbols, std::vector<Token>& tokens) {
+bool CreateStack(CString& text, SymbolTable& symbols, std::vector<Token>& tokens) {
     std::wstring marked = Process(text);
     const bool scanned = !marked.empty() && Scan(marked, symbols, tokens);
     std::ranges::replace(marked, kSignMark, L'-');

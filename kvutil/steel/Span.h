@@ -115,7 +115,8 @@ public:
     // the cubic that has its end moments and, as slopes, its end shears (dMy/dx = Fz and
     // dMz/dx = -Fy), which is exact for a uniform load or one that varies linearly; where the
     // shears do not fit the end moments (as when they are left at 0) it is the straight line
-    // between them. A span of a single sub-span gives 0.
+    // between them. A span of a single sub-span deflects as that sub-span's moment says; one of no
+    // sub-span or no length gives 0.
 
     /// The greatest magnitude along the whole span, between points too; NaN if the deflection is
     /// NaN anywhere.

@@ -26,12 +26,14 @@ struct MomentCurve {
 };
 
 /// Whether end shears, as the slopes of the moment, agree with its end values: their mean is the
-/// mean slope under a uniform load, and near it under one that varies. A quarter of the moment's
-/// scale tells that apart from shears that are missing or of another sign convention. Moments and
-/// shears below 1 N m agree with anything.
+/// mean slope under a uniform load, and near it under one that varies. Under a load that varies
+/// linearly without changing sign, as a triangular one, they differ by up to a third of the
+/// moment's scale (h² |w2 - w1| / 12 against at least h² (w1 + w2) / 4); shears that are missing
+/// differ by all of it. Half the scale tells the two apart. Moments and shears below 1 N m agree
+/// with anything.
 bool ShearsFitMoments(double m1, double m2, double s1, double s2) {
     constexpr double kNegligible = 1.0;  // N m
-    constexpr double kMismatch = 0.25;
+    constexpr double kMismatch = 0.5;
     const double scale = std::max({std::abs(m2 - m1), std::abs(s1), std::abs(s2)});
     return scale < kNegligible || std::abs((s1 + s2) / 2 - (m2 - m1)) <= kMismatch * scale;
 }
@@ -183,7 +185,7 @@ CSpan::Shape CSpan::DeflectedShape(Component moment, double rigidity, bool witho
 }
 
 double CSpan::MaxDisp(Component moment, double rigidity) const {
-    if (NumSubSpans() <= 1 || Length() == 0) return 0;
+    if (NumSubSpans() < 1 || Length() == 0) return 0;
 
     const Shape shape = DeflectedShape(moment, rigidity, false, false);
     double greatest = 0;
@@ -197,7 +199,7 @@ double CSpan::MaxDisp(Component moment, double rigidity) const {
 
 double CSpan::Disp(Component moment, double x, double rigidity, bool withoutLeftMoment,
                    bool withoutRightMoment) const {
-    if (NumSubSpans() <= 1 || Length() == 0) return 0;
+    if (NumSubSpans() < 1 || Length() == 0) return 0;
     // Beyond its ends the span deflects no further from its chord.
     if (!(PosLeft() <= x && x <= PosRight())) return 0;
 

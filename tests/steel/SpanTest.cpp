@@ -337,6 +337,39 @@ TEST(Span, Restraints) {
     EXPECT_EQ(span.ContinuousRestraint().LoadHeight(), 0.1);  // not cut to single precision
 }
 
+TEST(Span, MomentThatReversesBetweenPointsNamesNoCompressionFlange) {
+    // Fixed ends under a uniform load: My = -w L²/12 + w x (L - x) / 2 sags by w L²/24 at
+    // mid-span, while both ends of each sub-span hog.
+    constexpr double w = 12e3;
+    const auto moment = [](double x) {
+        return -w * kLength * kLength / 12 + w * x * (kLength - x) / 2;
+    };
+    const auto shear = [](double x) { return w * (kLength / 2 - x); };
+    const auto switchOf = [](const CRestraint& restraint) {
+        Vec3<double> forces;
+        Vec3<double> moments;
+        bool useMomentSign = true;
+        restraint.GetForcesAndMoments(forces, moments, useMomentSign);
+        return useMomentSign;
+    };
+    const std::vector<double> divisions[] = {{0, 4}, {0, 0.2, 4}};
+    for (const std::vector<double>& points : divisions) {
+        SCOPED_TRACE(points.size());
+        Member member({});
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            const double from = points[i - 1];
+            const double to = points[i];
+            member.Append({2 + to, shear(from), shear(to), moment(from), moment(to)});
+        }
+        EXPECT_FALSE(switchOf(member.Span().ContinuousRestraint()));
+        // Without shears nothing is known between the points.
+        for (CSubSpan& subSpan : member.subSpans) {
+            subSpan.SetForcesAll({}, {});
+        }
+        EXPECT_TRUE(switchOf(member.Span().ContinuousRestraint()));
+    }
+}
+
 TEST(Span, ContinuousRestraintHoldsOnlyWhatEveryPartHas) {
     // 1 m, 4 m and 1 m, restrained in the first and the last only.
     Member member({{3}, {7}, {8}});

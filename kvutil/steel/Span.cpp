@@ -155,10 +155,8 @@ bool CSpan::MajorMomentReverses() const {
     constexpr double kNegligibleMoment = 1.0;
     constexpr double kNegligibleShare = 0.01;
 
-    const CSubSpan upper = MaxForces();
-    const CSubSpan lower = MinForces();
-    const double greatest = std::max(upper.GetMomentsLeft().y, upper.GetMomentsRight().y);
-    const double least = std::min(lower.GetMomentsLeft().y, lower.GetMomentsRight().y);
+    // Between the points too, where the moment turns inside a sub-span.
+    const auto [least, greatest] = MomentBounds(&Vec3<double>::y);
     const double tolerance = std::max(
         kNegligibleMoment, kNegligibleShare * std::max(std::abs(least), std::abs(greatest)));
     return greatest >= tolerance && least <= -tolerance;

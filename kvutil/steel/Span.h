@@ -1,5 +1,6 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "kvutil/Export.h"
@@ -72,7 +73,8 @@ public:
     /// The restraint along the span: the bits that all its sub-spans share. It carries the mean
     /// forces and moments, and the highest load of its points and sub-spans (the first of equal
     /// ones), with its load position: destabilising when any load is, stabilising only when every
-    /// load is. Where My changes sign, its sign does not name the compression flange.
+    /// load is. Where My changes sign, between points too, its sign does not name the compression
+    /// flange.
     Data::CRestraint ContinuousRestraint() const;
 
     /// Whether any point or sub-span has a load height above 0.
@@ -115,7 +117,8 @@ public:
     // the cubic that has its end moments and, as slopes, its end shears (dMy/dx = Fz and
     // dMz/dx = -Fy), which is exact for a uniform load or one that varies linearly; where the
     // shears do not fit the end moments (as when they are left at 0) it is the straight line
-    // between them. A span of a single sub-span gives 0.
+    // between them. A span of a single sub-span deflects as that sub-span's moment says; one of no
+    // sub-span or no length gives 0.
 
     /// The greatest magnitude along the whole span, between points too; NaN if the deflection is
     /// NaN anywhere.
@@ -145,6 +148,8 @@ private:
     /// Those of the points, then those of the sub-spans.
     std::vector<Data::CRestraint> Restraints() const;
     bool MajorMomentReverses() const;
+    /// The least and the greatest of a moment along the span, between points too.
+    std::pair<double, double> MomentBounds(Component moment) const;
 
     /// The greatest magnitude of each force component over the span.
     Vec3<double> GreatestForces() const;

@@ -26,14 +26,30 @@ struct MomentCurve {
 };
 
 /// Whether end shears, as the slopes of the moment, agree with its end values: their mean is the
-/// mean slope under a uniform load, and near it under one that varies. A quarter of the moment's
-/// scale tells that apart from shears that are missing or of another sign convention. Moments and
-/// shears below 1 N m agree with anything.
+/// mean slope under a uniform load, and near it under one that varies. Under a load that varies
+/// linearly without changing sign, as a triangular one, they differ by up to a third of the
+/// moment's scale (h² |w2 - w1| / 12 against at least h² (w1 + w2) / 4); shears that are missing
+/// differ by all of it. Half the scale tells the two apart. Moments and shears below 1 N m agree
+/// with anything.
 bool ShearsFitMoments(double m1, double m2, double s1, double s2) {
     constexpr double kNegligible = 1.0;  // N m
-    constexpr double kMismatch = 0.25;
+    constexpr double kMismatch = 0.5;
     const double scale = std::max({std::abs(m2 - m1), std::abs(s1), std::abs(s2)});
     return scale < kNegligible || std::abs((s1 + s2) / 2 - (m2 - m1)) <= kMismatch * scale;
+}
+
+/// The moment along a sub-span of length `h` from its end values, with dMy/dx = Fz and
+/// dMz/dx = -Fy.
+MomentCurve SubSpanMoment(const CSubSpan& subSpan, double h, double Vec3<double>::*moment) {
+    const bool aboutY = moment == &Vec3<double>::y;
+    const auto shear = aboutY ? &Vec3<double>::z : &Vec3<double>::y;
+    const double shearSign = aboutY ? 1 : -1;
+    const double m1 = subSpan.GetMomentsLeft().*moment;
+    const double m2 = subSpan.GetMomentsRight().*moment;
+    const double s1 = shearSign * h * (subSpan.GetForcesLeft().*shear);
+    const double s2 = shearSign * h * (subSpan.GetForcesRight().*shear);
+    return ShearsFitMoments(m1, m2, s1, s2) ? MomentCurve::Hermite(m1, m2, s1, s2)
+                                            : MomentCurve::Straight(m1, m2);
 }
 
 }  // namespace
@@ -140,11 +156,6 @@ double CSpan::DispYY(double x, double a, double b, bool withLeftMoment,
 
 CSpan::Shape CSpan::DeflectedShape(Component moment, double rigidity, bool withoutLeftMoment,
                                    bool withoutRightMoment) const {
-    // dMy/dx = Fz and dMz/dx = -Fy in the member's right-handed axes.
-    const bool aboutY = moment == &Vec3<double>::y;
-    const Component shear = aboutY ? &Vec3<double>::z : &Vec3<double>::y;
-    const double shearSign = aboutY ? 1 : -1;
-
     const double leftMoment = withoutLeftMoment ? First().GetMomentsLeft().*moment : 0;
     const double rightMoment = withoutRightMoment ? Last().GetMomentsRight().*moment : 0;
     const auto removed = [&](int point) {
@@ -156,14 +167,8 @@ CSpan::Shape CSpan::DeflectedShape(Component moment, double rigidity, bool witho
     double area = 0;
     double offset = 0;
     for (int k = m_left; k < m_right; ++k) {
-        const CSubSpan& subSpan = SubSpan(k);
         const double h = Pos(k + 1) - Pos(k);
-        const double m1 = subSpan.GetMomentsLeft().*moment;
-        const double m2 = subSpan.GetMomentsRight().*moment;
-        const double s1 = shearSign * h * (subSpan.GetForcesLeft().*shear);
-        const double s2 = shearSign * h * (subSpan.GetForcesRight().*shear);
-        MomentCurve curve = ShearsFitMoments(m1, m2, s1, s2) ? MomentCurve::Hermite(m1, m2, s1, s2)
-                                                             : MomentCurve::Straight(m1, m2);
+        MomentCurve curve = SubSpanMoment(SubSpan(k), h, moment);
         // Less the straight line of the end moments that are left out, and over EI.
         const double r1 = removed(k);
         const double r2 = removed(k + 1);
@@ -183,7 +188,7 @@ CSpan::Shape CSpan::DeflectedShape(Component moment, double rigidity, bool witho
 }
 
 double CSpan::MaxDisp(Component moment, double rigidity) const {
-    if (NumSubSpans() <= 1 || Length() == 0) return 0;
+    if (NumSubSpans() < 1 || Length() == 0) return 0;
 
     const Shape shape = DeflectedShape(moment, rigidity, false, false);
     double greatest = 0;
@@ -197,7 +202,7 @@ double CSpan::MaxDisp(Component moment, double rigidity) const {
 
 double CSpan::Disp(Component moment, double x, double rigidity, bool withoutLeftMoment,
                    bool withoutRightMoment) const {
-    if (NumSubSpans() <= 1 || Length() == 0) return 0;
+    if (NumSubSpans() < 1 || Length() == 0) return 0;
     // Beyond its ends the span deflects no further from its chord.
     if (!(PosLeft() <= x && x <= PosRight())) return 0;
 
@@ -209,6 +214,35 @@ double CSpan::Disp(Component moment, double x, double rigidity, bool withoutLeft
         return shape.Deflection(piece, std::clamp(t, 0.0, 1.0));
     }
     return 0;
+}
+
+std::pair<double, double> CSpan::MomentBounds(Component moment) const {
+    double least = INFINITY;
+    double greatest = -INFINITY;
+    const auto consider = [&](double value) {
+        least = std::min(least, value);
+        greatest = std::max(greatest, value);
+    };
+    for (int k = m_left; k < m_right; ++k) {
+        const MomentCurve curve = SubSpanMoment(SubSpan(k), Pos(k + 1) - Pos(k), moment);
+        consider(curve.Value(0));
+        consider(curve.Value(1));
+        // Where the slope d1 + 2 d2 t + 3 d3 t² is 0 inside the sub-span.
+        const auto& d = curve.d;
+        const auto inside = [&](double t) {
+            if (0 < t && t < 1) consider(curve.Value(t));
+        };
+        if (d[3] != 0) {
+            const double discriminant = d[2] * d[2] - 3 * d[1] * d[3];
+            if (discriminant >= 0) {
+                inside((-d[2] + std::sqrt(discriminant)) / (3 * d[3]));
+                inside((-d[2] - std::sqrt(discriminant)) / (3 * d[3]));
+            }
+        } else if (d[2] != 0) {
+            inside(-d[1] / (2 * d[2]));
+        }
+    }
+    return {least, greatest};
 }
 
 }  // namespace Korva::Steel

@@ -226,7 +226,7 @@ TEST(Span, DeflectionUnderAUniformLoadFromItsShears) {
     const auto moment = [](double x) { return w * x * (kLength - x) / 2; };
     const auto shear = [](double x) { return w * (kLength / 2 - x); };
     const double expected = 5 * w * std::pow(kLength, 4) / (384 * kE * kI);
-    const std::vector<double> divisions[] = {{0, 2, 4}, {0, 1, 3, 4}, {0, 0.5, 4}};
+    const std::vector<double> divisions[] = {{0, 4}, {0, 2, 4}, {0, 1, 3, 4}, {0, 0.5, 4}};
     for (const std::vector<double>& points : divisions) {
         SCOPED_TRACE(points.size());
         Member member({});
@@ -238,6 +238,44 @@ TEST(Span, DeflectionUnderAUniformLoadFromItsShears) {
         EXPECT_NEAR(member.Span().MaxDispYY(kE, kI), expected, 1e-12 * expected);
         EXPECT_NEAR(member.Span().DispYY(4, kE, kI, false, false), expected, 1e-12 * expected);
     }
+}
+
+TEST(Span, DeflectionUnderATriangularLoad) {
+    // w rising from 0 to w0 along a simple span: M = w0 L x (1 - x²/L²) / 6, Fz = dM/dx, and the
+    // greatest deflection w0 x (7 L⁴ - 10 L² x² + 3 x⁴) / (360 EI L) at x = L √(1 - √(8/15)).
+    constexpr double w0 = 12e3;
+    const auto moment = [](double x) {
+        return w0 * kLength * x * (1 - x * x / (kLength * kLength)) / 6;
+    };
+    const auto shear = [](double x) { return w0 * kLength / 6 - w0 * x * x / (2 * kLength); };
+    const double L2 = kLength * kLength;
+    const double at = kLength * std::sqrt(1 - std::sqrt(8.0 / 15));
+    const double expected = w0 * at * (7 * L2 * L2 - 10 * L2 * at * at + 3 * std::pow(at, 4)) /
+                            (360 * kE * kI * kLength);
+    // A point near the loaded end leaves one long sub-span whose shears depart far from the mean
+    // slope of its moments.
+    const std::vector<double> divisions[] = {{0, 4}, {0, 3.6, 4}, {0, 3.88, 4}, {0, 0.12, 4}};
+    for (const std::vector<double>& points : divisions) {
+        SCOPED_TRACE(points[1]);
+        Member member({});
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            const double from = points[i - 1];
+            const double to = points[i];
+            member.Append({2 + to, shear(from), shear(to), moment(from), moment(to)});
+        }
+        EXPECT_NEAR(member.Span().MaxDispYY(kE, kI), expected, 1e-12 * expected);
+    }
+}
+
+TEST(Span, DeflectionOfASingleSubSpan) {
+    // Equal end moments and no shears: M L² / (8 EI) at mid-span.
+    constexpr double m = 40e3;
+    const Member member({{6, 0, 0, m, m}});
+    const double expected = m * kLength * kLength / (8 * kE * kI);
+    EXPECT_NEAR(member.Span().MaxDispYY(kE, kI), expected, 1e-12 * expected);
+    EXPECT_NEAR(member.Span().DispYY(4, kE, kI, false, false), expected, 1e-12 * expected);
+    EXPECT_EQ(member.Span().DispYY(4, kE, kI, true, true), 0);
+    EXPECT_EQ(CSpan(&member.points, &member.subSpans, 1, 1).MaxDispYY(kE, kI), 0);
 }
 
 TEST(Span, DeflectionWithAndWithoutEndMoments) {
@@ -297,6 +335,39 @@ TEST(Span, Restraints) {
     EXPECT_TRUE(span.IsDestabilized());
     EXPECT_EQ(span.ContinuousRestraint().RefLoadHeight(), Data::TOP_FLANGE);
     EXPECT_EQ(span.ContinuousRestraint().LoadHeight(), 0.1);  // not cut to single precision
+}
+
+TEST(Span, MomentThatReversesBetweenPointsNamesNoCompressionFlange) {
+    // Fixed ends under a uniform load: My = -w L²/12 + w x (L - x) / 2 sags by w L²/24 at
+    // mid-span, while both ends of each sub-span hog.
+    constexpr double w = 12e3;
+    const auto moment = [](double x) {
+        return -w * kLength * kLength / 12 + w * x * (kLength - x) / 2;
+    };
+    const auto shear = [](double x) { return w * (kLength / 2 - x); };
+    const auto switchOf = [](const CRestraint& restraint) {
+        Vec3<double> forces;
+        Vec3<double> moments;
+        bool useMomentSign = true;
+        restraint.GetForcesAndMoments(forces, moments, useMomentSign);
+        return useMomentSign;
+    };
+    const std::vector<double> divisions[] = {{0, 4}, {0, 0.2, 4}};
+    for (const std::vector<double>& points : divisions) {
+        SCOPED_TRACE(points.size());
+        Member member({});
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            const double from = points[i - 1];
+            const double to = points[i];
+            member.Append({2 + to, shear(from), shear(to), moment(from), moment(to)});
+        }
+        EXPECT_FALSE(switchOf(member.Span().ContinuousRestraint()));
+        // Without shears nothing is known between the points.
+        for (CSubSpan& subSpan : member.subSpans) {
+            subSpan.SetForcesAll({}, {});
+        }
+        EXPECT_TRUE(switchOf(member.Span().ContinuousRestraint()));
+    }
 }
 
 TEST(Span, ContinuousRestraintHoldsOnlyWhatEveryPartHas) {

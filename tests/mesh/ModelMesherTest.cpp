@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <tbb/task_arena.h>
 
 #include "kvutil/mesh/Helpers.h"
@@ -185,7 +187,7 @@ TEST_F(ModelMesherTest, TheRowsOfASlabPassTheFootprintsOfItsRigidColumns) {
 }
 
 TEST_F(ModelMesherTest, AnExceptionReachesTheCallerAndLeavesNoEmptySlot) {
-    builder.Slab(Rectangle(0, 0, 100, 100), 0, 1e-3);
+    builder.Slab(Rectangle(0, 0, 100, 100), 0, 2e-3);
     builder.Slab(Rectangle(0, 0, 2, 2), 5, 1);
     EXPECT_THROW(Run(), std::length_error);
     EXPECT_THROW(Run(), std::length_error);
@@ -218,6 +220,43 @@ TEST_F(ModelMesherTest, ATooSmallToleranceIsRefusedInFullMode) {
     mesher.quick = true;  // which joins nothing
     members[0].intersect = true;
     EXPECT_NO_THROW(ModelMesher(1e-6).Mesh(builder.model, mesher));
+}
+
+/// A slab of 6 x 4 with a beam across it; each fault makes one member mean nothing.
+TEST_F(ModelMesherTest, AMemberWithoutMeaningIsRefusedByNameBeforeAnyMeshChanges) {
+    const std::vector<std::pair<int, std::function<void(std::vector<Member>&)>>> faults = {
+        {0, [](auto& m) { m[0].meshSize = 0; }},
+        {0, [](auto& m) { m[0].meshSize = -0.5; }},
+        {0, [](auto& m) { m[0].meshSize = NaNQuiet(); }},
+        {0, [](auto& m) { m[0].meshSize = Infinity(); }},
+        {0, [](auto& m) { m[0].tolerance = m[0].meshSize; }},
+        {0, [](auto& m) { m[0].origin = kUnsetVector; }},
+        {0, [](auto& m) { m[0].axis3.z = Infinity(); }},
+        {1, [](auto& m) { m[1].poly.vertices[1].position.y = NaNQuiet(); }},
+        {1, [](auto& m) { m[1].poly.vertices[0].position.x = -Infinity(); }},
+        {1, [](auto& m) { m[1].poly.vertices[0].meshSize = NaNQuiet(); }},
+        {1, [](auto& m) { m[1].axis1 = kUnsetVector; }},
+    };
+    builder.Slab(Rectangle(0, 0, 6, 4), 0, 0.5);
+    builder.Line({{0, 2, 0}, {6, 2, 0}}, 0.5);
+    const Meshes good = Run();
+    ASSERT_NEAR(ElementArea(builder, good, 0), 24, 1e-9);
+    ASSERT_THAT(good.at(1)[0].groups.at(0).elements, SizeIs(12));
+    const std::vector<Member> sound = members;
+    for (const auto& [culprit, spoil] : faults) {
+        members = sound;
+        spoil(members);
+        try {
+            Run();
+            ADD_FAILURE() << "member " << culprit << " was meshed";
+        } catch (const std::invalid_argument& refusal) {
+            EXPECT_THAT(refusal.what(), testing::HasSubstr("member " + std::to_string(culprit)));
+        }
+        EXPECT_EQ(members[0].fullKeys, sound[0].fullKeys);
+        EXPECT_EQ(members[1].poly.vertices.size(), sound[1].poly.vertices.size());
+    }
+    members = sound;
+    EXPECT_TRUE(SameMeshes(good, Run()));
 }
 
 TEST_F(ModelMesherTest, AJunctionThatStaysOpenIsReportedByBothMembers) {

@@ -56,6 +56,7 @@ struct Building {
     Placement placement;
     double tolerance = 0;  ///< In model units.
     std::string name;
+    int kind = 0;  ///< Of a random building: 0 frames, 1 tangles, 2 general position.
 };
 
 P3 Unit(const P3& v) {
@@ -417,7 +418,8 @@ Building RandomBuilding(unsigned int seed) {
     auto uniform = [&](double a, double b) { return std::uniform_real_distribution(a, b)(dice); };
     Building building;
     const char* kind = std::getenv("KVUTIL_HOST_KIND");
-    switch (kind ? std::atoi(kind) : seed % 3) {
+    building.kind = kind ? std::atoi(kind) : static_cast<int>(seed % 3);
+    switch (building.kind) {
         case 0:
             building.pieces = RandomFrame(dice);
             break;
@@ -900,9 +902,14 @@ Building Shrink(Building building) {
     return building;
 }
 
+constexpr int kUsualBuildings = 40;
+/// The open junctions that the mesher lists in the usual buildings of each kind but frames.
+constexpr int kListedInTangles = 0;
+constexpr int kListedInGeneralPosition = 20;
+
 int Buildings() {
     const char* count = std::getenv("KVUTIL_HOST_BUILDINGS");
-    return count ? std::atoi(count) : 40;
+    return count ? std::atoi(count) : kUsualBuildings;
 }
 
 int FirstBuilding() {
@@ -918,6 +925,7 @@ int FirstBuilding() {
 /// members that its fault does not need, and tries it in other units.
 TEST(HostJunctions, RandomBuildingsAreJoinedOrTellWhere) {
     int listed = 0, gaps = 0, borderline = 0, nodes = 0, meeting = 0, links = 0;
+    std::array<int, 3> listedOfKind{};
     double farthestAtLimit = 0;  // In grid units.
     const char* only = std::getenv("KVUTIL_HOST_SEED");
     for (int seed = only ? std::atoi(only) : FirstBuilding();
@@ -925,6 +933,7 @@ TEST(HostJunctions, RandomBuildingsAreJoinedOrTellWhere) {
         const Building building = RandomBuilding(static_cast<unsigned int>(seed));
         const Verdict verdict = Judge(building);
         listed += verdict.listed;
+        listedOfKind.at(building.kind) += verdict.listed;
         gaps += verdict.gaps;
         borderline += static_cast<int>(verdict.borderline.size());
         nodes += verdict.nodes;
@@ -962,8 +971,19 @@ TEST(HostJunctions, RandomBuildingsAreJoinedOrTellWhere) {
         "%d nodes, %d pairs that meet, %d rigid links; listed %d, open by our own reading %d, "
         "borderline %d; at the smallest tolerance, joined nodes lie up to %.2f grid units apart\n",
         nodes, meeting, links, listed, gaps, borderline, farthestAtLimit);
+    std::printf("listed in frames %d, tangles %d, general position %d\n", listedOfKind[0],
+                listedOfKind[1], listedOfKind[2]);
     if (!only) {
         EXPECT_GT(meeting, (Buildings() - FirstBuilding() + 1) * 5);
+    }
+    // Frames have no junction that the mesher may leave open. The other kinds may, but no more
+    // than the mesher leaves today in the 40 buildings that the test meshes unless told otherwise.
+    EXPECT_EQ(listedOfKind[0], 0);
+    const bool usual = !only && !std::getenv("KVUTIL_HOST_KIND") && FirstBuilding() == 1 &&
+                       Buildings() == kUsualBuildings;
+    if (usual) {
+        EXPECT_LE(listedOfKind[1], kListedInTangles);
+        EXPECT_LE(listedOfKind[2], kListedInGeneralPosition);
     }
 }
 
@@ -1152,10 +1172,18 @@ TEST(HostJunctions, ToleranceAtTheLimitJoinsInEveryUnit) {
     EXPECT_FALSE(FreshRun(limit).empty());
     EXPECT_FALSE(FreshRun(std::nextafter(limit, 1.0)).empty());
     // Quick mode joins nothing, so any tolerance serves it.
+    // The slab is 4 x 3 at size 1, the column 6 long and the beam 4 long across the slab.
+    const auto expectMeshes = [](const Meshes& meshes, std::size_t columnElements,
+                                 std::size_t beamElements) {
+        ASSERT_EQ(meshes.size(), 3);
+        EXPECT_NEAR(meshes.at(0)[0].SurfaceArea(), 12, 1e-9);
+        EXPECT_THAT(meshes.at(1)[0].groups.at(0).elements, testing::SizeIs(columnElements));
+        EXPECT_THAT(meshes.at(2)[0].groups.at(0).elements, testing::SizeIs(beamElements));
+    };
     {
         Model model = SlabColumnBeam(limit / 5);
         Mesher mesher;
-        EXPECT_NO_THROW(ModelMesher(limit / 5).Mesh(model, mesher));
+        expectMeshes(ModelMesher(limit / 5).Mesh(model, mesher), 1, 1);  // lines undivided
     }
     // A member that meets nothing may have any tolerance.
     Model model = SlabColumnBeam(limit);
@@ -1163,7 +1191,9 @@ TEST(HostJunctions, ToleranceAtTheLimitJoinsInEveryUnit) {
     model.members[2].tolerance = limit / 10;
     Mesher mesher;
     mesher.quick = false;
-    EXPECT_NO_THROW(ModelMesher(limit).Mesh(model, mesher));
+    const Meshes meshes = ModelMesher(limit).Mesh(model, mesher);
+    expectMeshes(meshes, 6, 4);
+    EXPECT_EQ(meshes.at(0)[0].groups.at(0).elements.size(), 12);
     // The limit in metres, millimetres and kilometres, turned and far out: junctions are closed.
     for (double units : {1.0, 1000.0, 0.001}) {
         Building building;

@@ -216,10 +216,10 @@ TEST_F(ModelMesherTest, ATooSmallToleranceIsRefusedInFullMode) {
     members[0].tolerance = 1e-6;
     EXPECT_THROW(Run(), std::invalid_argument);
     members[0].intersect = false;  // it meets nothing
-    EXPECT_NO_THROW(Run());
+    EXPECT_THAT(Run().at(0)[0].groups.at(0).elements, SizeIs(16));
     mesher.quick = true;  // which joins nothing
     members[0].intersect = true;
-    EXPECT_NO_THROW(ModelMesher(1e-6).Mesh(builder.model, mesher));
+    EXPECT_NEAR(ModelMesher(1e-6).Mesh(builder.model, mesher).at(0)[0].SurfaceArea(), 4, 1e-9);
 }
 
 /// A slab of 6 x 4 with a beam across it; each fault makes one member mean nothing.

@@ -19,6 +19,30 @@ namespace {
 
 using Polyline = MeshRegion::Polyline;
 
+/// Beyond the tolerance, in grid units, for the rounding of distances.
+constexpr double kBoxMargin = 2;
+
+/// The box round two points of the grid.
+struct PlanBox {
+    double left;
+    double bottom;
+    double right;
+    double top;
+
+    static PlanBox Of(const IntPoint& a, const IntPoint& b) {
+        const Vec2<double> p = ToVec2(a);
+        const Vec2<double> q = ToVec2(b);
+        return {std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
+    }
+
+    PlanBox Grown(double by) const { return {left - by, bottom - by, right + by, top + by}; }
+
+    bool Meets(const PlanBox& other) const {
+        return other.left <= right && left <= other.right && other.bottom <= top &&
+               bottom <= other.top;
+    }
+};
+
 double LengthSquared(const Polyline& segment) {
     return DistanceSquared(segment[0].position, segment[1].position);
 }
@@ -43,12 +67,20 @@ std::vector<Polyline> Without(const Polyline& segment, const std::vector<Polylin
 std::vector<Polyline> MeshRegion::EdgeSegmentsCoincidentWithSegment(const Polyline& segment) const {
     std::vector<Polyline> pieces;
     if (segment.size() < 2) return pieces;
-    for (const auto& [a, b] : ExternalEdges()) {
+    // An edge shares nothing with the segment unless it comes within the tolerance of its box.
+    const double reach = std::sqrt(static_cast<double>(toleranceSquared)) + kBoxMargin;
+    const PlanBox near = PlanBox::Of(segment[0].position, segment[1].position).Grown(reach);
+    const auto visit = [&](int a, int b) {
+        if (!near.Meets(PlanBox::Of(vertices[a].position, vertices[b].position))) return;
         const auto shared = SplitOverlappingSegments(
             {segment[0], segment[1]}, {vertices[a], vertices[b]}, toleranceSquared, false);
         if (!shared.empty() && LengthSquared(shared[0]) > static_cast<double>(toleranceSquared)) {
             pieces.push_back(shared[0]);
         }
+    };
+    ForEachLoopEdge(outline, visit);  // in the order of `ExternalEdges`
+    for (const std::vector<int>& loop : voids) {
+        ForEachLoopEdge(loop, visit);
     }
     return pieces;
 }
@@ -227,12 +259,23 @@ void MeshRegion::SplitSegmentsCrossedBy(IndexPair pair) {
 /// The vertices on `piece`, in order from one of its ends to the other.
 std::vector<int> MeshRegion::VerticesAlong(const Polyline& piece, IndexPair ends) const {
     std::map<double, int> chain{{0.0, ends[0]}, {1.0, ends[1]}};
-    for (int index = 0; index < std::ssize(vertices); ++index) {
+    const auto consider = [&](int index) {
         double t = 0;
         if (PointNearSegment(vertices[index].position, piece[0].position, piece[1].position,
                              toleranceSquared, &t) == Place::Inside) {
             chain[t] = index;
         }
+    };
+    if (const RegionIndex* regionIndex = Index()) {
+        // In the order of the vertices, so that of two at one place the later wins as below.
+        std::vector<int> near;
+        regionIndex->VisitVerticesAlong(piece[0].position, piece[1].position,
+                                        [&](int index) { near.push_back(index); });
+        std::sort(near.begin(), near.end());
+        std::for_each(near.begin(), near.end(), consider);
+    } else {
+        for (int index = 0; index < std::ssize(vertices); ++index)
+            consider(index);
     }
     return Map(chain, [](const auto& link) { return link.second; });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,8 @@ public:
     void VoidAdded();
     void SegmentChanged(int segment);
     void SegmentAdded();
+    /// After segments were taken out of the list, the others keeping their order, and perhaps
+    /// others appended.
     void SegmentsReplaced();
     void FreePointAdded(int vertex);
 
@@ -45,6 +48,17 @@ public:
     template <class Visit>
     void VisitVerticesNear(const ClipperLib::IntPoint& point, const Visit& visit) const {
         VisitCells(m_vertexCells, Around(point, m_reach), [&](int id) { visit(id); });
+    }
+
+    /// The vertices, each once, that may lie within the tolerance of the segment from `a` to `b`.
+    template <class Visit>
+    void VisitVerticesAlong(const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b,
+                            const Visit& visit) const {
+        const Box ends[] = {Around(a, m_reach), Around(b, m_reach)};
+        const Box box{std::min(ends[0].left, ends[1].left),
+                      std::min(ends[0].bottom, ends[1].bottom),
+                      std::max(ends[0].right, ends[1].right), std::max(ends[0].top, ends[1].top)};
+        VisitCells(m_vertexCells, box, [&](int id) { visit(id); });
     }
 
     /// The edges, each once, that may hold `point`.

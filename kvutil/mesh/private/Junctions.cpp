@@ -273,7 +273,8 @@ public:
     virtual void AdoptVertex(const Vec3<double>& position) = 0;
     virtual void AdoptEdge(const Skeleton::Edge& edge) = 0;
     /// For an edge of `owner` that may pass the part between the vertices of both.
-    virtual void AdoptCrossing(const Skeleton::Edge& /*edge*/, const Skeleton& /*owner*/) {}
+    virtual void AdoptCrossing(const Skeleton::Edge& /*edge*/, const Skeleton& /*owner*/,
+                               const SkeletonIndex& /*ownerIndex*/) {}
     /// Mends what the part's own geometry gets wrong.
     virtual void Tidy() {}
 };
@@ -436,15 +437,24 @@ public:
 
     /// At a narrow angle a line can touch the edge of an area and yet pierce its plane well
     /// outside. A segment that is joined to the area at an end needs no further node.
-    void AdoptCrossing(const Skeleton::Edge& edge, const Skeleton& owner) override {
+    void AdoptCrossing(const Skeleton::Edge& edge, const Skeleton& owner,
+                       const SkeletonIndex& ownerIndex) override {
+        // The boxes only save work: with twice the distance as margin, rounding cannot make them
+        // part what the exact tests would join.
         const auto joined = [&](const Vertex_poly3D& end) {
-            return DistanceToSegment(end.position, edge.ends[0], edge.ends[1]) < m_largestGap ||
-                   std::any_of(owner.vertices.begin(), owner.vertices.end(),
-                               [&](const Vec3<double>& vertex) { return IsAt(end, vertex); });
+            if (DistanceToSegment(end.position, edge.ends[0], edge.ends[1]) < m_largestGap) {
+                return true;
+            }
+            const Box near = Box::Round(end.position, end.position).Grown(2 * m_tolerance);
+            const std::vector<int> candidates = ownerIndex.VerticesIn(near, owner.vertices.size());
+            return std::any_of(candidates.begin(), candidates.end(),
+                               [&](int vertex) { return IsAt(end, owner.vertices[vertex]); });
         };
+        const Box reach = Box::Round(edge.ends[0], edge.ends[1]).Grown(2 * m_largestGap);
         for (std::size_t k = 1; k < m_poly.vertices.size(); ++k) {
             const Vertex_poly3D& a = m_poly.vertices[k - 1];
             const Vertex_poly3D& b = m_poly.vertices[k];
+            if (!reach.Meets(Box::Round(a.position, b.position))) continue;
             const Approach approach =
                 NearestApproach(a.position, b.position, edge.ends[0], edge.ends[1]);
             if (approach.distance < m_largestGap && !joined(a) && !joined(b)) {
@@ -563,7 +573,7 @@ private:
                     node.part->AdoptEdge(edge);
                 }
                 if (node.box.Meets(Box::Round(edge.ends[0], edge.ends[1]))) {
-                    node.part->AdoptCrossing(edge, other->shown);
+                    node.part->AdoptCrossing(edge, other->shown, other->index);
                 }
             }
         }

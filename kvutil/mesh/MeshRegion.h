@@ -133,6 +133,9 @@ private:
     int CrossingVertex(IndexPair first, IndexPair second);
     void SplitSegmentsCrossedBy(IndexPair pair);
     std::vector<int> VerticesAlong(const Polyline& piece, IndexPair ends) const;
+    /// In ascending order: the voids whose box may come within the tolerance of the box round
+    /// `pieces`, all of them without an index.
+    std::vector<int> VoidsNear(const std::vector<Polyline>& pieces) const;
     void RemoveLastVertex() const;
     int FirstLoopPosition(const std::vector<int>& loop, int a, int b) const;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <numeric>
 
 #include "kvutil/mesh/MeshRegion.h"
 #include "kvutil/mesh/private/Grid.h"
@@ -79,10 +80,27 @@ std::vector<Polyline> MeshRegion::EdgeSegmentsCoincidentWithSegment(const Polyli
         }
     };
     ForEachLoopEdge(outline, visit);  // in the order of `ExternalEdges`
-    for (const std::vector<int>& loop : voids) {
-        ForEachLoopEdge(loop, visit);
+    for (const int loop : VoidsNear({segment})) {
+        ForEachLoopEdge(voids[loop], visit);
     }
     return pieces;
+}
+
+std::vector<int> MeshRegion::VoidsNear(const std::vector<Polyline>& pieces) const {
+    std::vector<int> near;
+    if (const RegionIndex* regionIndex = Index()) {
+        for (const Polyline& piece : pieces) {
+            if (piece.size() < 2) continue;
+            regionIndex->VisitVoidsNear(piece.front().position, piece.back().position,
+                                        [&](int loop) { near.push_back(loop); });
+        }
+        std::sort(near.begin(), near.end());
+        near.erase(std::unique(near.begin(), near.end()), near.end());
+    } else {
+        near.resize(voids.size());
+        std::iota(near.begin(), near.end(), 0);
+    }
+    return near;
 }
 
 std::vector<Polyline> MeshRegion::SegmentsExcludingEdgeSegments(const Polyline& segment) const {
@@ -135,7 +153,8 @@ bool MeshRegion::ReachesVertexAlongEdge(IntPoint cut, const Polyline& piece,
 
 std::vector<Polyline> MeshRegion::PiecesInside(const std::vector<Polyline>& pieces) const {
     ClipperLib::Paths boundary{ClipperPath(outline)};
-    for (const std::vector<int>& loop : voids) {
+    for (const int near : VoidsNear(pieces)) {
+        const std::vector<int>& loop = voids[near];
         const auto reached = [&](const Polyline& piece) {
             return LoopReaches(vertices, loop, piece[0].position, piece[1].position);
         };

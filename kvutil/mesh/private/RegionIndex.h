@@ -54,11 +54,20 @@ public:
     template <class Visit>
     void VisitVerticesAlong(const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b,
                             const Visit& visit) const {
-        const Box ends[] = {Around(a, m_reach), Around(b, m_reach)};
-        const Box box{std::min(ends[0].left, ends[1].left),
-                      std::min(ends[0].bottom, ends[1].bottom),
-                      std::max(ends[0].right, ends[1].right), std::max(ends[0].top, ends[1].top)};
-        VisitCells(m_vertexCells, box, [&](int id) { visit(id); });
+        VisitCells(m_vertexCells, Along(a, b), [&](int id) { visit(id); });
+    }
+
+    /// The voids, each once, whose box may come within the tolerance of the box round `a` and `b`.
+    template <class Visit>
+    void VisitVoidsNear(const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b,
+                        const Visit& visit) const {
+        const unsigned stamp = NextStamp();
+        VisitCells(m_voidCells, Along(a, b), [&](int id) {
+            if (m_voidStamps[id] != stamp) {
+                m_voidStamps[id] = stamp;
+                visit(id);
+            }
+        });
     }
 
     /// The edges, each once, that may hold `point`.
@@ -96,6 +105,12 @@ private:
     using Cells = std::vector<std::vector<int>>;
 
     static Box Around(const ClipperLib::IntPoint& point, double reach);
+    /// The box round `a` and `b`, grown by the reach.
+    Box Along(const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b) const {
+        const Box ends[] = {Around(a, m_reach), Around(b, m_reach)};
+        return {std::min(ends[0].left, ends[1].left), std::min(ends[0].bottom, ends[1].bottom),
+                std::max(ends[0].right, ends[1].right), std::max(ends[0].top, ends[1].top)};
+    }
     Box EdgeBox(int a, int b) const;
     Box LoopBox(const std::vector<int>& loop) const;
 

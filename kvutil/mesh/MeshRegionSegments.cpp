@@ -257,6 +257,12 @@ int MeshRegion::CrossingVertex(IndexPair first, IndexPair second) {
 }
 
 void MeshRegion::SplitSegmentsCrossedBy(IndexPair pair) {
+    // A segment that crosses the pair meets its box; without one near, nothing would change.
+    if (const RegionIndex* regionIndex = Index();
+        regionIndex &&
+        !regionIndex->MaySegmentComeNear(vertices[pair[0]].position, vertices[pair[1]].position)) {
+        return;
+    }
     std::vector<IndexPair> whole;
     std::vector<IndexPair> halves;
     for (const IndexPair& segment : segments) {

@@ -327,13 +327,21 @@ public:
         const std::vector<int> used = UsedVertices();
         std::vector<MeshRegion::IndexPair>& segments = m_region.segments;
         std::vector<MeshRegion::IndexPair> halves;
+        // The vertices near each segment, from an index of the region that only its vertices
+        // need to be right in; of those passed, the first in the order of `used` splits it.
+        const RegionIndex near(m_region);
         std::erase_if(segments, [&](const MeshRegion::IndexPair& segment) {
-            const auto passed = std::find_if(used.begin(), used.end(), [&](int index) {
-                return PointNearSegment(Point(index), Point(segment[0]), Point(segment[1]),
-                                        m_region.toleranceSquared) == Place::Inside;
+            int passed = -1;
+            near.VisitVerticesAlong(Point(segment[0]), Point(segment[1]), [&](int index) {
+                if ((passed < 0 || index < passed) &&
+                    std::binary_search(used.begin(), used.end(), index) &&
+                    PointNearSegment(Point(index), Point(segment[0]), Point(segment[1]),
+                                     m_region.toleranceSquared) == Place::Inside) {
+                    passed = index;
+                }
             });
-            if (passed == used.end()) return false;
-            halves.insert(halves.end(), {{segment[0], *passed}, {*passed, segment[1]}});
+            if (passed < 0) return false;
+            halves.insert(halves.end(), {{segment[0], passed}, {passed, segment[1]}});
             return true;
         });
         for (const MeshRegion::IndexPair& half : halves) {

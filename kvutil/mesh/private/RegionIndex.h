@@ -70,6 +70,15 @@ public:
         });
     }
 
+    /// Whether a segment may come within the tolerance of the box round `a` and `b`.
+    bool MaySegmentComeNear(const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b) const {
+        bool found = false;
+        VisitCells(m_edgeCells, Along(a, b), [&](int id) {
+            found = found || (m_edges[id].alive && m_edges[id].loop == kSegment);
+        });
+        return found;
+    }
+
     /// The edges, each once, that may hold `point`.
     template <class Visit>
     void VisitEdgesAt(const ClipperLib::IntPoint& point, const Visit& visit) const {

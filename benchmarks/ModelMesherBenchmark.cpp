@@ -255,12 +255,16 @@ void BeamFloorFootprintsOverNone(benchmark::State& state) {
     ModelBuilder rigid = BuildBeamFloor(side, true);
     ModelBuilder plain = BuildBeamFloor(side, false);
     PhaseRecord subject;
+    PhaseRecord baseline;
     ReportRatio(
         state, [&] { subject.Time([&] { state.counters["elements"] = MeshAfresh(rigid, 1); }); },
-        [&] { state.counters["baseline_elements"] = MeshAfresh(plain, 1); });
+        [&] {
+            baseline.Time([&] { state.counters["baseline_elements"] = MeshAfresh(plain, 1); });
+        });
     state.counters["columns"] = side * side;
     for (const auto& [phase, seconds] : subject.Phases()) {
         state.counters[phase + "_s"] = seconds;
+        state.counters["baseline_" + phase + "_s"] = baseline.Of(phase);
     }
     const std::string columns = std::to_string(side * side) + " columns";
     for (const int threads : {1, 4}) {

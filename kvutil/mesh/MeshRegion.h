@@ -2,6 +2,7 @@
 
 #include <array>
 #include <concepts>
+#include <optional>
 #include <vector>
 
 #include <clipper.hpp>
@@ -57,6 +58,9 @@ public:
     /// Whether two segments without a common index cross. If they do, a vertex is appended there,
     /// `const` notwithstanding, and `vertex` receives its index.
     bool SegmentsIntersect(IndexPair first, IndexPair second, int& vertex) const;
+    /// Where two segments cross, inside both, along each; none where they share an end.
+    std::optional<std::array<double, 2>> CrossingParameters(IndexPair first,
+                                                            IndexPair second) const;
 
     /// In squared grid units. Each loop counts with the sign of its winding.
     double Area() const;

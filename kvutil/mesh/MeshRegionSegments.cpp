@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 #include <numeric>
+#include <optional>
 
 #include "kvutil/mesh/MeshRegion.h"
 #include "kvutil/mesh/private/Grid.h"
@@ -198,11 +199,12 @@ std::vector<Polyline> MeshRegion::ClipSegment(const Polyline& segment) const {
     return pieces;
 }
 
-bool MeshRegion::SegmentsIntersect(IndexPair first, IndexPair second, int& vertex) const {
+std::optional<std::array<double, 2>> MeshRegion::CrossingParameters(IndexPair first,
+                                                                    IndexPair second) const {
     constexpr double kParallel = 1e-10;
 
     for (const int end : first) {
-        if (end == second[0] || end == second[1]) return false;
+        if (end == second[0] || end == second[1]) return std::nullopt;
     }
     const Vertex_2D& a = vertices[first[0]];
     const Vertex_2D& b = vertices[first[1]];
@@ -212,16 +214,26 @@ bool MeshRegion::SegmentsIntersect(IndexPair first, IndexPair second, int& verte
     const Vec2<double> ac = ToVec2(c.position) - ToVec2(a.position);
     const Vec2<double> cd = ToVec2(d.position) - ToVec2(c.position);
     const double denominator = Cross(ab, cd);
-    if (std::abs(denominator) < kParallel) return false;
+    if (std::abs(denominator) < kParallel) return std::nullopt;
 
     const double t = Cross(ac, cd) / denominator;
     const double u = Cross(ac, ab) / denominator;
-    if (!(t > 0 && t < 1 && u > 0 && u < 1)) return false;
+    if (!(t > 0 && t < 1 && u > 0 && u < 1)) return std::nullopt;
+    return std::array{t, u};
+}
 
-    const Vec2<double> crossing = ToVec2(a.position) + t * ab;
+bool MeshRegion::SegmentsIntersect(IndexPair first, IndexPair second, int& vertex) const {
+    const std::optional<std::array<double, 2>> crossing = CrossingParameters(first, second);
+    if (!crossing) return false;
+    const auto [t, u] = *crossing;
+    const Vertex_2D& a = vertices[first[0]];
+    const Vertex_2D& b = vertices[first[1]];
+    const Vertex_2D& c = vertices[second[0]];
+    const Vertex_2D& d = vertices[second[1]];
+    const Vec2<double> at = ToVec2(a.position) + t * (ToVec2(b.position) - ToVec2(a.position));
     const double size =
         std::min(Interpolate(c.meshSize, d.meshSize, u), Interpolate(a.meshSize, b.meshSize, t));
-    vertex = AppendVertex({crossing.x, crossing.y, size});
+    vertex = AppendVertex({at.x, at.y, size});
     return true;
 }
 
@@ -257,11 +269,14 @@ int MeshRegion::CrossingVertex(IndexPair first, IndexPair second) {
 }
 
 void MeshRegion::SplitSegmentsCrossedBy(IndexPair pair) {
-    // A segment that crosses the pair meets its box; without one near, nothing would change.
-    if (const RegionIndex* regionIndex = Index();
-        regionIndex &&
-        !regionIndex->MaySegmentComeNear(vertices[pair[0]].position, vertices[pair[1]].position)) {
-        return;
+    // A segment that crosses the pair lies near it; where none does, nothing would change.
+    if (const RegionIndex* regionIndex = Index()) {
+        bool crossed = false;
+        regionIndex->VisitSegmentsNear(
+            vertices[pair[0]].position, vertices[pair[1]].position, [&](IndexPair segment) {
+                crossed = crossed || CrossingParameters(pair, segment).has_value();
+            });
+        if (!crossed) return;
     }
     std::vector<IndexPair> whole;
     std::vector<IndexPair> halves;

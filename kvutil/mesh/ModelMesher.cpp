@@ -94,6 +94,9 @@ bool IsFinite(const Vec3<double>& v) {
 /// Refuses a member whose place or sizes have no meaning. An area in full mode needs a mesh
 /// size above its tolerance, which its nodes are merged within.
 void CheckGeometry(const Member& member, const Model& model, bool quick) {
+    const bool meshed = member.type == Member::kLine || member.type == Member::kArea ||
+                        member.type == Member::kVolume;
+    if (meshed && std::isnan(member.meshSize)) Refuse(member, "a mesh size that is NaN");
     if (member.type == Member::kVolume) {
         for (const auto& face : member.faces) {
             for (const unsigned int node : face) {

@@ -92,6 +92,13 @@ TEST_F(ModelMesherTest, MembersThatShareAnIdAccumulateButAVolumeReplaces) {
     EXPECT_THAT(slots[1].groups.at(0).elements, SizeIs(2));
 }
 
+TEST_F(ModelMesherTest, AVolumeWithANodeThatIsNotFiniteIsRefusedByName) {
+    AddBox(3);
+    builder.model.nodes.begin()->second.position.y = Infinity();
+    EXPECT_THAT([&] { Run(); }, testing::ThrowsMessage<std::invalid_argument>(
+                                    testing::HasSubstr("member 3 has a node that is not finite")));
+}
+
 TEST_F(ModelMesherTest, AnOpenVolumeIsIncompleteInFullMode) {
     AddBox(1);
     members[0].faces.pop_back();
@@ -236,6 +243,7 @@ TEST_F(ModelMesherTest, AMemberWithoutMeaningIsRefusedByNameBeforeAnyMeshChanges
         {1, [](auto& m) { m[1].poly.vertices[0].position.x = -Infinity(); }},
         {1, [](auto& m) { m[1].poly.vertices[0].meshSize = NaNQuiet(); }},
         {1, [](auto& m) { m[1].axis1 = kUnsetVector; }},
+        {1, [](auto& m) { m[1].meshSize = NaNQuiet(); }},
     };
     builder.Slab(Rectangle(0, 0, 6, 4), 0, 0.5);
     builder.Line({{0, 2, 0}, {6, 2, 0}}, 0.5);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -70,13 +71,15 @@ public:
         });
     }
 
-    /// Whether a segment may come within the tolerance of the box round `a` and `b`.
-    bool MaySegmentComeNear(const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b) const {
-        bool found = false;
+    /// The ends of segments, perhaps more than once, that may come within the tolerance of the
+    /// box round `a` and `b`.
+    template <class Visit>
+    void VisitSegmentsNear(const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b,
+                           const Visit& visit) const {
         VisitCells(m_edgeCells, Along(a, b), [&](int id) {
-            found = found || (m_edges[id].alive && m_edges[id].loop == kSegment);
+            const Edge& edge = m_edges[id];
+            if (edge.alive && edge.loop == kSegment) visit(std::array{edge.a, edge.b});
         });
-        return found;
     }
 
     /// The edges, each once, that may hold `point`.

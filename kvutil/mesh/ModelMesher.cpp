@@ -91,8 +91,8 @@ bool IsFinite(const Vec3<double>& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-/// Refuses a member whose place or sizes have no meaning. An area in full mode needs a mesh
-/// size above its tolerance, which its nodes are merged within.
+/// Refuses a member whose place or sizes have no meaning. An area's mesh size must lie above its
+/// tolerance, within which its nodes are merged, and be set in full mode.
 void CheckGeometry(const Member& member, const Model& model, bool quick) {
     const bool meshed = member.type == Member::kLine || member.type == Member::kArea ||
                         member.type == Member::kVolume;
@@ -131,7 +131,7 @@ void CheckGeometry(const Member& member, const Model& model, bool quick) {
         (!quick && member.meshSize == 0)) {
         Refuse(member, "a mesh size that is not finite and positive");
     }
-    if (!quick && member.tolerance >= member.meshSize) {
+    if (member.meshSize > 0 && member.tolerance >= member.meshSize) {
         Refuse(member, "a tolerance that is not below its mesh size");
     }
 }

@@ -265,6 +265,14 @@ TEST_F(ModelMesherTest, AMemberWithoutMeaningIsRefusedByNameBeforeAnyMeshChanges
     }
     members = sound;
     EXPECT_TRUE(SameMeshes(good, Run()));
+
+    // A preview takes an area without a mesh size, but not one whose nodes would all be merged.
+    mesher.quick = true;
+    members[0].meshSize = 0;
+    EXPECT_NEAR(Run().at(0)[0].SurfaceArea(), 24, 1e-9);
+    members[0].meshSize = sound[0].meshSize;
+    members[0].tolerance = members[0].meshSize;
+    EXPECT_THROW(Run(), std::invalid_argument);
 }
 
 TEST_F(ModelMesherTest, AJunctionThatStaysOpenIsReportedByBothMembers) {

@@ -1,9 +1,13 @@
+#include <cstdio>
+#include <string>
+
 #include <sys/resource.h>
 #include <tbb/task_arena.h>
 
 #include "benchmarks/Ratio.h"
 #include "kvutil/mesh/ModelMesher.h"
 #include "kvutil/mesh/private/PhaseClock.h"
+#include "tests/mesh/MeshChecks.h"
 #include "tests/mesh/Tower.h"
 
 namespace Korva::Benchmarks {
@@ -207,6 +211,89 @@ void FootprintsOnSixteenHundredOverFourHundred(benchmark::State& state) {
         state, [&] { MeshAfresh(large, 1); }, [&] { MeshAfresh(small, 1); });
 }
 BENCHMARK(FootprintsOnSixteenHundredOverFourHundred)->Iterations(3)->Unit(benchmark::kSecond);
+
+/// A flat slab on a square grid of columns 4 m apart, with a beam on every line of columns from
+/// edge to edge, at mesh size 0.5 and tolerance 1 mm.
+ModelBuilder BuildBeamFloor(int columnsPerSide, bool footprints) {
+    constexpr double kSpacing = 4;
+    constexpr double kEdge = 2;
+    constexpr double kColumnWidth = 0.4;
+    constexpr double kMeshSize = 0.5;
+
+    ModelBuilder builder;
+    const double side = (columnsPerSide - 1) * kSpacing + 2 * kEdge;
+    builder.Slab(Testing::Rectangle(0, 0, side, side), 0, kMeshSize).rigidSection = footprints;
+    for (int i = 0; i < columnsPerSide; ++i) {
+        const double line = kEdge + i * kSpacing;
+        builder.Line({{0, line, 0}, {side, line, 0}}, kMeshSize);
+        builder.Line({{line, 0, 0}, {line, side, 0}}, kMeshSize);
+        for (int j = 0; j < columnsPerSide; ++j) {
+            builder.Column({line, kEdge + j * kSpacing}, -3, 3, kMeshSize, kColumnWidth);
+        }
+    }
+    return builder;
+}
+
+/// The digest of the meshes, written in full to the standard error and cut to the 48 bits that a
+/// counter holds exactly.
+double DigestOf(ModelBuilder& builder, int threads, const char* name) {
+    tbb::task_arena arena(threads);
+    Mesher mesher = FullMesher();
+    const auto meshes =
+        arena.execute([&] { return ModelMesher(builder.Tolerance()).Mesh(builder.model, mesher); });
+    const std::uint64_t digest = Testing::Digest(meshes);
+    std::fprintf(stderr, "digest of %s on %d threads: %016llx\n", name, threads,
+                 static_cast<unsigned long long>(digest));
+    constexpr std::uint64_t kCounterBits = (std::uint64_t{1} << 48) - 1;
+    return static_cast<double>(digest & kCounterBits);
+}
+
+/// The aim: a ratio of at most 3 at every size. The digests, on one thread and on four, must not
+/// change with the code that makes them.
+void BeamFloorFootprintsOverNone(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    ModelBuilder rigid = BuildBeamFloor(side, true);
+    ModelBuilder plain = BuildBeamFloor(side, false);
+    PhaseRecord subject;
+    PhaseRecord baseline;
+    ReportRatio(
+        state, [&] { subject.Time([&] { state.counters["elements"] = MeshAfresh(rigid, 1); }); },
+        [&] {
+            baseline.Time([&] { state.counters["baseline_elements"] = MeshAfresh(plain, 1); });
+        });
+    state.counters["columns"] = side * side;
+    for (const auto& [phase, seconds] : subject.Phases()) {
+        state.counters[phase + "_s"] = seconds;
+        state.counters["baseline_" + phase + "_s"] = baseline.Of(phase);
+    }
+    const std::string columns = std::to_string(side * side) + " columns";
+    for (const int threads : {1, 4}) {
+        const std::string suffix = "_" + std::to_string(threads);
+        state.counters["digest" + suffix] =
+            DigestOf(rigid, threads, (columns + " with footprints").c_str());
+        state.counters["baseline_digest" + suffix] = DigestOf(plain, threads, columns.c_str());
+    }
+}
+BENCHMARK(BeamFloorFootprintsOverNone)
+    ->Arg(20)
+    ->Arg(30)
+    ->Arg(40)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+/// The aim: a ratio of about 4, as the columns are four times as many; with footprints and without.
+void BeamFloorSixteenHundredOverFourHundred(benchmark::State& state) {
+    const bool footprints = state.range(0) != 0;
+    ModelBuilder large = BuildBeamFloor(40, footprints);
+    ModelBuilder small = BuildBeamFloor(20, footprints);
+    ReportRatio(
+        state, [&] { MeshAfresh(large, 1); }, [&] { MeshAfresh(small, 1); });
+}
+BENCHMARK(BeamFloorSixteenHundredOverFourHundred)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace Korva::Benchmarks

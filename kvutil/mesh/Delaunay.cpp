@@ -201,10 +201,18 @@ std::vector<CTriangle> TriangleInPerim(const std::vector<CTriangle>& triangles,
     return inside;
 }
 
-void Test() {
+bool Test() {
+    constexpr double kArea = 4;
+    constexpr double kAreaNoise = 1e-12;
     const std::vector<Point> outline{{0, 0}, {2, 0}, {2, 3}, {1, 3}, {1, 1}, {0, 1}};
     CDelaunay delaunay;
-    TriangleInPerim(delaunay.triangulate(outline), outline);
+    const std::vector<CTriangle> inside = TriangleInPerim(delaunay.triangulate(outline), outline);
+    double area = 0;
+    for (const CTriangle& triangle : inside) {
+        const double twice = Cross(triangle.p2 - triangle.p1, triangle.p3 - triangle.p1);
+        area += std::abs(twice) / 2;
+    }
+    return inside.size() == outline.size() - 2 && std::abs(area - kArea) < kAreaNoise;
 }
 
 }  // namespace Korva::Mesh

@@ -97,7 +97,8 @@ private:
 KVUTIL_API std::vector<CTriangle> TriangleInPerim(const std::vector<CTriangle>& triangles,
                                                   const std::vector<Vec2<double>>& perimeter);
 
-/// A self-check without a result: triangulates and clips an L-shaped outline.
-KVUTIL_API void Test();
+/// A self-check: triangulates and clips an L-shaped outline of area 4. True when the four
+/// triangles kept cover the L and nothing of its notch.
+KVUTIL_API bool Test();
 
 }  // namespace Korva::Mesh

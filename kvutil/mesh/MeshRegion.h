@@ -2,6 +2,7 @@
 
 #include <array>
 #include <concepts>
+#include <optional>
 #include <vector>
 
 #include <clipper.hpp>
@@ -57,6 +58,9 @@ public:
     /// Whether two segments without a common index cross. If they do, a vertex is appended there,
     /// `const` notwithstanding, and `vertex` receives its index.
     bool SegmentsIntersect(IndexPair first, IndexPair second, int& vertex) const;
+    /// Where two segments cross, inside both, along each; none where they share an end.
+    std::optional<std::array<double, 2>> CrossingParameters(IndexPair first,
+                                                            IndexPair second) const;
 
     /// In squared grid units. Each loop counts with the sign of its winding.
     double Area() const;
@@ -133,6 +137,9 @@ private:
     int CrossingVertex(IndexPair first, IndexPair second);
     void SplitSegmentsCrossedBy(IndexPair pair);
     std::vector<int> VerticesAlong(const Polyline& piece, IndexPair ends) const;
+    /// In ascending order: the voids whose box may come within the tolerance of the box round
+    /// `pieces`, all of them without an index.
+    std::vector<int> VoidsNear(const std::vector<Polyline>& pieces) const;
     void RemoveLastVertex() const;
     int FirstLoopPosition(const std::vector<int>& loop, int a, int b) const;
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <numeric>
+#include <optional>
 
 #include "kvutil/mesh/MeshRegion.h"
 #include "kvutil/mesh/private/Grid.h"
@@ -18,6 +20,30 @@ namespace Korva::Util::Mesh {
 namespace {
 
 using Polyline = MeshRegion::Polyline;
+
+/// Beyond the tolerance, in grid units, for the rounding of distances.
+constexpr double kBoxMargin = 2;
+
+/// The box round two points of the grid.
+struct PlanBox {
+    double left;
+    double bottom;
+    double right;
+    double top;
+
+    static PlanBox Of(const IntPoint& a, const IntPoint& b) {
+        const Vec2<double> p = ToVec2(a);
+        const Vec2<double> q = ToVec2(b);
+        return {std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
+    }
+
+    PlanBox Grown(double by) const { return {left - by, bottom - by, right + by, top + by}; }
+
+    bool Meets(const PlanBox& other) const {
+        return other.left <= right && left <= other.right && other.bottom <= top &&
+               bottom <= other.top;
+    }
+};
 
 double LengthSquared(const Polyline& segment) {
     return DistanceSquared(segment[0].position, segment[1].position);
@@ -43,14 +69,39 @@ std::vector<Polyline> Without(const Polyline& segment, const std::vector<Polylin
 std::vector<Polyline> MeshRegion::EdgeSegmentsCoincidentWithSegment(const Polyline& segment) const {
     std::vector<Polyline> pieces;
     if (segment.size() < 2) return pieces;
-    for (const auto& [a, b] : ExternalEdges()) {
+    // An edge shares nothing with the segment unless it comes within the tolerance of its box.
+    const double reach = std::sqrt(static_cast<double>(toleranceSquared)) + kBoxMargin;
+    const PlanBox near = PlanBox::Of(segment[0].position, segment[1].position).Grown(reach);
+    const auto visit = [&](int a, int b) {
+        if (!near.Meets(PlanBox::Of(vertices[a].position, vertices[b].position))) return;
         const auto shared = SplitOverlappingSegments(
             {segment[0], segment[1]}, {vertices[a], vertices[b]}, toleranceSquared, false);
         if (!shared.empty() && LengthSquared(shared[0]) > static_cast<double>(toleranceSquared)) {
             pieces.push_back(shared[0]);
         }
+    };
+    ForEachLoopEdge(outline, visit);  // in the order of `ExternalEdges`
+    for (const int loop : VoidsNear({segment})) {
+        ForEachLoopEdge(voids[loop], visit);
     }
     return pieces;
+}
+
+std::vector<int> MeshRegion::VoidsNear(const std::vector<Polyline>& pieces) const {
+    std::vector<int> near;
+    if (const RegionIndex* regionIndex = Index()) {
+        for (const Polyline& piece : pieces) {
+            if (piece.size() < 2) continue;
+            regionIndex->VisitVoidsNear(piece.front().position, piece.back().position,
+                                        [&](int loop) { near.push_back(loop); });
+        }
+        std::sort(near.begin(), near.end());
+        near.erase(std::unique(near.begin(), near.end()), near.end());
+    } else {
+        near.resize(voids.size());
+        std::iota(near.begin(), near.end(), 0);
+    }
+    return near;
 }
 
 std::vector<Polyline> MeshRegion::SegmentsExcludingEdgeSegments(const Polyline& segment) const {
@@ -103,7 +154,8 @@ bool MeshRegion::ReachesVertexAlongEdge(IntPoint cut, const Polyline& piece,
 
 std::vector<Polyline> MeshRegion::PiecesInside(const std::vector<Polyline>& pieces) const {
     ClipperLib::Paths boundary{ClipperPath(outline)};
-    for (const std::vector<int>& loop : voids) {
+    for (const int near : VoidsNear(pieces)) {
+        const std::vector<int>& loop = voids[near];
         const auto reached = [&](const Polyline& piece) {
             return LoopReaches(vertices, loop, piece[0].position, piece[1].position);
         };
@@ -147,11 +199,12 @@ std::vector<Polyline> MeshRegion::ClipSegment(const Polyline& segment) const {
     return pieces;
 }
 
-bool MeshRegion::SegmentsIntersect(IndexPair first, IndexPair second, int& vertex) const {
+std::optional<std::array<double, 2>> MeshRegion::CrossingParameters(IndexPair first,
+                                                                    IndexPair second) const {
     constexpr double kParallel = 1e-10;
 
     for (const int end : first) {
-        if (end == second[0] || end == second[1]) return false;
+        if (end == second[0] || end == second[1]) return std::nullopt;
     }
     const Vertex_2D& a = vertices[first[0]];
     const Vertex_2D& b = vertices[first[1]];
@@ -161,16 +214,26 @@ bool MeshRegion::SegmentsIntersect(IndexPair first, IndexPair second, int& verte
     const Vec2<double> ac = ToVec2(c.position) - ToVec2(a.position);
     const Vec2<double> cd = ToVec2(d.position) - ToVec2(c.position);
     const double denominator = Cross(ab, cd);
-    if (std::abs(denominator) < kParallel) return false;
+    if (std::abs(denominator) < kParallel) return std::nullopt;
 
     const double t = Cross(ac, cd) / denominator;
     const double u = Cross(ac, ab) / denominator;
-    if (!(t > 0 && t < 1 && u > 0 && u < 1)) return false;
+    if (!(t > 0 && t < 1 && u > 0 && u < 1)) return std::nullopt;
+    return std::array{t, u};
+}
 
-    const Vec2<double> crossing = ToVec2(a.position) + t * ab;
+bool MeshRegion::SegmentsIntersect(IndexPair first, IndexPair second, int& vertex) const {
+    const std::optional<std::array<double, 2>> crossing = CrossingParameters(first, second);
+    if (!crossing) return false;
+    const auto [t, u] = *crossing;
+    const Vertex_2D& a = vertices[first[0]];
+    const Vertex_2D& b = vertices[first[1]];
+    const Vertex_2D& c = vertices[second[0]];
+    const Vertex_2D& d = vertices[second[1]];
+    const Vec2<double> at = ToVec2(a.position) + t * (ToVec2(b.position) - ToVec2(a.position));
     const double size =
         std::min(Interpolate(c.meshSize, d.meshSize, u), Interpolate(a.meshSize, b.meshSize, t));
-    vertex = AppendVertex({crossing.x, crossing.y, size});
+    vertex = AppendVertex({at.x, at.y, size});
     return true;
 }
 
@@ -206,6 +269,15 @@ int MeshRegion::CrossingVertex(IndexPair first, IndexPair second) {
 }
 
 void MeshRegion::SplitSegmentsCrossedBy(IndexPair pair) {
+    // A segment that crosses the pair lies near it; where none does, nothing would change.
+    if (const RegionIndex* regionIndex = Index()) {
+        bool crossed = false;
+        regionIndex->VisitSegmentsNear(
+            vertices[pair[0]].position, vertices[pair[1]].position, [&](IndexPair segment) {
+                crossed = crossed || CrossingParameters(pair, segment).has_value();
+            });
+        if (!crossed) return;
+    }
     std::vector<IndexPair> whole;
     std::vector<IndexPair> halves;
     for (const IndexPair& segment : segments) {
@@ -227,12 +299,23 @@ void MeshRegion::SplitSegmentsCrossedBy(IndexPair pair) {
 /// The vertices on `piece`, in order from one of its ends to the other.
 std::vector<int> MeshRegion::VerticesAlong(const Polyline& piece, IndexPair ends) const {
     std::map<double, int> chain{{0.0, ends[0]}, {1.0, ends[1]}};
-    for (int index = 0; index < std::ssize(vertices); ++index) {
+    const auto consider = [&](int index) {
         double t = 0;
         if (PointNearSegment(vertices[index].position, piece[0].position, piece[1].position,
                              toleranceSquared, &t) == Place::Inside) {
             chain[t] = index;
         }
+    };
+    if (const RegionIndex* regionIndex = Index()) {
+        // In the order of the vertices, so that of two at one place the later wins as below.
+        std::vector<int> near;
+        regionIndex->VisitVerticesAlong(piece[0].position, piece[1].position,
+                                        [&](int index) { near.push_back(index); });
+        std::sort(near.begin(), near.end());
+        std::for_each(near.begin(), near.end(), consider);
+    } else {
+        for (int index = 0; index < std::ssize(vertices); ++index)
+            consider(index);
     }
     return Map(chain, [](const auto& link) { return link.second; });
 }

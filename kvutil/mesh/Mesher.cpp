@@ -102,6 +102,20 @@ std::vector<NodeHold> NodeHolds(const MeshInstruction& instruction,
     return holds;
 }
 
+/// A host that merges the nodes within the separation would merge those of each element's sides
+/// where the separation reaches the size of the elements; the joins would then fold elements over
+/// each other. Such a separation is refused.
+void CheckSeparation(const MeshInstruction& instruction) {
+    if (instruction.separation <= 0 || instruction.meshSize == 0) return;
+    double smallest = Infinity();
+    for (const Vertex_2D& vertex : instruction.vertices) {
+        if (vertex.meshSize > 0) smallest = std::min(smallest, vertex.meshSize);
+    }
+    if (static_cast<double>(instruction.separation) >= kGridScale * smallest) {
+        throw std::invalid_argument("the separation of a region is not below its mesh size");
+    }
+}
+
 }  // namespace
 
 Mesher& Mesher::operator=(const Mesher& other) {
@@ -145,6 +159,7 @@ const Mesh3D& Mesher::GetMesh3D(std::size_t key) const {
 
 void Mesher::GenerateMesh(const MeshInstruction& instruction) const {
     Mesh2D& slot = meshes2D.at(instruction.key);
+    CheckSeparation(instruction);
     const MeshKit::PlanarRegion region = MeshKit::DivideEdges(KitRegion(instruction));
     const MeshKit::PlanarMesh filled = MeshKit::MeshPlanarRegion(region, ElementKind(instruction));
 

@@ -53,6 +53,9 @@ public:
     /// one of its lines, that close to another corner of its element is joined to that corner, if
     /// the elements round it stay convex. A node that divides a line only joins a node on a line,
     /// an edge or of the region's own; these last, and those on the outline and voids, never move.
+    /// A separation that is not below the smallest positive size of the instruction's vertices
+    /// would merge the nodes along the elements' sides: it throws `std::invalid_argument`, and the
+    /// slot is left as it was.
     ///
     /// Tetrahedra are made in a child process, so the host may see `SIGCHLD`. Its program,
     /// `kvmeshkit-tetgen`, must lie beside the libraries; if not, `std::system_error` is thrown.

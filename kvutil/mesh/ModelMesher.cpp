@@ -83,6 +83,59 @@ void GenerateMeshes(const std::vector<Instruction>& instructions, const Mesher& 
     }
 }
 
+[[noreturn]] void Refuse(const Member& member, const std::string& fault) {
+    throw std::invalid_argument("member " + std::to_string(member.id) + " has " + fault);
+}
+
+bool IsFinite(const Vec3<double>& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+/// Refuses a member whose place or sizes have no meaning. An area's mesh size must lie above its
+/// tolerance, within which its nodes are merged, and be set in full mode.
+void CheckGeometry(const Member& member, const Model& model, bool quick) {
+    const bool meshed = member.type == Member::kLine || member.type == Member::kArea ||
+                        member.type == Member::kVolume;
+    if (meshed && std::isnan(member.meshSize)) Refuse(member, "a mesh size that is NaN");
+    if (member.type == Member::kVolume) {
+        for (const auto& face : member.faces) {
+            for (const unsigned int node : face) {
+                const auto found = model.nodes.find(node);
+                if (found != model.nodes.end() && !IsFinite(found->second.position)) {
+                    Refuse(member, "a node that is not finite");
+                }
+            }
+        }
+        return;
+    }
+    const bool isLine = member.type == Member::kLine;
+    if (!isLine && member.type != Member::kArea) return;
+    for (const Vec3<double>& axis : {member.origin, member.axis1, member.axis2, member.axis3}) {
+        if (!IsFinite(axis)) Refuse(member, "a frame that is not set or not finite");
+    }
+    if (isLine) {
+        for (const Vertex_poly3D& vertex : member.poly.vertices) {
+            if (!IsFinite(vertex.position)) Refuse(member, "a point that is not finite");
+            if (std::isnan(vertex.meshSize) || std::isnan(vertex.lineMeshSize)) {
+                Refuse(member, "a point whose mesh size is NaN");
+            }
+        }
+        return;
+    }
+    for (const Shape2D& shape : member.shapes) {
+        for (const Vertex_2D& point : shape.points) {
+            if (std::isnan(point.meshSize)) Refuse(member, "a point whose mesh size is NaN");
+        }
+    }
+    if (!std::isfinite(member.meshSize) || member.meshSize < 0 ||
+        (!quick && member.meshSize == 0)) {
+        Refuse(member, "a mesh size that is not finite and positive");
+    }
+    if (member.meshSize > 0 && member.tolerance >= member.meshSize) {
+        Refuse(member, "a tolerance that is not below its mesh size");
+    }
+}
+
 /// Refuses a model whose junctions could not be joined to within the tolerance.
 void CheckTolerances(const Model& model, double tolerance) {
     const auto tooSmall = [](double value) { return !(value >= ModelMesher::kSmallestTolerance); };
@@ -133,6 +186,9 @@ std::vector<std::pair<int, int>> ModelMesher::PrepareMembers(Model& model, bool 
 std::map<unsigned int, std::array<Mesh3D, 3>> ModelMesher::Mesh(Model& model,
                                                                 Mesher& mesher) const {
     if (!mesher.quick) CheckTolerances(model, tolerance);
+    for (const Member& member : model.members) {
+        CheckGeometry(member, model, mesher.quick);
+    }
     const std::vector<std::pair<int, int>> joined = PrepareMembers(model, mesher.quick);
     std::optional<TimedPhase> phase(std::in_place, "p4_instructions");
     std::vector<MeshInstruction> instructions = GenerateMeshInstructions(model, mesher);

@@ -63,7 +63,11 @@ public:
     /// A model or a mesher must not be in two calls at once. Exceptions (see `Member` and `Mesher`)
     /// reach the caller, and both can be used again afterwards. In full mode, a tolerance below
     /// `kSmallestTolerance`, or NaN, of the mesher or of a member that meets others throws
-    /// `std::invalid_argument` before anything is changed.
+    /// `std::invalid_argument` before anything is changed. So does, in either mode, a line or area
+    /// whose frame is not set or not finite, a line with a point that is not finite, a mesh size
+    /// that is NaN, an area whose mesh size is not finite or negative, and a volume with a node
+    /// that is not finite, an area whose mesh size is not above its tolerance, and in full mode an
+    /// area whose mesh size is 0. The message names the member.
     std::map<unsigned int, std::array<Mesh3D, 3>> Mesh(Model& model, Mesher& mesher) const;
 
     /// The least-squares plane: the mean of the points and a unit normal. Both are zero for fewer

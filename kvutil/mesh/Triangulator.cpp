@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
+#include <map>
+#include <optional>
 
 #include "meshkit/ConvexHull.h"
 #include "meshkit/Triangulation.h"
@@ -62,15 +65,43 @@ std::vector<Triangle> RemoveOutsideTriangles(const MeshKit::Triangulation& trian
     return inside;
 }
 
-bool IsSliver(const Triangle& triangle, const std::vector<Point2>& points) {
+/// The side of `triangle` that starts at its corner `k`, with its ends in ascending order.
+Edge SideOf(const Triangle& triangle, std::size_t k) {
+    const NodeIndex from = triangle[k];
+    const NodeIndex to = triangle[(k + 1) % 3];
+    return {std::min(from, to), std::max(from, to)};
+}
+
+/// The corner at which the longest side of `triangle` starts, when the two shorter sides exceed
+/// that one by less than `kSliverExcess` of its length; none otherwise.
+std::optional<std::size_t> SliverLongSide(const Triangle& triangle,
+                                          const std::vector<Point2>& points) {
     std::array<double, 3> sides{};
     for (std::size_t k = 0; k < 3; ++k) {
         const Point2& from = points[triangle[k]];
         const Point2& to = points[triangle[(k + 1) % 3]];
         sides[k] = Norm(Vec2<double>{to[0] - from[0], to[1] - from[1]});
     }
-    std::iter_swap(std::max_element(sides.begin(), sides.end()), sides.rbegin());
-    return std::abs(sides[0] + sides[1] - sides[2]) < kSliverExcess * sides[2];
+    const auto longest = static_cast<std::size_t>(
+        std::distance(sides.begin(), std::max_element(sides.begin(), sides.end())));
+    const double excess = sides[(longest + 1) % 3] + sides[(longest + 2) % 3] - sides[longest];
+    if (std::abs(excess) < kSliverExcess * sides[longest]) return longest;
+    return std::nullopt;
+}
+
+/// Drops the slivers whose long side lies on the edge of the triangulated hull, where nothing
+/// lies beyond it. A sliver inside has neighbours on all three sides: dropping it would leave a
+/// hole, so it stays.
+void DropHullSlivers(std::vector<Triangle>& triangles, const std::vector<Point2>& points) {
+    std::map<Edge, int> uses;
+    for (const Triangle& triangle : triangles) {
+        for (std::size_t k = 0; k < 3; ++k)
+            ++uses[SideOf(triangle, k)];
+    }
+    std::erase_if(triangles, [&](const Triangle& triangle) {
+        const std::optional<std::size_t> longSide = SliverLongSide(triangle, points);
+        return longSide && uses.at(SideOf(triangle, *longSide)) == 1;
+    });
 }
 
 std::vector<Triangle> TriangulateWithConstraints(const std::vector<Point2>& points,
@@ -79,7 +110,7 @@ std::vector<Triangle> TriangulateWithConstraints(const std::vector<Point2>& poin
     if (points.empty()) throw Failure();
 
     std::vector<Triangle> triangles = RunEngine(points, {}, edges).triangles;
-    std::erase_if(triangles, [&](const Triangle& triangle) { return IsSliver(triangle, points); });
+    DropHullSlivers(triangles, points);
     return triangles;
 }
 

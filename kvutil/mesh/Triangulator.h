@@ -44,8 +44,9 @@ public:
     /// earlier one is skipped.
     ///
     /// With `clip`, only triangles inside an odd number of closed outlines of edges are kept.
-    /// Without it they cover the convex hull, except for slivers whose two short sides exceed the
-    /// long one by less than 5e-6 of its length, in any units.
+    /// Without it they cover the convex hull without a gap, except for slivers whose long side lies
+    /// on the edge of the hull and whose two short sides exceed that one by less than 5e-6 of its
+    /// length, in any units. A sliver inside the hull is kept, for dropping it would leave a hole.
     ///
     /// Throws when an edge names a point that is missing, or without `clip` when there are none.
     static std::vector<std::array<unsigned int, 3>> Triangulate(

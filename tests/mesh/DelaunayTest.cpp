@@ -95,6 +95,7 @@ TEST(Delaunay, PerimeterKeepsTheTrianglesInsideIt) {
     std::reverse(outline.begin(), outline.end());
     EXPECT_EQ(Area(TriangleInPerim(triangles, outline)), 4);
     EXPECT_TRUE(TriangleInPerim(triangles, {{-9, -9}, {9, -9}, {0, 20}}).empty());
+    EXPECT_TRUE(Korva::Mesh::Test());  // the self-check finds the same
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <sstream>
+#include <type_traits>
 
 #include "kvutil/mesh/ModelMesher.h"
 #include "kvutil/mesh/private/Box.h"
@@ -240,6 +242,72 @@ bool SameMeshes(const Meshes& a, const Meshes& b) {
         return x.first == y.first &&
                std::equal(x.second.begin(), x.second.end(), y.second.begin(), sameMesh);
     });
+}
+
+namespace {
+
+class Hash {
+public:
+    template <class T>
+    void Add(const T& value) {
+        static_assert(std::is_arithmetic_v<T>);
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        for (std::size_t i = 0; i < sizeof(T); ++i) {
+            m_value = (m_value ^ bytes[i]) * kPrime;
+        }
+    }
+
+    void Add(const Point& p) {
+        Add(p.x);
+        Add(p.y);
+        Add(p.z);
+    }
+
+    template <class T>
+    void Add(const std::vector<T>& list) {
+        Add(list.size());
+        for (const T& item : list)
+            Add(item);
+    }
+
+    std::uint64_t Value() const { return m_value; }
+
+private:
+    static constexpr std::uint64_t kPrime = 0x100000001b3;
+    std::uint64_t m_value = 0xcbf29ce484222325;
+};
+
+}  // namespace
+
+std::uint64_t Digest(const Meshes& meshes) {
+    Hash hash;
+    for (const auto& [id, slots] : meshes) {
+        hash.Add(id);
+        for (const Util::Mesh::Mesh3D& mesh : slots) {
+            for (const auto& vertex : mesh.vertices)
+                hash.Add(vertex.position);
+            for (const auto& junction : mesh.openJunctions) {
+                hash.Add(junction.member);
+                hash.Add(junction.position);
+            }
+            // The groups in the order of their keys, which an unordered map does not keep.
+            std::map<int, const Util::Mesh::ElementGroup*> groups;
+            for (const auto& [key, group] : mesh.groups)
+                groups.emplace(key, &group);
+            for (const auto& [key, group] : groups) {
+                hash.Add(key);
+                hash.Add(group->elements);
+                for (const auto& link : group->rigidLinks) {
+                    hash.Add(link.primaryNode);
+                    for (const int node : link.nodes)
+                        hash.Add(node);
+                }
+                hash.Add(group->partnerStations.size());
+                hash.Add(group->compositeSpans.size());
+            }
+        }
+    }
+    return hash.Value();
 }
 
 }  // namespace Korva::Testing

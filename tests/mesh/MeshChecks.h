@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -40,5 +41,9 @@ double ElementVolume(const Util::Mesh::Mesh3D& mesh);
 
 /// Whether both have exactly the same vertices and elements.
 bool SameMeshes(const Meshes& a, const Meshes& b);
+
+/// A 64-bit FNV-1a hash of what `SameMeshes` compares, and of the rigid links' nodes, by the bits
+/// of every coordinate: equal meshes have equal digests.
+std::uint64_t Digest(const Meshes& meshes);
 
 }  // namespace Korva::Testing

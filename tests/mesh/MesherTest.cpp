@@ -53,6 +53,39 @@ TEST(Mesher, KeysHashTheInstructionsTextInAnyLocale) {
               Fnv1a("vertices1000000,-1,500000,0.25,boundaryFaces0,1,2,faceOutline3,"));
 }
 
+/// A host merges the nodes within the separation. One below the size of the elements keeps a
+/// rectangle of 4 x 3 covered once; one that reaches it would merge every side, and is refused.
+TEST(Mesher, ASeparationBelowTheSizeKeepsTheAreaAndOneAboveIsRefused) {
+    constexpr double kSize = 0.5;
+    for (const double separation : {0.1, 0.3, 0.49, 0.5, 1.0, 1.5}) {
+        MeshInstruction instruction = CreateMeshInstruction(
+            {{0, 0, kSize}, {4e6, 0, kSize}, {4e6, 3e6, kSize}, {0, 3e6, kSize}}, {0, 1, 2, 3}, {},
+            {}, {}, 1, false);
+        instruction.separation = static_cast<long long>(separation * kGridScale);
+        instruction.key = InstructionKey(instruction);
+        if (separation >= kSize) {
+            Mesher mesher;
+            mesher.AllocateMesh2D(instruction.key);
+            EXPECT_THROW(mesher.GenerateMesh(instruction), std::invalid_argument) << separation;
+            continue;
+        }
+        const Mesh2D mesh = MeshOf(instruction);
+        double twiceArea = 0;  // in square grid units, exact in doubles
+        for (const std::vector<int>& element : mesh.elements) {
+            double twice = 0;
+            for (std::size_t k = 0; k < element.size(); ++k) {
+                const auto& p = mesh.vertices[element[k]].position;
+                const auto& q = mesh.vertices[element[(k + 1) % element.size()]].position;
+                twice += static_cast<double>(p.X * q.Y - q.X * p.Y);
+            }
+            EXPECT_GT(twice, 0);
+            twiceArea += twice;
+        }
+        EXPECT_EQ(twiceArea, 2 * 12e12) << separation;
+        EXPECT_THAT(mesh.crowdedCorners, testing::IsEmpty()) << separation;
+    }
+}
+
 TEST(Mesher, MeshesNeedTheirSlots) {
     Mesher mesher;
     EXPECT_THROW(mesher.GenerateMesh(MeshInstruction{}), std::out_of_range);

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <tbb/task_arena.h>
 
 #include "kvutil/mesh/Helpers.h"
@@ -88,6 +90,13 @@ TEST_F(ModelMesherTest, MembersThatShareAnIdAccumulateButAVolumeReplaces) {
     const auto slots = Run().at(0);
     EXPECT_THAT(slots[0].groups.at(0).elements, ElementsAre(SizeIs(8)));
     EXPECT_THAT(slots[1].groups.at(0).elements, SizeIs(2));
+}
+
+TEST_F(ModelMesherTest, AVolumeWithANodeThatIsNotFiniteIsRefusedByName) {
+    AddBox(3);
+    builder.model.nodes.begin()->second.position.y = Infinity();
+    EXPECT_THAT([&] { Run(); }, testing::ThrowsMessage<std::invalid_argument>(
+                                    testing::HasSubstr("member 3 has a node that is not finite")));
 }
 
 TEST_F(ModelMesherTest, AnOpenVolumeIsIncompleteInFullMode) {
@@ -185,7 +194,7 @@ TEST_F(ModelMesherTest, TheRowsOfASlabPassTheFootprintsOfItsRigidColumns) {
 }
 
 TEST_F(ModelMesherTest, AnExceptionReachesTheCallerAndLeavesNoEmptySlot) {
-    builder.Slab(Rectangle(0, 0, 100, 100), 0, 1e-3);
+    builder.Slab(Rectangle(0, 0, 100, 100), 0, 2e-3);
     builder.Slab(Rectangle(0, 0, 2, 2), 5, 1);
     EXPECT_THROW(Run(), std::length_error);
     EXPECT_THROW(Run(), std::length_error);
@@ -214,10 +223,56 @@ TEST_F(ModelMesherTest, ATooSmallToleranceIsRefusedInFullMode) {
     members[0].tolerance = 1e-6;
     EXPECT_THROW(Run(), std::invalid_argument);
     members[0].intersect = false;  // it meets nothing
-    EXPECT_NO_THROW(Run());
+    EXPECT_THAT(Run().at(0)[0].groups.at(0).elements, SizeIs(16));
     mesher.quick = true;  // which joins nothing
     members[0].intersect = true;
-    EXPECT_NO_THROW(ModelMesher(1e-6).Mesh(builder.model, mesher));
+    EXPECT_NEAR(ModelMesher(1e-6).Mesh(builder.model, mesher).at(0)[0].SurfaceArea(), 4, 1e-9);
+}
+
+/// A slab of 6 x 4 with a beam across it; each fault makes one member mean nothing.
+TEST_F(ModelMesherTest, AMemberWithoutMeaningIsRefusedByNameBeforeAnyMeshChanges) {
+    const std::vector<std::pair<int, std::function<void(std::vector<Member>&)>>> faults = {
+        {0, [](auto& m) { m[0].meshSize = 0; }},
+        {0, [](auto& m) { m[0].meshSize = -0.5; }},
+        {0, [](auto& m) { m[0].meshSize = NaNQuiet(); }},
+        {0, [](auto& m) { m[0].meshSize = Infinity(); }},
+        {0, [](auto& m) { m[0].tolerance = m[0].meshSize; }},
+        {0, [](auto& m) { m[0].origin = kUnsetVector; }},
+        {0, [](auto& m) { m[0].axis3.z = Infinity(); }},
+        {1, [](auto& m) { m[1].poly.vertices[1].position.y = NaNQuiet(); }},
+        {1, [](auto& m) { m[1].poly.vertices[0].position.x = -Infinity(); }},
+        {1, [](auto& m) { m[1].poly.vertices[0].meshSize = NaNQuiet(); }},
+        {1, [](auto& m) { m[1].axis1 = kUnsetVector; }},
+        {1, [](auto& m) { m[1].meshSize = NaNQuiet(); }},
+    };
+    builder.Slab(Rectangle(0, 0, 6, 4), 0, 0.5);
+    builder.Line({{0, 2, 0}, {6, 2, 0}}, 0.5);
+    const Meshes good = Run();
+    ASSERT_NEAR(ElementArea(builder, good, 0), 24, 1e-9);
+    ASSERT_THAT(good.at(1)[0].groups.at(0).elements, SizeIs(12));
+    const std::vector<Member> sound = members;
+    for (const auto& [culprit, spoil] : faults) {
+        members = sound;
+        spoil(members);
+        try {
+            Run();
+            ADD_FAILURE() << "member " << culprit << " was meshed";
+        } catch (const std::invalid_argument& refusal) {
+            EXPECT_THAT(refusal.what(), testing::HasSubstr("member " + std::to_string(culprit)));
+        }
+        EXPECT_EQ(members[0].fullKeys, sound[0].fullKeys);
+        EXPECT_EQ(members[1].poly.vertices.size(), sound[1].poly.vertices.size());
+    }
+    members = sound;
+    EXPECT_TRUE(SameMeshes(good, Run()));
+
+    // A preview takes an area without a mesh size, but not one whose nodes would all be merged.
+    mesher.quick = true;
+    members[0].meshSize = 0;
+    EXPECT_NEAR(Run().at(0)[0].SurfaceArea(), 24, 1e-9);
+    members[0].meshSize = sound[0].meshSize;
+    members[0].tolerance = members[0].meshSize;
+    EXPECT_THROW(Run(), std::invalid_argument);
 }
 
 TEST_F(ModelMesherTest, AJunctionThatStaysOpenIsReportedByBothMembers) {

@@ -1,7 +1,11 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <numbers>
 #include <random>
+
+#include <boost/multiprecision/cpp_int.hpp>
 
 #include "kvutil/mesh/Triangulator.h"
 #include "tests/support/TestSupport.h"
@@ -36,6 +40,35 @@ double Area(const std::vector<std::array<Corner, 3>>& triangles, Lookup at) {
 
 double Area(const Triangles& triangles, const Points& points) {
     return Area(triangles, [&](unsigned int i) { return points.at(i); });
+}
+
+using Exact = boost::multiprecision::cpp_rational;
+
+/// A double as the fraction that it is.
+Exact ToExact(double x) {
+    constexpr int kMantissaBits = std::numeric_limits<double>::digits;
+    int exponent = 0;
+    const double fraction = std::frexp(x, &exponent);
+    Exact value = static_cast<long long>(std::ldexp(fraction, kMantissaBits));
+    const int shift = exponent - kMantissaBits;
+    const Exact power = Exact(boost::multiprecision::cpp_int(1) << std::abs(shift));
+    return shift >= 0 ? Exact(value * power) : Exact(value / power);
+}
+
+/// The area of the triangles without rounding, each of them expected counter-clockwise.
+Exact ExactArea(const Triangles& triangles, const Points& points) {
+    Exact twice = 0;
+    for (const auto& corners : triangles) {
+        std::array<Exact, 6> xy;
+        for (std::size_t k = 0; k < 3; ++k) {
+            xy[2 * k] = ToExact(points.at(corners[k]).x);
+            xy[2 * k + 1] = ToExact(points.at(corners[k]).y);
+        }
+        const Exact cross = (xy[2] - xy[0]) * (xy[5] - xy[1]) - (xy[3] - xy[1]) * (xy[4] - xy[0]);
+        EXPECT_GT(cross, 0);
+        twice += cross;
+    }
+    return twice / 2;
 }
 
 template <class Corner>
@@ -142,6 +175,72 @@ TEST(Triangulator, RandomStarsAreCoveredExactly) {
         const Triangles triangles = Triangulator::Triangulate(star);
         EXPECT_EQ(triangles.size(), star.size() - 2);
         EXPECT_NEAR(Area(triangles, star), area, 1e-9);
+    }
+}
+
+/// A unit square cut along y = 1/2, with a point just above the cut: the triangle on the cut is a
+/// sliver with neighbours on all sides. Dropping it would leave a hole.
+TEST(Triangulator, TheTrianglesLeaveNoHoleAtAnyScale) {
+    for (const double scale : {1e-3, 1e-2, 1.0, 1e3, 1e6}) {
+        Points points;
+        for (const auto& [x, y] : {std::pair{0.0, 0.0},
+                                   {1.0, 0.0},
+                                   {1.0, 1.0},
+                                   {0.0, 1.0},
+                                   {0.0, 0.5},
+                                   {1.0, 0.5},
+                                   {0.5, 0.5005}}) {
+            points.push_back({x * scale, y * scale});
+        }
+        const Edges edges{{0, 1}, {1, 5}, {5, 2}, {2, 3}, {3, 4}, {4, 0}, {4, 5}};
+        const Exact square = ToExact(scale) * ToExact(scale);
+        for (const bool clip : {false, true}) {
+            EXPECT_EQ(ExactArea(Triangulator::Triangulate(points, edges, clip), points), square)
+                << "scaled by " << scale << (clip ? ", clipped" : "");
+        }
+
+        // A sliver on the edge of the hull may go: what is left is the square less that sliver.
+        points.push_back({0.5 * scale, 0.0005 * scale});
+        const Exact notch = ToExact(scale) * ToExact(points.back().y) / 2;
+        EXPECT_EQ(ExactArea(Triangulator::Triangulate(points, edges, false), points),
+                  square - notch)
+            << "scaled by " << scale;
+    }
+}
+
+/// Random points and edges in a square whose corners are given, with runs of nearly collinear
+/// points along some edges to make slivers inside; no point comes near a side of the square.
+TEST(Triangulator, RandomConstrainedSetsCoverTheirHull) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> inside(0.05, 0.95);
+    std::uniform_real_distribution<double> wobble(-1e-4, 1e-4);
+    for (int trial = 0; trial < 60; ++trial) {
+        const double scale = std::pow(10.0, trial % 10 - 3);
+        Points points{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        Edges edges;
+        const int scattered = 5 + trial % 20;
+        for (int i = 0; i < scattered; ++i)
+            points.push_back({inside(random), inside(random)});
+        for (int run = 0; run < 3; ++run) {
+            const Vec2<double> from{inside(random), inside(random)};
+            const Vec2<double> to{inside(random), inside(random)};
+            const int first = static_cast<int>(points.size());
+            constexpr int kRunPoints = 6;
+            for (int i = 0; i <= kRunPoints; ++i) {
+                const Vec2<double> along = from + (to - from) * (double(i) / kRunPoints);
+                points.push_back({along.x + (i % 2) * wobble(random), along.y});
+            }
+            edges.push_back({first, first + kRunPoints});
+        }
+        for (int i = 0; i < 4; ++i) {
+            edges.push_back({static_cast<int>(random() % points.size()),
+                             static_cast<int>(random() % points.size())});
+        }
+        for (Vec2<double>& point : points)
+            point = point * scale;
+        const Exact square = ToExact(scale) * ToExact(scale);
+        EXPECT_EQ(ExactArea(Triangulator::Triangulate(points, edges, false), points), square)
+            << "trial " << trial;
     }
 }
 

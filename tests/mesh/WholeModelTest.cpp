@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include <tbb/task_arena.h>
+
 #include "kvutil/mesh/Helpers.h"
 #include "kvutil/mesh/ModelMesher.h"
 #include "tests/mesh/MeshChecks.h"
@@ -184,6 +186,38 @@ TEST_P(PlacedModel, ARigidFootprintIsLinkedToItsColumn) {
     const Point primary = meshes.at(0)[0].vertices[links[0].primaryNode].position;
     const Point node = meshes.at(1)[0].vertices[GroupOf(meshes, 1).edges.points.at(0)].position;
     EXPECT_LT(Norm(primary - node), builder.Tolerance());
+}
+
+/// Columns 4 m apart, each with a rigid footprint of 0.4 m, and a beam on every line of columns
+/// from edge to edge: the floor that the region's index serves most.
+TEST_P(PlacedModel, AFloorWithBeamsOnEveryColumnLineIsJoinedAndTheSameOnAnyThreads) {
+    constexpr int kColumns = 5;
+    constexpr double kSpacing = 4;
+    constexpr double kEdge = 2;
+    constexpr double kWidth = 0.4;
+    const double side = (kColumns - 1) * kSpacing + 2 * kEdge;
+    builder.Slab(Rectangle(0, 0, side, side), 0, 0.5).rigidSection = true;
+    for (int i = 0; i < kColumns; ++i) {
+        const double line = kEdge + i * kSpacing;
+        builder.Line({{0, line, 0}, {side, line, 0}}, 0.5);
+        builder.Line({{line, 0, 0}, {line, side, 0}}, 0.5);
+        for (int j = 0; j < kColumns; ++j) {
+            builder.Column({line, kEdge + j * kSpacing}, -3, 3, 0.5, kWidth);
+        }
+    }
+    MeshJoined();
+    ExpectArea(0, side * side - kColumns * kColumns * kWidth * kWidth);
+    EXPECT_THAT(GroupOf(meshes, 0).rigidLinks, SizeIs(kColumns * kColumns));
+
+    const auto meshOn = [&](int threads) {
+        return tbb::task_arena(threads).execute([&] {
+            Mesher mesher;
+            mesher.quick = false;
+            return ModelMesher(builder.Tolerance()).Mesh(builder.model, mesher);
+        });
+    };
+    EXPECT_EQ(Digest(meshOn(1)), Digest(meshes));
+    EXPECT_EQ(Digest(meshOn(4)), Digest(meshes));
 }
 
 TEST_P(PlacedModel, ACompositeBeamKnowsWhereItLiesOnItsSlab) {

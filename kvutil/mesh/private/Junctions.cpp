@@ -273,7 +273,8 @@ public:
     virtual void AdoptVertex(const Vec3<double>& position) = 0;
     virtual void AdoptEdge(const Skeleton::Edge& edge) = 0;
     /// For an edge of `owner` that may pass the part between the vertices of both.
-    virtual void AdoptCrossing(const Skeleton::Edge& /*edge*/, const Skeleton& /*owner*/) {}
+    virtual void AdoptCrossing(const Skeleton::Edge& /*edge*/, const Skeleton& /*owner*/,
+                               const SkeletonIndex& /*ownerIndex*/) {}
     /// Mends what the part's own geometry gets wrong.
     virtual void Tidy() {}
 };
@@ -326,13 +327,21 @@ public:
         const std::vector<int> used = UsedVertices();
         std::vector<MeshRegion::IndexPair>& segments = m_region.segments;
         std::vector<MeshRegion::IndexPair> halves;
+        // The vertices near each segment, from an index of the region that only its vertices
+        // need to be right in; of those passed, the first in the order of `used` splits it.
+        const RegionIndex near(m_region);
         std::erase_if(segments, [&](const MeshRegion::IndexPair& segment) {
-            const auto passed = std::find_if(used.begin(), used.end(), [&](int index) {
-                return PointNearSegment(Point(index), Point(segment[0]), Point(segment[1]),
-                                        m_region.toleranceSquared) == Place::Inside;
+            int passed = -1;
+            near.VisitVerticesAlong(Point(segment[0]), Point(segment[1]), [&](int index) {
+                if ((passed < 0 || index < passed) &&
+                    std::binary_search(used.begin(), used.end(), index) &&
+                    PointNearSegment(Point(index), Point(segment[0]), Point(segment[1]),
+                                     m_region.toleranceSquared) == Place::Inside) {
+                    passed = index;
+                }
             });
-            if (passed == used.end()) return false;
-            halves.insert(halves.end(), {{segment[0], *passed}, {*passed, segment[1]}});
+            if (passed < 0) return false;
+            halves.insert(halves.end(), {{segment[0], passed}, {passed, segment[1]}});
             return true;
         });
         for (const MeshRegion::IndexPair& half : halves) {
@@ -436,15 +445,24 @@ public:
 
     /// At a narrow angle a line can touch the edge of an area and yet pierce its plane well
     /// outside. A segment that is joined to the area at an end needs no further node.
-    void AdoptCrossing(const Skeleton::Edge& edge, const Skeleton& owner) override {
+    void AdoptCrossing(const Skeleton::Edge& edge, const Skeleton& owner,
+                       const SkeletonIndex& ownerIndex) override {
+        // The boxes only save work: with twice the distance as margin, rounding cannot make them
+        // part what the exact tests would join.
         const auto joined = [&](const Vertex_poly3D& end) {
-            return DistanceToSegment(end.position, edge.ends[0], edge.ends[1]) < m_largestGap ||
-                   std::any_of(owner.vertices.begin(), owner.vertices.end(),
-                               [&](const Vec3<double>& vertex) { return IsAt(end, vertex); });
+            if (DistanceToSegment(end.position, edge.ends[0], edge.ends[1]) < m_largestGap) {
+                return true;
+            }
+            const Box near = Box::Round(end.position, end.position).Grown(2 * m_tolerance);
+            const std::vector<int> candidates = ownerIndex.VerticesIn(near, owner.vertices.size());
+            return std::any_of(candidates.begin(), candidates.end(),
+                               [&](int vertex) { return IsAt(end, owner.vertices[vertex]); });
         };
+        const Box reach = Box::Round(edge.ends[0], edge.ends[1]).Grown(2 * m_largestGap);
         for (std::size_t k = 1; k < m_poly.vertices.size(); ++k) {
             const Vertex_poly3D& a = m_poly.vertices[k - 1];
             const Vertex_poly3D& b = m_poly.vertices[k];
+            if (!reach.Meets(Box::Round(a.position, b.position))) continue;
             const Approach approach =
                 NearestApproach(a.position, b.position, edge.ends[0], edge.ends[1]);
             if (approach.distance < m_largestGap && !joined(a) && !joined(b)) {
@@ -563,7 +581,7 @@ private:
                     node.part->AdoptEdge(edge);
                 }
                 if (node.box.Meets(Box::Round(edge.ends[0], edge.ends[1]))) {
-                    node.part->AdoptCrossing(edge, other->shown);
+                    node.part->AdoptCrossing(edge, other->shown, other->index);
                 }
             }
         }

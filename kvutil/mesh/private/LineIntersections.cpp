@@ -5,6 +5,7 @@
 #include <numbers>
 #include <optional>
 
+#include "kvutil/mesh/private/Box.h"
 #include "kvutil/mesh/private/Frame.h"
 #include "kvutil/mesh/private/Intersections.h"
 #include "kvutil/mesh/private/Lists.h"
@@ -189,8 +190,24 @@ std::array<LineFindings, 2> intersect1D1D(const Member& l1, const Member& l2,
     const std::vector<Vertex_poly3D>& first = l1.poly.vertices;
     const std::vector<Vertex_poly3D>& second = l2.poly.vertices;
     std::array<LineFindings, 2> findings;
+    // Segments whose boxes lie apart by more than twice the tolerance cannot come within it, even
+    // as rounded; the boxes spare a long beam a look at every segment of every line it crosses.
+    const double margin = 2 * tolerance.length;
+    const auto segmentBox = [](const std::vector<Vertex_poly3D>& line, std::size_t k) {
+        return Box::Round(line[k - 1].position, line[k].position);
+    };
+    std::vector<Box> secondBoxes(second.size());
+    Box secondWhole;
+    for (std::size_t j = 1; j < second.size(); ++j) {
+        secondBoxes[j] = segmentBox(second, j).Grown(margin);
+        secondWhole.Include(secondBoxes[j].low);
+        secondWhole.Include(secondBoxes[j].high);
+    }
     for (std::size_t i = 1; i < first.size(); ++i) {
+        const Box firstBox = segmentBox(first, i);
+        if (!secondWhole.Meets(firstBox)) continue;
         for (std::size_t j = 1; j < second.size(); ++j) {
+            if (!secondBoxes[j].Meets(firstBox)) continue;
             const Approach approach = NearestApproach(first[i - 1].position, first[i].position,
                                                       second[j - 1].position, second[j].position);
             if (!(approach.distance <= tolerance.length)) continue;

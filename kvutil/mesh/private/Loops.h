@@ -15,10 +15,16 @@ const T& Next(const std::vector<T>& loop, std::size_t k) {
 }
 
 /// Appends the edges of a closed loop, without those from an index to itself.
-inline void AppendLoopEdges(std::vector<std::array<int, 2>>& edges, const std::vector<int>& loop) {
+/// Calls `visit(from, to)` for each edge of the loop, in order, but those from a vertex to itself.
+template <class Visit>
+void ForEachLoopEdge(const std::vector<int>& loop, const Visit& visit) {
     for (std::size_t k = 0; k < loop.size(); ++k) {
-        if (loop[k] != Next(loop, k)) edges.push_back({loop[k], Next(loop, k)});
+        if (loop[k] != Next(loop, k)) visit(loop[k], Next(loop, k));
     }
+}
+
+inline void AppendLoopEdges(std::vector<std::array<int, 2>>& edges, const std::vector<int>& loop) {
+    ForEachLoopEdge(loop, [&](int from, int to) { edges.push_back({from, to}); });
 }
 
 inline std::vector<std::array<int, 2>> LoopEdges(const std::vector<int>& loop) {

@@ -269,10 +269,25 @@ void RegionIndex::SegmentAdded() {
 }
 
 void RegionIndex::SegmentsReplaced() {
-    Kill(m_segmentEdges);
-    for (int s = 0; s < std::ssize(m_region.segments); ++s) {
-        m_segmentEdges.push_back(
-            AddEdge(kSegment, s, m_region.segments[s][0], m_region.segments[s][1]));
+    // Segments that stay keep their order and their cells, and only move up in the list; entering
+    // a long one in every cell again after each change would make a floor of beams quadratic.
+    const auto& segments = m_region.segments;
+    std::vector<int> kept;
+    kept.reserve(segments.size());
+    int next = 0;
+    for (const int id : m_segmentEdges) {
+        Edge& edge = m_edges[id];
+        if (next < std::ssize(segments) && edge.a == segments[next][0] &&
+            edge.b == segments[next][1]) {
+            edge.segment = next++;
+            kept.push_back(id);
+        } else {
+            edge.alive = false;
+        }
+    }
+    m_segmentEdges = std::move(kept);
+    for (; next < std::ssize(segments); ++next) {
+        m_segmentEdges.push_back(AddEdge(kSegment, next, segments[next][0], segments[next][1]));
     }
 }
 

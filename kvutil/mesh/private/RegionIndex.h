@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -38,6 +40,8 @@ public:
     void VoidAdded();
     void SegmentChanged(int segment);
     void SegmentAdded();
+    /// After segments were taken out of the list, the others keeping their order, and perhaps
+    /// others appended.
     void SegmentsReplaced();
     void FreePointAdded(int vertex);
 
@@ -45,6 +49,37 @@ public:
     template <class Visit>
     void VisitVerticesNear(const ClipperLib::IntPoint& point, const Visit& visit) const {
         VisitCells(m_vertexCells, Around(point, m_reach), [&](int id) { visit(id); });
+    }
+
+    /// The vertices, each once, that may lie within the tolerance of the segment from `a` to `b`.
+    template <class Visit>
+    void VisitVerticesAlong(const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b,
+                            const Visit& visit) const {
+        VisitCells(m_vertexCells, Along(a, b), [&](int id) { visit(id); });
+    }
+
+    /// The voids, each once, whose box may come within the tolerance of the box round `a` and `b`.
+    template <class Visit>
+    void VisitVoidsNear(const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b,
+                        const Visit& visit) const {
+        const unsigned stamp = NextStamp();
+        VisitCells(m_voidCells, Along(a, b), [&](int id) {
+            if (m_voidStamps[id] != stamp) {
+                m_voidStamps[id] = stamp;
+                visit(id);
+            }
+        });
+    }
+
+    /// The ends of segments, perhaps more than once, that may come within the tolerance of the
+    /// box round `a` and `b`.
+    template <class Visit>
+    void VisitSegmentsNear(const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b,
+                           const Visit& visit) const {
+        VisitCells(m_edgeCells, Along(a, b), [&](int id) {
+            const Edge& edge = m_edges[id];
+            if (edge.alive && edge.loop == kSegment) visit(std::array{edge.a, edge.b});
+        });
     }
 
     /// The edges, each once, that may hold `point`.
@@ -82,6 +117,12 @@ private:
     using Cells = std::vector<std::vector<int>>;
 
     static Box Around(const ClipperLib::IntPoint& point, double reach);
+    /// The box round `a` and `b`, grown by the reach.
+    Box Along(const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b) const {
+        const Box ends[] = {Around(a, m_reach), Around(b, m_reach)};
+        return {std::min(ends[0].left, ends[1].left), std::min(ends[0].bottom, ends[1].bottom),
+                std::max(ends[0].right, ends[1].right), std::max(ends[0].top, ends[1].top)};
+    }
     Box EdgeBox(int a, int b) const;
     Box LoopBox(const std::vector<int>& loop) const;
 

@@ -212,11 +212,12 @@ bool AppendSteps(std::vector<double>& values, double start, double end, double s
 }
 
 CString ValueText(double value) {
-    return Platform::GeneralNumberText(value, kSignificantDigits);
+    return Platform::GeneralNumberText(value == 0 ? 0.0 : value, kSignificantDigits);  // no "-0"
 }
 
 CString ExactValueText(double value, double factor) {
-    const double shown = value * factor;
+    const double product = value * factor;
+    const double shown = product == 0 ? 0.0 : product;  // zero has no sign
     if (!std::isfinite(shown)) return ValueText(shown);
     for (int digits = kSignificantDigits; digits < kDigitsOfAnyDouble; ++digits) {
         const CString text = Platform::GeneralNumberText(shown, digits);

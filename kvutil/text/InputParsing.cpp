@@ -30,13 +30,14 @@ bool ReadCount(const CString& part, int& value) {
     return !part.IsEmpty() && Vesk::StringTo(part, value);
 }
 
-/// Reads a float, refusing a number that it cannot hold: one too large, and one so small that it
-/// would lose figures or become zero ("1e-50").
+/// Reads a float, refusing a number that it cannot hold: one too large, one so small that it would
+/// lose figures or become zero ("1e-50"), and "inf" or "nan", which are no quantities.
 bool ReadReal(CString text, float& value) {
     const Platform::ScopedClassicLocale classic;
     double number = 0;
     const bool read = Vesk::StringTo(text.Trim(), value) && Vesk::StringTo(text, number);
-    return read && (number == 0 || std::abs(value) >= std::numeric_limits<float>::min());
+    return read && std::isfinite(value) &&
+           (number == 0 || std::abs(value) >= std::numeric_limits<float>::min());
 }
 
 }  // namespace

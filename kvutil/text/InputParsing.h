@@ -18,10 +18,11 @@ KVUTIL_API int FindSeparator(const CString& text, char separator);
 KVUTIL_API CString GetWord(CString& text, char separator);
 
 /// Trims `text` and reads "(x,y)" or "(x;y)". A number that a float cannot hold, too large or below
-/// its smallest normal number, is refused, as by `GetCover`.
+/// its smallest normal number, is refused, as by `GetCover`, and so are "inf" and "nan".
 KVUTIL_API bool GetCoor(CString& text, Vec2<float>& xy);
 
-/// Trims `text` and reads "c" or "(c)", refusing a number that a float cannot hold.
+/// Trims `text` and reads "c" or "(c)", refusing a number that a float cannot hold, "inf" and
+/// "nan".
 KVUTIL_API bool GetCover(CString& text, float& cover);
 
 /// Reads the integers of "num/bar", or of "num" with `bar` as 1, and takes any parentheses round

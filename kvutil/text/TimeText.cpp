@@ -38,8 +38,6 @@ struct Calendar {
                within(minute, 0, 59) && within(second, 0, 59);
     }
 
-    bool IsInRange() const { return year >= kFirstYear && IsCalendarTime(); }
-
     /// The calendar read as local time.
     CTime ToTime() const { return {year, month, day, hour, minute, second}; }
 
@@ -95,6 +93,21 @@ int MonthByLetters(std::wstring word) {
     }
 }
 
+/// Passes over a fraction of the second, ".250" or ",5", which a time in whole seconds drops.
+std::wistream& SkipFraction(std::wistream& in) {
+    if (in.eof()) return in;  // a peek would fail the stream
+    const std::wistream::int_type mark = in.peek();
+    if (mark != L'.' && mark != L',') return in;
+    in.get();
+    const auto isDigit = [](std::wistream::int_type c) { return c >= L'0' && c <= L'9'; };
+    int digits = 0;
+    for (; !in.eof() && isDigit(in.peek()); ++digits) {
+        in.get();
+    }
+    if (digits == 0) in.setstate(std::ios::failbit);
+    return in;
+}
+
 /// Reads what may follow the seconds: "Z" for UTC, or an offset from UTC "+hh:mm", "+hhmm" or
 /// "+hh" (or with '-'). Sets `offset` in seconds and answers true when there is one; anything else
 /// leaves the time local. A sign that starts no offset fails the stream.
@@ -147,9 +160,18 @@ CTime FromISOString(const CString& text) {
     std::wistringstream in = ClassicStream(text);
     in >> time.year >> Skip<L'-'> >> time.month >> Skip<L'-'> >> time.day >> Skip<L'T'>;
     int offset = 0;
-    const bool zoned = ReadTimeOfDay(in, time) && ReadUtcOffset(in, offset);
-    if (!in || !time.IsInRange()) throw new COleException(E_FAIL);
-    if (zoned) return CTime(time.SecondsAsUtc() - offset);
+    const bool zoned = ReadTimeOfDay(in, time) && SkipFraction(in) && ReadUtcOffset(in, offset);
+    if (!in || time.year < kFirstYear - 1 || !time.IsCalendarTime()) {
+        throw new COleException(E_FAIL);
+    }
+    // West of Greenwich the first hours of 1970 are still 1969 in local time.
+    const bool before1970 = time.year < kFirstYear;
+    if (zoned) {
+        const std::int64_t instant = time.SecondsAsUtc() - offset;
+        if (before1970 && instant < 0) throw new COleException(E_FAIL);
+        return CTime(instant);
+    }
+    if (before1970) throw new COleException(E_FAIL);
 
     // A local time that the clocks skip in spring names no instant.
     const CTime local = time.ToTime();

@@ -17,10 +17,11 @@ namespace Korva {
 KVUTIL_API CString ToISOString(const CTime& time);
 
 /// Reads "2024-03-15T14:30:00" followed by "Z" (UTC), by an offset from UTC ("+01:00", "-0330",
-/// "+05"), or by anything else, which is ignored and leaves the time local. Throws `COleException*`
-/// with `E_FAIL` when a number is missing or out of range, the day is not one of the month's
-/// ("2023-02-29"), the year is before 1970, an offset is malformed or a local time is one that the
-/// clocks skip in spring.
+/// "+05"), or by anything else, which is ignored and leaves the time local. A fraction of the
+/// second before the zone, "14:30:00.250Z", is dropped. Throws `COleException*` with `E_FAIL` when
+/// a number is missing or out of range, the day is not one of the month's ("2023-02-29"), the time
+/// is before 1970 (a local time before 1970 by the calendar), an offset is malformed or a local
+/// time is one that the clocks skip in spring.
 KVUTIL_API CTime FromISOString(const CString& text);
 
 /// The form "2024-03-15 14:30:00".

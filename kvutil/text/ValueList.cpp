@@ -143,12 +143,16 @@ double EndOf(const Term& term) {
 /// How many steps from `start` stay within the allowance past `end`; more than `kMaxValues`
 /// when there are too many to count.
 std::size_t StepsWithin(double start, double end, double step) {
+    // Near the largest double the allowance past the end may be infinite, and so may a step
+    // beyond the end, which is not within however far the allowance reaches.
     const double allowedEnd = end + kEndAllowance * step;
     const auto isWithin = [&](std::size_t i) {
-        const double value = start + static_cast<double>(i) * step;
-        return step > 0 ? value <= allowedEnd : value >= allowedEnd;
+        const double value = std::fma(static_cast<double>(i), step, start);
+        return std::isfinite(value) && (step > 0 ? value <= allowedEnd : value >= allowedEnd);
     };
-    const double estimate = std::floor((end - start) / step + kEndAllowance);
+    const double span = end - start;
+    const double steps = std::isfinite(span) ? span / step : end / step - start / step;
+    const double estimate = std::floor(steps + kEndAllowance);
     if (!(estimate >= 0)) return 0;
     if (estimate > static_cast<double>(kMaxValues)) return kMaxValues + 1;
 
@@ -208,11 +212,12 @@ bool AppendSteps(std::vector<double>& values, double start, double end, double s
 }
 
 CString ValueText(double value) {
-    return Platform::GeneralNumberText(value, kSignificantDigits);
+    return Platform::GeneralNumberText(value == 0 ? 0.0 : value, kSignificantDigits);  // no "-0"
 }
 
 CString ExactValueText(double value, double factor) {
-    const double shown = value * factor;
+    const double product = value * factor;
+    const double shown = product == 0 ? 0.0 : product;  // zero has no sign
     if (!std::isfinite(shown)) return ValueText(shown);
     for (int digits = kSignificantDigits; digits < kDigitsOfAnyDouble; ++digits) {
         const CString text = Platform::GeneralNumberText(shown, digits);

@@ -45,6 +45,7 @@ CString PercentText(T value, T zero) {
     if (std::isnan(value)) return kMissing;
     if (std::abs(value) < zero) value = 0;
     if (value > 0) return StringFrom(value);
+    if (std::isinf(value)) return L"inf%";  // as "inf" stands for the absolute quantity
     constexpr int kPlaces = 2;
     constexpr int kPercentShift = 2;  // a hundred times the fraction, taken exactly
     return Korva::Util::FixedPlacesText(std::abs(value), kPlaces, kPercentShift) + L'%';

@@ -1,3 +1,4 @@
+#include <limits>
 #include <tuple>
 
 #include "kvutil/platform/Locale.h"
@@ -128,6 +129,7 @@ TEST(InputParsing, BracketedRealsUseAPointAndLeaveTheLocaleAlone) {
         {L"(1;2,3)", false, {1, 0}},
         {L"(1 2)", false, {}},
         {L"(1,2", false, {}},
+        {L"(inf,1)", false, {std::numeric_limits<float>::infinity(), 0}},
     };
     for (auto [text, ok, expected] : pairs) {
         Vec2<float> xy{9, 9};
@@ -146,6 +148,7 @@ TEST(InputParsing, BracketedRealsUseAPointAndLeaveTheLocaleAlone) {
         {L"1e-39", false, static_cast<float>(1e-39)},
         {L"-0", true, -0.0F},
         {L"1.2e-38", true, 1.2e-38F},
+        {L"(-inf)", false, -std::numeric_limits<float>::infinity()},
     };
     for (auto [text, ok, expected] : covers) {
         float cover = 9;

@@ -23,6 +23,12 @@ TEST(RealList, ExpandsRangesAndSorts) {
         {L"1 to 5 step 1 to 10 step 2", L"1, 2, 3, 4, 5, 7, 9"},
         {L"0 to 1e-9 step 5e-10", L"0, 5e-10, 1e-09"},
         {L"1.23456789 1e7", L"1.23456789, 1e+07"},
+        {L"-0 to 1 step 0.5", L"0, 0.5, 1"},
+        // Ranges at the end of the doubles, where the end and its allowance may overflow.
+        {L"1.7976931348623157e308 to 1.7976931348623157e308 step 1e308",
+         L"1.7976931348623157e+308"},
+        {L"1e308 to 1.79e308 step 1e308", L"1e+308"},
+        {L"-1e308 to 1e308 step 5e307", L"-1e+308, -5e+307, 0, 5e+307, 1e+308"},
     };
     for (const auto& [text, values] : cases) {
         CRealList list;

@@ -17,6 +17,10 @@ TEST(TimeText, IsoFormIsLocalTimeWithItsOffset) {
     EXPECT_EQ(FromISOString(L"2024-07-01T15:00:00+05").GetTime(), kFirstOfJuly);
     EXPECT_EQ(FromISOString(L"2024-7-1T12:0:9").GetTime(), kFirstOfJuly + 9);
     EXPECT_EQ(FromISOString(L"2024-07-01T12:00:00 local").GetTime(), kFirstOfJuly);
+    // A fraction of the second is dropped, and the zone after it still counts.
+    EXPECT_EQ(FromISOString(L"2024-07-01T10:00:00.750Z").GetTime(), kFirstOfJuly);
+    EXPECT_EQ(FromISOString(L"2024-07-01T12:00:00,5+02:00").GetTime(), kFirstOfJuly);
+    EXPECT_EQ(FromISOString(L"2024-07-01T12:00:00.25").GetTime(), kFirstOfJuly);
 
     const CTime before = CTime::GetCurrentTime();
     CString now = DateTimeNow();
@@ -57,12 +61,13 @@ TEST(TimeText, IsoFormTellsTheRepeatedHourApart) {
 
 TEST(TimeText, BadIsoTextsThrow) {
     for (const wchar_t* text :
-         {L"", L"1969-12-31T23:59:59Z", L"2024-13-01T00:00:00Z", L"2024-01-00T00:00:00Z",
-          L"2024-01-01T24:00:00Z", L"2024-01-01T00:00:60Z", L"2024-01-01 00:00:00",
-          L"2024-01-01T00:00Z", L"4294969320-01-01T00:00:00Z", L"2023-02-29T00:00:00Z",
-          L"2023-04-31T00:00:00Z", L"2100-02-29T00:00:00Z", L"2024-06-31T00:00:00Z",
-          L"2024-01-01T00:00:00+", L"2024-01-01T00:00:00+1", L"2024-01-01T00:00:00+24:00",
-          L"2024-01-01T00:00:00+01:60", L"2024-01-01T00:00:00-01:x0"}) {
+         {L"1969-12-31T23:59:59Z",      L"2024-13-01T00:00:00Z",       L"2024-01-00T00:00:00Z",
+          L"2024-01-01T24:00:00Z",      L"2024-01-01T00:00:60Z",       L"2024-01-01 00:00:00",
+          L"2024-01-01T00:00Z",         L"4294969320-01-01T00:00:00Z", L"2023-02-29T00:00:00Z",
+          L"2023-04-31T00:00:00Z",      L"2100-02-29T00:00:00Z",       L"2024-06-31T00:00:00Z",
+          L"2024-01-01T00:00:00+",      L"2024-01-01T00:00:00+1",      L"2024-01-01T00:00:00+24:00",
+          L"2024-01-01T00:00:00+01:60", L"2024-01-01T00:00:00-01:x0",  L"2024-01-01T00:00:00.Z",
+          L"1969-12-31T18:59:59-05:00", L"1968-12-31T23:00:00-23:00",  L""}) {
         try {
             FromISOString(text);
             ADD_FAILURE() << text;
@@ -70,6 +75,15 @@ TEST(TimeText, BadIsoTextsThrow) {
             EXPECT_EQ(error->m_sc, E_FAIL);
             error->Delete();
         }
+    }
+}
+
+TEST(TimeText, TheFirstInstantsReadBackWestOfGreenwich) {
+    // Python's datetime.fromtimestamp(0, ZoneInfo("America/New_York")).isoformat().
+    const Testing::ScopedVariable zone("TZ", "America/New_York");
+    EXPECT_EQ(ToISOString(CTime(0)), L"1969-12-31T19:00:00-05:00");
+    for (const std::int64_t t : {0, 1, 17'999, 18'000}) {
+        EXPECT_EQ(FromISOString(ToISOString(CTime(t))).GetTime(), t);
     }
 }
 

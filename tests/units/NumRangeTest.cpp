@@ -16,6 +16,7 @@ TEST(NumRange, ExpandsRangesTowardsTheirEnds) {
         {L"3 to 3 step -1", L"3", L"3 to 3 step -1"},
         {L"1 to 5 step 1 to 10 step 2", L"1, 2, 3, 4, 5, 7, 9", L"1 to 5 step 1 to 10 step 2"},
         {L"5 to 1 step 2 to 9 step 2", L"1, 3, 3, 5, 5, 7, 9", L"5 to 1 step 2 to 9 step 2"},
+        {L"-0 -1 to 0 step 1", L"-1, 0, 0", L"0 -1 to 0 step 1"},
     };
     for (const auto& [typed, values, writtenBack] : cases) {
         CNumRange range;

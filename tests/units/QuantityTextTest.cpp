@@ -50,6 +50,10 @@ TEST(QuantityText, Percentages) {
     EXPECT_EQ(StringFrom(Vesk::CPercent(-0.00125), 0.0), L"0.13%");
     EXPECT_EQ(StringFrom(Vesk::CPercent(-0.00075), 0.0), L"0.08%");
     EXPECT_EQ(StringFrom(Vesk::CPercent(-12.345), 0.0), L"1234.50%");
+    // An infinite fraction has no digits to round, but is written as the quantity is.
+    EXPECT_EQ(StringFrom(Vesk::CPercent(-HUGE_VAL), 0.0), L"inf%");
+    EXPECT_EQ(StringFrom(Vesk::CPercent(-HUGE_VALF), 0.0F), L"inf%");
+    EXPECT_EQ(StringFrom(Vesk::CPercent(HUGE_VAL), 0.0), L"inf");
 }
 
 TEST(QuantityText, QuotesATextWithBlanks) {

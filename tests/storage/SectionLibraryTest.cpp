@@ -277,6 +277,14 @@ TEST_F(SectionLibrary, AnswersOfTheFileAsAnotherProgramHasChangedIt) {
     EXPECT_EQ(library->NumCatlg(), 2);
     EXPECT_EQ(Sections(L"", FreeText, kAll), (std::vector<int>{11, 13, 21, 31, 41}));
     EXPECT_EQ(library->SectID(L"UC%457x152%20150305"), 11);
+
+    // The record last read is read again once the file has changed it, or has dropped it.
+    expectAsTheFile(13);
+    file.Run("UPDATE Sect SET SECT_AREA = 0.5 WHERE SECT_ID = 13");
+    expectAsTheFile(13);
+    expectAsTheFile(41);
+    file.Run("DELETE FROM Sect WHERE SECT_ID = 41");
+    ExpectUnknown(41);
 }
 
 TEST_F(SectionLibrary, FindsASectionByItsNameWhateverTheFormOfItsDate) {

@@ -20,11 +20,14 @@ struct SectionFile {
     explicit SectionFile(const CString& path)
         : SectionFile(path, path.IsEmpty() ? std::vector<CString>() : LibraryTablesOf(path)) {}
 
-    // These follow the keys from a section's id, and give null where the way ends. Each record is
-    // checked to have the key that was asked for: another program may have changed the file, and
-    // a vacuum gives records other rowids.
+    // These follow the keys from a section's id, and give null where the way ends. They read the
+    // file again once another program has changed it, and each record is checked to have the key
+    // that was asked for, as the file may change while it is read and a vacuum gives records other
+    // rowids.
 
     const SectName* Section(int id) {
+        // A record loaded before may since have changed or gone.
+        Refresh();
         return Keyed([&] { return sections.LoadFirst(sectionsById.Rows(id)); }, &SectName::SECT_ID,
                      id);
     }

@@ -1,6 +1,8 @@
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -19,6 +21,15 @@ using testing::IsEmpty;
 
 constexpr unsigned int kAll = CSectDB::kEverything;
 constexpr unsigned int kCurrent = CSectDB::kCurrentOnly;
+
+/// Ends the other program's transaction a moment later, as a program that updates the library
+/// does, while the case goes on.
+std::jthread EndInAMoment(OtherProgram& file) {
+    return std::jthread([&file] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        file.Run("END");
+    });
+}
 
 std::string JsonText(const rapidjson::Value& value) {
     rapidjson::StringBuffer buffer;
@@ -313,16 +324,26 @@ TEST_F(SectionLibrary, FindsASectionByItsNameWhateverTheFormOfItsDate) {
     EXPECT_EQ(library->SectID(L"UB%203x133%20150305"), 14);
 }
 
-TEST_F(SectionLibrary, ALockOnAnOpenLibraryOrAMissingTableCountsAsEmpty) {
+TEST_F(SectionLibrary, WaitsForAWriteAndCountsAMissingTableAsEmpty) {
+    // Searches and look-ups wait while another program writes, also where they index anew.
+    file.Run("UPDATE Sect SET SECT_NAME = '203x204' WHERE SECT_ID = 21; BEGIN EXCLUSIVE");
+    {
+        const std::jthread writer = EndInAMoment(file);
+        EXPECT_EQ(library->SimpleName(21), L"203x204");
+    }
     file.Run("BEGIN EXCLUSIVE");
-    ExpectUnknown(21);
-    file.Run("END; DROP TABLE Revit; ALTER TABLE Sect DROP COLUMN SECT_AREA");
+    {
+        const std::jthread writer = EndInAMoment(file);
+        EXPECT_EQ(Sections(L"Columns", SectionTypeName, kAll), std::vector<int>{21});
+    }
+
+    file.Run("DROP TABLE Revit; ALTER TABLE Sect DROP COLUMN SECT_AREA");
     EXPECT_TRUE(library->SectIDExist(21));
 
     Reopen();
     double area = 0;
     EXPECT_FALSE(library->Property(21, &SectName::SECT_AREA, area));
-    EXPECT_EQ(library->SimpleName(21), L"203x203");
+    EXPECT_EQ(library->SimpleName(21), L"203x204");
     EXPECT_EQ(library->NameFromRevit(L"", 1, 1), L"N/A");
     SectRevit revit;
     EXPECT_FALSE(revit.OpenAndQuery(file.path));
@@ -338,12 +359,10 @@ TEST_F(SectionLibrary, IsSharedFromTheUsersSettingAndDigestedAsJson) {
                 FailsWith<std::runtime_error>("section database path not found"));
     EXPECT_FALSE(CSectDB::IsInitialised());
 
-    // A lock held for a moment, while the library is being updated, empties nothing.
+    // A lock held for a moment, while the library is being updated, is waited for.
     ASSERT_TRUE(CRegPaths::SetUserPath(kSetting, file.path));
     file.Run("BEGIN EXCLUSIVE");
-    EXPECT_THROW(CSectDB::GetDatabase(), std::runtime_error);
-    EXPECT_FALSE(CSectDB::IsInitialised());
-    file.Run("END");
+    const std::jthread writer = EndInAMoment(file);
     const auto first = CSectDB::GetDatabase();
     EXPECT_EQ(CSectDB::GetDatabaseEx(L"ignored"), first);
     EXPECT_EQ(CSectDB::num_instances(), 2);
@@ -449,8 +468,12 @@ TEST_F(SectionLibrary, AFileThatCannotBeReadIsNoLibrary) {
     WriteFile(Platform::ToNativePath(empty), "");
     expectFailure(empty, "it holds none of the tables of a section library");
 
+    // Held for longer than a write takes.
     file.Run("BEGIN EXCLUSIVE");
-    expectFailure(file.path, "database is locked");
+    EXPECT_THAT(
+        [&] { delete CSectDB::_GetDatabase(Platform::ToUtf8(file.path).c_str()); },
+        FailsWith<std::runtime_error>("cannot read the section library '" +
+                                      Platform::ToUtf8(file.path) + "': database is locked"));
     file.Run("END");
     file.CutShort();
     expectFailure(file.path, "database disk image is malformed");

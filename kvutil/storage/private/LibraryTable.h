@@ -46,6 +46,9 @@ private:
     std::map<Key, Rowids, Less> m_rows;
 };
 
+/// How long a read waits for another program to finish writing the file, which it locks meanwhile.
+inline constexpr int kBusyWaitMilliseconds = 3000;
+
 /// The failure to read a library file, with what the engine said.
 inline std::runtime_error UnreadableLibrary(const CString& path, std::string_view reason) {
     return std::runtime_error("cannot read the section library '" + Platform::ToUtf8(path) +
@@ -64,7 +67,9 @@ public:
             return table.CompareNoCase(this->TableName()) == 0;
         };
         if (path.IsEmpty() || std::ranges::none_of(tables, present)) return;
-        if (!this->Open(path, true) || !this->Query()) Fail();
+        if (!this->Open(path, true)) Fail();
+        sqlite3_busy_timeout(this->GetDB(), kBusyWaitMilliseconds);
+        if (!this->Query()) Fail();
     }
 
     /// Whether the file has the table.

@@ -57,9 +57,9 @@ struct SectionFile {
     /// whether it had.
     bool Refresh() {
         const std::optional<std::int64_t> version = DataVersion();
-        if (version == m_dataVersion) return false;
+        if (version == m_dataVersion && m_indexed) return false;
         m_dataVersion = version;
-        Index();
+        m_indexed = Index();
         return true;
     }
 
@@ -89,6 +89,8 @@ public:
 private:
     /// Before the indexes, so that a change while they are made is noticed.
     std::optional<std::int64_t> m_dataVersion = DataVersion();
+    /// False after indexing failed, so that the next question tries again.
+    bool m_indexed = true;
 
 public:
     RowIndex<int> cataloguesByNumber = catalogues.IndexBy<int>(L"CAT_NUM");
@@ -114,8 +116,8 @@ private:
     }
 
     /// Makes the indexes again, and forgets the records loaded. What cannot be read counts as
-    /// missing.
-    void Index() {
+    /// missing, and gives false.
+    bool Index() {
         catalogues.Forget();
         links.Forget();
         types.Forget();
@@ -130,11 +132,13 @@ private:
             sectionsById = sections.IndexBy<int>(L"SECT_ID");
             sectionsByType = sections.IndexBy<int>(L"SECT_TYPE_NUM");
             catalogueNames = catalogues.Column<CString>(L"CAT_NAME");
+            return true;
         } catch (const std::runtime_error&) {
             cataloguesByNumber = linksByCatalogue = linksByType = typesByNumber = sectionsById =
                 sectionsByType = {};
             typesByName = {};
             catalogueNames.clear();
+            return false;
         }
     }
 

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -296,6 +298,40 @@ TEST_F(SectionLibrary, AnswersOfTheFileAsAnotherProgramHasChangedIt) {
     expectAsTheFile(41);
     file.Run("DELETE FROM Sect WHERE SECT_ID = 41");
     ExpectUnknown(41);
+}
+
+TEST_F(SectionLibrary, ASearchWhileAnotherProgramWritesListsOnlyWhatMatches) {
+    // Sections of columns (type 2) at even rows from 8 on, of beams (type 1) at odd ones.
+    file.Run(R"(
+        CREATE TEMP TABLE N AS WITH RECURSIVE C(n) AS
+            (SELECT 1 UNION ALL SELECT n + 1 FROM C WHERE n < 200) SELECT n FROM C;
+        INSERT INTO Sect (SECT_ID, SECT_TYPE_NUM, SECT_NAME) SELECT 1000 + n, 1 + n % 2, 'S'
+            FROM N;)");
+    Reopen();
+    const auto isBeam = [](int id) { return id == 11 || id == 12 || id == 13 || id % 2 == 0; };
+    ASSERT_EQ(std::ranges::count_if(Sections(L"Beams", SectionTypeName, kAll), isBeam), 103);
+
+    // Another program keeps swapping the rows of a beam and a column.
+    file.Run("PRAGMA busy_timeout = 10000");
+    std::atomic<bool> writing = true;
+    std::jthread writer([&] {
+        for (int round = 0; round < 300; ++round) {
+            const std::string a = std::to_string(8 + 2 * (round % 100));
+            const std::string b = std::to_string(9 + 2 * (round % 100));
+            file.Run("BEGIN; UPDATE Sect SET rowid = -rowid WHERE rowid IN (" + a + ", " + b +
+                     "); UPDATE Sect SET rowid = " + a + " WHERE rowid = -" + b +
+                     "; UPDATE Sect SET rowid = " + b + " WHERE rowid = -" + a + "; COMMIT");
+        }
+        writing = false;
+    });
+    int searches = 0;
+    std::ptrdiff_t others = 0;
+    while (writing) {
+        const std::vector<int> beams = Sections(L"Beams", SectionTypeName, kAll);
+        others += std::ssize(beams) - std::ranges::count_if(beams, isBeam);
+        ++searches;
+    }
+    EXPECT_EQ(others, 0) << "in " << searches << " searches";
 }
 
 TEST_F(SectionLibrary, FindsASectionByItsNameWhateverTheFormOfItsDate) {

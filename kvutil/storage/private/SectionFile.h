@@ -107,12 +107,13 @@ public:
 
 private:
     /// The count of changes that the engine gives for the file; none without a table.
+    /// One table is asked, since every question costs a read of the file.
     std::optional<std::int64_t> DataVersion() {
-        for (const auto version : {sections.DataVersion(), types.DataVersion(), links.DataVersion(),
-                                   catalogues.DataVersion(), revit.DataVersion()}) {
-            if (version) return version;
-        }
-        return std::nullopt;
+        if (sections.IsPresent()) return sections.DataVersion();
+        if (types.IsPresent()) return types.DataVersion();
+        if (links.IsPresent()) return links.DataVersion();
+        if (catalogues.IsPresent()) return catalogues.DataVersion();
+        return revit.DataVersion();
     }
 
     /// Makes the indexes again, and forgets the records loaded. What cannot be read counts as

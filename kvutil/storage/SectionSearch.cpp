@@ -93,18 +93,6 @@ std::vector<int> SectionIds(SectionFile& file, const std::vector<int>& typeNumbe
                                      UnlessSuperseded(L"SECT_SUPERSEDED", flags));
 }
 
-/// Makes a search again while another program has changed the file as it ran, which may have
-/// left it without records that moved. A few times at most, as the file may change all the time.
-template <class Once>
-auto UntilUnchanged(SectionFile& file, const Once& once) {
-    constexpr int kAttempts = 5;
-    file.Refresh();
-    for (int attempt = 1;; ++attempt) {
-        auto found = once();
-        if (!file.Refresh() || attempt == kAttempts) return found;
-    }
-}
-
 }  // namespace
 
 int CSectDB::NumCatlg() const {
@@ -118,7 +106,7 @@ CString CSectDB::CatlgName(int index) {
 }
 
 int CSectDB::NumType(CString text, Filter kind, unsigned int flags) {
-    return UntilUnchanged(*m_file, [&] { return ListTypes(text, kind, flags); });
+    return m_file->UntilUnchanged([&] { return ListTypes(text, kind, flags); });
 }
 
 int CSectDB::ListTypes(const CString& text, Filter kind, unsigned int flags) {
@@ -126,7 +114,7 @@ int CSectDB::ListTypes(const CString& text, Filter kind, unsigned int flags) {
     CString condition;
     if (kind == CatalogueAbbreviation) condition = Equals(L"CAT_ABR", text);
     if (kind == CatalogueName) condition = Equals(L"CAT_NAME", text);
-    const SectCat* catalogue = m_file->catalogues.LoadFirst(m_file->catalogues.Find(condition));
+    const SectCat* catalogue = m_file->catalogues.LoadFirstWhere(condition);
     if (catalogue == nullptr) return 0;
 
     ListTypesOf(catalogue->CAT_NUM, flags);
@@ -160,7 +148,7 @@ unsigned long CSectDB::TypeFlags(int index) const {
 }
 
 int CSectDB::NumSection(CString text, Filter kind, unsigned int flags) {
-    return UntilUnchanged(*m_file, [&] { return FindSections(text, kind, flags); });
+    return m_file->UntilUnchanged([&] { return FindSections(text, kind, flags); });
 }
 
 int CSectDB::FindSections(const CString& text, Filter kind, unsigned int flags) {
@@ -215,7 +203,7 @@ int CSectDB::SectID(int index) const {
 int CSectDB::SectID(CString fullName) const {
     const std::optional<Search> search = SearchByFullName(fullName);
     if (!search) return kNoSection;
-    return UntilUnchanged(*m_file, [&] {
+    return m_file->UntilUnchanged([&] {
         // The section of exactly that name comes before one whose day alone is named.
         int byDay = kNoSection;
         for (const int typeNumber : TypeNumbers(*m_file, search->types)) {

@@ -320,7 +320,8 @@ TEST_F(SectionLibrary, ASearchWhileAnotherProgramWritesListsOnlyWhatMatches) {
             const std::string b = std::to_string(9 + 2 * (round % 100));
             file.Run("BEGIN; UPDATE Sect SET rowid = -rowid WHERE rowid IN (" + a + ", " + b +
                      "); UPDATE Sect SET rowid = " + a + " WHERE rowid = -" + b +
-                     "; UPDATE Sect SET rowid = " + b + " WHERE rowid = -" + a + "; COMMIT");
+                     "; UPDATE Sect SET rowid = " + b + " WHERE rowid = -" + a +
+                     "; UPDATE Revit SET rowid = -rowid; UPDATE Revit SET rowid = 3 + rowid; COMMIT");
         }
         writing = false;
     });
@@ -329,6 +330,10 @@ TEST_F(SectionLibrary, ASearchWhileAnotherProgramWritesListsOnlyWhatMatches) {
     while (writing) {
         const std::vector<int> beams = Sections(L"Beams", SectionTypeName, kAll);
         others += std::ssize(beams) - std::ranges::count_if(beams, isBeam);
+        for (int again = 0; again < 10; ++again) {
+            others += library->RevitSections(L"UB457", 1, 1) != L"||FRAMING:M_UB:457";
+            others += library->NameFromRevit(L"m_ub", 1, 1) != L"UB457";
+        }
         ++searches;
     }
     EXPECT_EQ(others, 0) << "in " << searches << " searches";

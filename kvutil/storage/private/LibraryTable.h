@@ -98,6 +98,16 @@ public:
 
     Rowids Find(const CString& condition) { return Select<Rowid>(L"ROWID", condition); }
 
+    /// The first record that meets the condition. It is found and read in one transaction, so that
+    /// no change of another program comes between, and read afresh.
+    const Recordset* LoadFirstWhere(const CString& condition) {
+        const bool together = this->ExeSQL(L"BEGIN");
+        const Rowids rows = Find(condition);
+        const bool read = !rows.empty() && this->LoadRecord(rows.front());
+        if (together) this->ExeSQL(L"COMMIT");
+        return read ? this : nullptr;
+    }
+
     /// One column of the rows that meet the condition, in the file's order. With `unlessSet`, rows
     /// whose column of that name is a number other than 0 are left out; null counts as 0.
     template <class Value>

@@ -53,6 +53,19 @@ struct SectionFile {
                      &SectCat::CAT_NUM, number);
     }
 
+    /// Gives what `once` finds, made again while another program has changed the file as it ran,
+    /// which may have moved the records that it read. A few times at most, as the file may change
+    /// all the time.
+    template <class Once>
+    auto UntilUnchanged(const Once& once) {
+        constexpr int kAttempts = 5;
+        Refresh();
+        for (int attempt = 1;; ++attempt) {
+            auto found = once();
+            if (!Refresh() || attempt == kAttempts) return found;
+        }
+    }
+
     /// Indexes the file again if another program has changed it since it was indexed, and gives
     /// whether it had.
     bool Refresh() {

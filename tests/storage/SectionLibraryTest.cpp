@@ -311,17 +311,18 @@ TEST_F(SectionLibrary, ASearchWhileAnotherProgramWritesListsOnlyWhatMatches) {
     const auto isBeam = [](int id) { return id == 11 || id == 12 || id == 13 || id % 2 == 0; };
     ASSERT_EQ(std::ranges::count_if(Sections(L"Beams", SectionTypeName, kAll), isBeam), 103);
 
-    // Another program keeps swapping the rows of a beam and a column.
+    // Another program keeps swapping the rows of a beam and a column, and the two Revit rows.
     file.Run("PRAGMA busy_timeout = 10000");
     std::atomic<bool> writing = true;
     std::jthread writer([&] {
         for (int round = 0; round < 300; ++round) {
             const std::string a = std::to_string(8 + 2 * (round % 100));
             const std::string b = std::to_string(9 + 2 * (round % 100));
-            file.Run("BEGIN; UPDATE Sect SET rowid = -rowid WHERE rowid IN (" + a + ", " + b +
-                     "); UPDATE Sect SET rowid = " + a + " WHERE rowid = -" + b +
-                     "; UPDATE Sect SET rowid = " + b + " WHERE rowid = -" + a +
-                     "; UPDATE Revit SET rowid = -rowid; UPDATE Revit SET rowid = 3 + rowid; COMMIT");
+            file.Run(
+                "BEGIN; UPDATE Sect SET rowid = -rowid WHERE rowid IN (" + a + ", " + b +
+                "); UPDATE Sect SET rowid = " + a + " WHERE rowid = -" + b +
+                "; UPDATE Sect SET rowid = " + b + " WHERE rowid = -" + a +
+                "; UPDATE Revit SET rowid = -rowid; UPDATE Revit SET rowid = 3 + rowid; COMMIT");
         }
         writing = false;
     });

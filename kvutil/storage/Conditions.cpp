@@ -33,6 +33,15 @@ CString StartsWithNoCase(const wchar_t* column, const CString& text) {
     return FormatString(L"[%s] LIKE %s ESCAPE '\\'", column, Literal(pattern + L'%'));
 }
 
+CString IsAnyOf(const wchar_t* column, const std::vector<int>& numbers) {
+    std::vector<CString> texts;
+    for (const int number : numbers) {
+        texts.emplace_back(std::to_wstring(number));
+    }
+    // As a number, whatever the column's affinity, since the members load it so.
+    return FormatString(L"CAST([%s] AS INTEGER) IN (%s)", column, Join(texts, L","));
+}
+
 CString IsAmong(const Rowids& rows) {
     std::vector<CString> numbers;
     for (const Rowid row : rows) {

@@ -123,7 +123,7 @@ protected:
     /// was dropped by writing it with an empty range. A results table of the set's name that no
     /// directory record names, and that was created as the results would be, is replaced. Any
     /// other table of that name makes the write fail and stays: one that another record names (in
-    /// any table with a column of the directory's field name), or one that the host made.
+    /// any column of any table), or one that the host made.
     bool WriteResSet(KvDBResultSets& resultSet);
     /// Also false, without a report, when the file has no such set.
     bool ReadResSet(KvDBResultSets& resultSet);
@@ -140,8 +140,9 @@ private:
     int CountOf(const CString& sql);
     bool HasTable(const CString& name);
     int RecordsNaming(const CString& field, const CString& table);
+    int RecordsNamingAnywhere(const CString& table);
     bool IsCreatedAs(const KvDBTable& definition, const CString& table);
-    void DropOrphanedResults(KvDBResultSets& resultSet, const KvDBGenericResults& results);
+    void DropOrphanedResults(const KvDBGenericResults& results);
     void WriteResults(KvDBGenericResults& results);
     bool RemoveResSet(KvDBResultSets& resultSet);
 

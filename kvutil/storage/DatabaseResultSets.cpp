@@ -95,6 +95,35 @@ int KvDB::RecordsNaming(const CString& field, const CString& table) {
     return count;
 }
 
+/// Every record of the file that names the table in any column: the rows of each table but the
+/// register, the engine's own and the table itself. Another program's directory may keep the name
+/// in a column of any name.
+int KvDB::RecordsNamingAnywhere(const CString& table) {
+    struct Column {
+        CString table;
+        CString name;
+    };
+    std::vector<Column> columns;
+    {
+        sqlite3pp::query all(
+            *this, ToUtf8(FormatString(
+                       L"SELECT m.name, c.name FROM sqlite_master AS m, pragma_table_info(m.name) "
+                       L"AS c WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite\\_%%' ESCAPE "
+                       L"'\\' AND m.name != %s COLLATE NOCASE AND m.name != %s COLLATE NOCASE;",
+                       Literal(KvDBRegister().Name()), Literal(table))));
+        for (const sqlite3pp::query::row row : all) {
+            columns.push_back({FromUtf8(row.get_text(0)), FromUtf8(row.get_text(1))});
+        }
+    }
+    int count = 0;
+    for (const Column& column : columns) {
+        count += CountOf(FormatString(L"SELECT count(*) FROM %s WHERE %s = %s COLLATE NOCASE;",
+                                      Identifier(column.table), Identifier(column.name),
+                                      Literal(table)));
+    }
+    return count;
+}
+
 /// Whether the file's table of that name is as the definition creates it. The engine keeps the
 /// statement that created a table, without IF NOT EXISTS and the closing semicolon.
 bool KvDB::IsCreatedAs(const KvDBTable& definition, const CString& table) {
@@ -110,10 +139,9 @@ bool KvDB::IsCreatedAs(const KvDBTable& definition, const CString& table) {
 /// A results table that no directory record names, and that was created as these results are, is
 /// left over from a directory that was dropped, and makes way for the set that is written now.
 /// Any other table of that name stays, another record's or the host's own, and the write fails.
-void KvDB::DropOrphanedResults(KvDBResultSets& resultSet, const KvDBGenericResults& results) {
+void KvDB::DropOrphanedResults(const KvDBGenericResults& results) {
     const CString& name = results.Name();
-    if (HasTable(name) && RecordsNaming(resultSet.ResultsTableField(), name) == 0 &&
-        IsCreatedAs(results, name)) {
+    if (HasTable(name) && IsCreatedAs(results, name) && RecordsNamingAnywhere(name) == 0) {
         Execute(TableRemoveSQL(name, true));
     }
 }
@@ -142,7 +170,7 @@ bool KvDB::WriteResSet(KvDBResultSets& resultSet) {
         if (!resultSet.PrepareHeader(false)) return;
 
         KvDBGenericResults* results = resultSet.HasResults() ? &ResultsOf(resultSet) : nullptr;
-        if (results != nullptr) DropOrphanedResults(resultSet, *results);
+        if (results != nullptr) DropOrphanedResults(*results);
         WriteRecord(resultSet, 0);
         if (results != nullptr) WriteResults(*results);
         resultSet.SetResSetStatus(SResSet::Complete);

@@ -234,7 +234,8 @@ bool CSQLiteRecordset::WasRead(std::int64_t rowid) const {
 CString CSQLiteRecordset::StillAsRead() const {
     CString test;
     for (const CString& column : m_read->columns) {
-        test += L" AND " + Quoted(column) + L" IS ?";
+        // Compared byte for byte, whatever the column's own collation calls equal.
+        test += L" AND " + Quoted(column) + L" IS ? COLLATE BINARY";
     }
     return test;
 }

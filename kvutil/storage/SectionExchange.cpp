@@ -89,9 +89,8 @@ Value CSectDB::toJson(Allocator& allocator) {
 
 CString CSectDB::RevitSections(CString sectionName, unsigned long kind, int units) const {
     m_file->Refresh();
-    auto& revit = m_file->revit;
     const SectRevit* names =
-        revit.LoadFirst(revit.Find(Storage::Equals(L"XOB_SECT_NAME", sectionName)));
+        m_file->revit.LoadFirstWhere(Storage::Equals(L"XOB_SECT_NAME", sectionName));
     if (names == nullptr) return L"|COLUMNS:N/A|FRAMING:N/A";
 
     const bool metric = units == kRevitMetric;
@@ -116,7 +115,7 @@ CString CSectDB::NameFromRevit(CString revitName, unsigned long kind, int units)
         condition = Storage::StartsWithNoCase(
             metric ? L"RVT_METRIC_COLUMNS" : L"RVT_IMPERIAL_COLUMNS", revitName);
     }
-    const SectRevit* names = m_file->revit.LoadFirst(m_file->revit.Find(condition));
+    const SectRevit* names = m_file->revit.LoadFirstWhere(condition);
     return names != nullptr ? names->XOB_SECT_NAME : L"N/A";
 }
 

@@ -26,6 +26,7 @@ std::vector<CString> SectionFile::LibraryTablesOf(const CString& path) {
     const int result = sqlite3_open_v2(Platform::ToNativePath(path).c_str(), &opened,
                                        SQLITE_OPEN_READONLY, nullptr);
     const std::unique_ptr<sqlite3, Closer> connection(opened);
+    if (result == SQLITE_OK) sqlite3_busy_timeout(opened, kBusyWaitMilliseconds);
     if (result != SQLITE_OK) {
         throw UnreadableLibrary(
             path, opened != nullptr ? sqlite3_errmsg(opened) : sqlite3_errstr(result));

@@ -25,13 +25,15 @@ struct SectionFile;
 ///
 /// Values come as they are stored, without any conversion of units. An instance is opened only on
 /// a file that can be read and holds at least one of the library's tables: a file that is missing,
-/// damaged, empty, locked by another process or a folder throws `std::runtime_error`, whose text
-/// names the file and says what went wrong, and nothing is kept. A file with the tables and no rows
-/// is an empty library, and a table that the file lacks has no rows. What cannot be read once the
-/// instance is open counts as missing. Another program may change the file while an instance has
-/// it open: the instance indexes it again when it notices, and never answers with another
-/// section's record.
-/// Use an instance from one thread at a time, even through its const members.
+/// damaged, empty, locked by another process for longer than a write takes, or a folder throws
+/// `std::runtime_error`, whose text names the file and says what went wrong, and nothing is kept. A
+/// file with the tables and no rows is an empty library, and a table that the file lacks has no
+/// rows. What cannot be read once the instance is open counts as missing; a lock of another program
+/// that writes the file is waited for, a few seconds at most. Another program may change the file
+/// while an instance has it open: the instance reads it again when it notices, never answers
+/// with another section's record or with one that has changed or gone, and a search made while
+/// the file changes lists only what matches, and is made again. Use an instance from one
+/// thread at a time, even through its const members.
 class KVUTIL_API CSectDB {
 public:
     /// What the text of a search is.
@@ -181,6 +183,10 @@ private:
     /// The types of these catalogues, as one.
     rapidjson::Value CatalogueDigest(const std::vector<int>& catalogueNumbers,
                                      rapidjson::MemoryPoolAllocator<>& allocator);
+
+    /// `NumType` and `NumSection` on the file as it was indexed last.
+    int ListTypes(const CString& text, Filter kind, unsigned int flags);
+    int FindSections(const CString& text, Filter kind, unsigned int flags);
 
     /// Adds the types of the catalogue to those listed.
     void ListTypesOf(int catalogueNumber, unsigned int flags);

@@ -83,11 +83,14 @@ std::vector<int> TypeNumbers(SectionFile& file, const CString& condition) {
     return file.types.Select<int>(L"TYPE_NUM", condition);
 }
 
+/// The index gives the rows, and the condition checks their keys: another program may have
+/// changed the file since it was indexed.
 std::vector<int> SectionIds(SectionFile& file, const std::vector<int>& typeNumbers,
                             const CString& condition, unsigned int flags = CSectDB::kEverything) {
-    return file.sections.Select<int>(
-        L"SECT_ID", Both(IsAmong(file.sectionsByType.RowsOfAny(typeNumbers)), condition),
-        UnlessSuperseded(L"SECT_SUPERSEDED", flags));
+    const CString ofTheTypes = Both(IsAmong(file.sectionsByType.RowsOfAny(typeNumbers)),
+                                    Storage::IsAnyOf(L"SECT_TYPE_NUM", typeNumbers));
+    return file.sections.Select<int>(L"SECT_ID", Both(ofTheTypes, condition),
+                                     UnlessSuperseded(L"SECT_SUPERSEDED", flags));
 }
 
 }  // namespace
@@ -103,13 +106,15 @@ CString CSectDB::CatlgName(int index) {
 }
 
 int CSectDB::NumType(CString text, Filter kind, unsigned int flags) {
-    m_types.clear();
-    m_file->Refresh();
+    return m_file->UntilUnchanged([&] { return ListTypes(text, kind, flags); });
+}
 
+int CSectDB::ListTypes(const CString& text, Filter kind, unsigned int flags) {
+    m_types.clear();
     CString condition;
     if (kind == CatalogueAbbreviation) condition = Equals(L"CAT_ABR", text);
     if (kind == CatalogueName) condition = Equals(L"CAT_NAME", text);
-    const SectCat* catalogue = m_file->catalogues.LoadFirst(m_file->catalogues.Find(condition));
+    const SectCat* catalogue = m_file->catalogues.LoadFirstWhere(condition);
     if (catalogue == nullptr) return 0;
 
     ListTypesOf(catalogue->CAT_NUM, flags);
@@ -117,11 +122,16 @@ int CSectDB::NumType(CString text, Filter kind, unsigned int flags) {
 }
 
 void CSectDB::ListTypesOf(int catalogueNumber, unsigned int flags) {
-    const CString links = IsAmong(m_file->linksByCatalogue.Rows(catalogueNumber));
+    // The keys are checked, as in every search that an index serves.
+    const CString links = Both(IsAmong(m_file->linksByCatalogue.Rows(catalogueNumber)),
+                               Storage::IsAnyOf(L"CATDATA_CAT_NUM", {catalogueNumber}));
     for (const int number : m_file->links.Select<int>(L"CATDATA_TYPE_NUM", links)) {
         for (const Storage::Rowid row : m_file->typesByNumber.Rows(number)) {
             const SectType* type = m_file->types.Load(row);
-            if (type == nullptr || (flags == kCurrentOnly && type->TYPE_SUPERSEDED != 0)) continue;
+            if (type == nullptr || type->TYPE_NUM != number ||
+                (flags == kCurrentOnly && type->TYPE_SUPERSEDED != 0)) {
+                continue;
+            }
             m_types.push_back({type->TYPE_NAME, type->TYPE_ABR, type->TYPE_NUM,
                                static_cast<std::uint32_t>(type->TYPE_SUPERSEDED)});
             break;
@@ -138,7 +148,10 @@ unsigned long CSectDB::TypeFlags(int index) const {
 }
 
 int CSectDB::NumSection(CString text, Filter kind, unsigned int flags) {
-    m_file->Refresh();
+    return m_file->UntilUnchanged([&] { return FindSections(text, kind, flags); });
+}
+
+int CSectDB::FindSections(const CString& text, Filter kind, unsigned int flags) {
     std::optional<Search> search = Search{};
     switch (kind) {
         case FreeText:
@@ -146,7 +159,7 @@ int CSectDB::NumSection(CString text, Filter kind, unsigned int flags) {
             break;
         case CatalogueAbbreviation:
         case CatalogueName: {
-            NumType(text, kind, kEverything);
+            ListTypes(text, kind, kEverything);
             std::vector<int> numbers;
             for (const ListedType& type : m_types) {
                 numbers.push_back(type.number);
@@ -188,19 +201,20 @@ int CSectDB::SectID(int index) const {
 }
 
 int CSectDB::SectID(CString fullName) const {
-    m_file->Refresh();
     const std::optional<Search> search = SearchByFullName(fullName);
     if (!search) return kNoSection;
-    // The section of exactly that name comes before one whose day alone is named.
-    int byDay = kNoSection;
-    for (const int typeNumber : TypeNumbers(*m_file, search->types)) {
-        for (const int id : SectionIds(*m_file, {typeNumber}, search->sections)) {
-            const DateMatch match = MatchDate(*m_file, id, *search->date);
-            if (match == DateMatch::Exact) return id;
-            if (match == DateMatch::Day && byDay == kNoSection) byDay = id;
+    return m_file->UntilUnchanged([&] {
+        // The section of exactly that name comes before one whose day alone is named.
+        int byDay = kNoSection;
+        for (const int typeNumber : TypeNumbers(*m_file, search->types)) {
+            for (const int id : SectionIds(*m_file, {typeNumber}, search->sections)) {
+                const DateMatch match = MatchDate(*m_file, id, *search->date);
+                if (match == DateMatch::Exact) return id;
+                if (match == DateMatch::Day && byDay == kNoSection) byDay = id;
+            }
         }
-    }
-    return byDay;
+        return byDay;
+    });
 }
 
 int CSectDB::SectIDFromCIS(CString cisId) const {

@@ -346,6 +346,16 @@ TEST_F(Recordset, ARecordIsComparedAsStoredNotAsLoaded) {
     EXPECT_EQ(Rows("quote(Name), quote(Photo)"), "'b'|1;");
 }
 
+TEST_F(Recordset, NoticesAChangeThatTheColumnsCollationCallsEqual) {
+    OpenWith("Name TEXT COLLATE NOCASE, Count, Size COLLATE RTRIM, Photo", "('a', 1, 'b', NULL)");
+    ASSERT_TRUE(bolts.Edit());
+    file.Run("UPDATE [Bolt list] SET Name = 'A', Size = 'b '");
+    bolts.name = L"host";
+    EXPECT_FALSE(bolts.Update());
+    EXPECT_FALSE(bolts.Delete());
+    EXPECT_EQ(Rows("Name, quote(Size)"), "A|'b ';");
+}
+
 TEST_F(Recordset, FindsItsColumnsAgainAfterAnotherProgramChangesThem) {
     OpenWith("Extra, Name, Count, Size, Photo",
              "('e', 'n1', 4, 12.5, NULL), ('f', 'n2', 5, 13.5, NULL)");

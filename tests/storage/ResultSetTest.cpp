@@ -179,6 +179,26 @@ TEST_F(ResultSet, NeverDropsATableThatItDoesNotOwn) {
     EXPECT_EQ(file.Rows("SELECT count(*) FROM Analyses"), "0;");
 }
 
+TEST_F(ResultSet, NeverTakesOverWhatADirectoryOfOtherFieldsNames) {
+    // Created just as these results would be, and named under a field of another name.
+    file.Run(
+        "CREATE TABLE Modal (Title TEXT PRIMARY KEY, Stored TEXT);"
+        "INSERT INTO Modal VALUES ('Case', 'DISP9');"
+        "CREATE TABLE Disp9 ( Node INTEGER NOT NULL , PRIMARY KEY(Node));"
+        "INSERT INTO Disp9 VALUES (15), (25)");
+    std::vector<int> others = {99};
+    Analysis modal(others, L"Disp9");
+    modal.title = L"Modal";
+    EXPECT_FALSE(database.WriteResSet(modal));
+    EXPECT_THAT(database.TakeMessage(), testing::HasSubstr("already exists"));
+    EXPECT_EQ(file.Rows("SELECT Node FROM Disp9"), "15;25;");
+
+    // Once nothing names it, it is taken for one left over.
+    file.Run("DELETE FROM Modal");
+    EXPECT_TRUE(database.WriteResSet(modal)) << database.TakeMessage();
+    EXPECT_EQ(file.Rows("SELECT Node FROM Disp9"), "99;");
+}
+
 TEST_F(ResultSet, IsDeletedWithoutTouchingOthers) {
     file.Run("INSERT INTO Analyses VALUES ('Other', NULL)");
     for (int again = 0; again < 2; ++again) {

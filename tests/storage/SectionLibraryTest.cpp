@@ -1,6 +1,10 @@
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -19,6 +23,15 @@ using testing::IsEmpty;
 
 constexpr unsigned int kAll = CSectDB::kEverything;
 constexpr unsigned int kCurrent = CSectDB::kCurrentOnly;
+
+/// Ends the other program's transaction a moment later, as a program that updates the library
+/// does, while the case goes on.
+std::jthread EndInAMoment(OtherProgram& file) {
+    return std::jthread([&file] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        file.Run("END");
+    });
+}
 
 std::string JsonText(const rapidjson::Value& value) {
     rapidjson::StringBuffer buffer;
@@ -277,6 +290,54 @@ TEST_F(SectionLibrary, AnswersOfTheFileAsAnotherProgramHasChangedIt) {
     EXPECT_EQ(library->NumCatlg(), 2);
     EXPECT_EQ(Sections(L"", FreeText, kAll), (std::vector<int>{11, 13, 21, 31, 41}));
     EXPECT_EQ(library->SectID(L"UC%457x152%20150305"), 11);
+
+    // The record last read is read again once the file has changed it, or has dropped it.
+    expectAsTheFile(13);
+    file.Run("UPDATE Sect SET SECT_AREA = 0.5 WHERE SECT_ID = 13");
+    expectAsTheFile(13);
+    expectAsTheFile(41);
+    file.Run("DELETE FROM Sect WHERE SECT_ID = 41");
+    ExpectUnknown(41);
+}
+
+TEST_F(SectionLibrary, ASearchWhileAnotherProgramWritesListsOnlyWhatMatches) {
+    // Sections of columns (type 2) at even rows from 8 on, of beams (type 1) at odd ones.
+    file.Run(R"(
+        CREATE TEMP TABLE N AS WITH RECURSIVE C(n) AS
+            (SELECT 1 UNION ALL SELECT n + 1 FROM C WHERE n < 200) SELECT n FROM C;
+        INSERT INTO Sect (SECT_ID, SECT_TYPE_NUM, SECT_NAME) SELECT 1000 + n, 1 + n % 2, 'S'
+            FROM N;)");
+    Reopen();
+    const auto isBeam = [](int id) { return id == 11 || id == 12 || id == 13 || id % 2 == 0; };
+    ASSERT_EQ(std::ranges::count_if(Sections(L"Beams", SectionTypeName, kAll), isBeam), 103);
+
+    // Another program keeps swapping the rows of a beam and a column, and the two Revit rows.
+    file.Run("PRAGMA busy_timeout = 10000");
+    std::atomic<bool> writing = true;
+    std::jthread writer([&] {
+        for (int round = 0; round < 300; ++round) {
+            const std::string a = std::to_string(8 + 2 * (round % 100));
+            const std::string b = std::to_string(9 + 2 * (round % 100));
+            file.Run(
+                "BEGIN; UPDATE Sect SET rowid = -rowid WHERE rowid IN (" + a + ", " + b +
+                "); UPDATE Sect SET rowid = " + a + " WHERE rowid = -" + b +
+                "; UPDATE Sect SET rowid = " + b + " WHERE rowid = -" + a +
+                "; UPDATE Revit SET rowid = -rowid; UPDATE Revit SET rowid = 3 + rowid; COMMIT");
+        }
+        writing = false;
+    });
+    int searches = 0;
+    std::ptrdiff_t others = 0;
+    while (writing) {
+        const std::vector<int> beams = Sections(L"Beams", SectionTypeName, kAll);
+        others += std::ssize(beams) - std::ranges::count_if(beams, isBeam);
+        for (int again = 0; again < 10; ++again) {
+            others += library->RevitSections(L"UB457", 1, 1) != L"||FRAMING:M_UB:457";
+            others += library->NameFromRevit(L"m_ub", 1, 1) != L"UB457";
+        }
+        ++searches;
+    }
+    EXPECT_EQ(others, 0) << "in " << searches << " searches";
 }
 
 TEST_F(SectionLibrary, FindsASectionByItsNameWhateverTheFormOfItsDate) {
@@ -305,16 +366,26 @@ TEST_F(SectionLibrary, FindsASectionByItsNameWhateverTheFormOfItsDate) {
     EXPECT_EQ(library->SectID(L"UB%203x133%20150305"), 14);
 }
 
-TEST_F(SectionLibrary, ALockOnAnOpenLibraryOrAMissingTableCountsAsEmpty) {
+TEST_F(SectionLibrary, WaitsForAWriteAndCountsAMissingTableAsEmpty) {
+    // Searches and look-ups wait while another program writes, also where they index anew.
+    file.Run("UPDATE Sect SET SECT_NAME = '203x204' WHERE SECT_ID = 21; BEGIN EXCLUSIVE");
+    {
+        const std::jthread writer = EndInAMoment(file);
+        EXPECT_EQ(library->SimpleName(21), L"203x204");
+    }
     file.Run("BEGIN EXCLUSIVE");
-    ExpectUnknown(21);
-    file.Run("END; DROP TABLE Revit; ALTER TABLE Sect DROP COLUMN SECT_AREA");
+    {
+        const std::jthread writer = EndInAMoment(file);
+        EXPECT_EQ(Sections(L"Columns", SectionTypeName, kAll), std::vector<int>{21});
+    }
+
+    file.Run("DROP TABLE Revit; ALTER TABLE Sect DROP COLUMN SECT_AREA");
     EXPECT_TRUE(library->SectIDExist(21));
 
     Reopen();
     double area = 0;
     EXPECT_FALSE(library->Property(21, &SectName::SECT_AREA, area));
-    EXPECT_EQ(library->SimpleName(21), L"203x203");
+    EXPECT_EQ(library->SimpleName(21), L"203x204");
     EXPECT_EQ(library->NameFromRevit(L"", 1, 1), L"N/A");
     SectRevit revit;
     EXPECT_FALSE(revit.OpenAndQuery(file.path));
@@ -330,12 +401,10 @@ TEST_F(SectionLibrary, IsSharedFromTheUsersSettingAndDigestedAsJson) {
                 FailsWith<std::runtime_error>("section database path not found"));
     EXPECT_FALSE(CSectDB::IsInitialised());
 
-    // A lock held for a moment, while the library is being updated, empties nothing.
+    // A lock held for a moment, while the library is being updated, is waited for.
     ASSERT_TRUE(CRegPaths::SetUserPath(kSetting, file.path));
     file.Run("BEGIN EXCLUSIVE");
-    EXPECT_THROW(CSectDB::GetDatabase(), std::runtime_error);
-    EXPECT_FALSE(CSectDB::IsInitialised());
-    file.Run("END");
+    const std::jthread writer = EndInAMoment(file);
     const auto first = CSectDB::GetDatabase();
     EXPECT_EQ(CSectDB::GetDatabaseEx(L"ignored"), first);
     EXPECT_EQ(CSectDB::num_instances(), 2);
@@ -441,8 +510,12 @@ TEST_F(SectionLibrary, AFileThatCannotBeReadIsNoLibrary) {
     WriteFile(Platform::ToNativePath(empty), "");
     expectFailure(empty, "it holds none of the tables of a section library");
 
+    // Held for longer than a write takes.
     file.Run("BEGIN EXCLUSIVE");
-    expectFailure(file.path, "database is locked");
+    EXPECT_THAT(
+        [&] { delete CSectDB::_GetDatabase(Platform::ToUtf8(file.path).c_str()); },
+        FailsWith<std::runtime_error>("cannot read the section library '" +
+                                      Platform::ToUtf8(file.path) + "': database is locked"));
     file.Run("END");
     file.CutShort();
     expectFailure(file.path, "database disk image is malformed");

@@ -14,6 +14,9 @@ CString EqualsAny(const wchar_t* column, const std::vector<CString>& texts);
 CString StartsWith(const wchar_t* column, const CString& text);
 CString StartsWithNoCase(const wchar_t* column, const CString& text);
 
+/// The column holds one of the numbers, also where it keeps them as text.
+CString IsAnyOf(const wchar_t* column, const std::vector<int>& numbers);
+
 /// Holds for these rows only, which the engine then reads without a scan.
 CString IsAmong(const Rowids& rows);
 

@@ -46,6 +46,9 @@ private:
     std::map<Key, Rowids, Less> m_rows;
 };
 
+/// How long a read waits for another program to finish writing the file, which it locks meanwhile.
+inline constexpr int kBusyWaitMilliseconds = 3000;
+
 /// The failure to read a library file, with what the engine said.
 inline std::runtime_error UnreadableLibrary(const CString& path, std::string_view reason) {
     return std::runtime_error("cannot read the section library '" + Platform::ToUtf8(path) +
@@ -64,7 +67,9 @@ public:
             return table.CompareNoCase(this->TableName()) == 0;
         };
         if (path.IsEmpty() || std::ranges::none_of(tables, present)) return;
-        if (!this->Open(path, true) || !this->Query()) Fail();
+        if (!this->Open(path, true)) Fail();
+        sqlite3_busy_timeout(this->GetDB(), kBusyWaitMilliseconds);
+        if (!this->Query()) Fail();
     }
 
     /// Whether the file has the table.
@@ -92,6 +97,16 @@ public:
     }
 
     Rowids Find(const CString& condition) { return Select<Rowid>(L"ROWID", condition); }
+
+    /// The first record that meets the condition. It is found and read in one transaction, so that
+    /// no change of another program comes between, and read afresh.
+    const Recordset* LoadFirstWhere(const CString& condition) {
+        const bool together = this->ExeSQL(L"BEGIN");
+        const Rowids rows = Find(condition);
+        const bool read = !rows.empty() && this->LoadRecord(rows.front());
+        if (together) this->ExeSQL(L"COMMIT");
+        return read ? this : nullptr;
+    }
 
     /// One column of the rows that meet the condition, in the file's order. With `unlessSet`, rows
     /// whose column of that name is a number other than 0 are left out; null counts as 0.

@@ -20,11 +20,14 @@ struct SectionFile {
     explicit SectionFile(const CString& path)
         : SectionFile(path, path.IsEmpty() ? std::vector<CString>() : LibraryTablesOf(path)) {}
 
-    // These follow the keys from a section's id, and give null where the way ends. Each record is
-    // checked to have the key that was asked for: another program may have changed the file, and
-    // a vacuum gives records other rowids.
+    // These follow the keys from a section's id, and give null where the way ends. They read the
+    // file again once another program has changed it, and each record is checked to have the key
+    // that was asked for, as the file may change while it is read and a vacuum gives records other
+    // rowids.
 
     const SectName* Section(int id) {
+        // A record loaded before may since have changed or gone.
+        Refresh();
         return Keyed([&] { return sections.LoadFirst(sectionsById.Rows(id)); }, &SectName::SECT_ID,
                      id);
     }
@@ -50,13 +53,26 @@ struct SectionFile {
                      &SectCat::CAT_NUM, number);
     }
 
+    /// Gives what `once` finds, made again while another program has changed the file as it ran,
+    /// which may have moved the records that it read. A few times at most, as the file may change
+    /// all the time.
+    template <class Once>
+    auto UntilUnchanged(const Once& once) {
+        constexpr int kAttempts = 5;
+        Refresh();
+        for (int attempt = 1;; ++attempt) {
+            auto found = once();
+            if (!Refresh() || attempt == kAttempts) return found;
+        }
+    }
+
     /// Indexes the file again if another program has changed it since it was indexed, and gives
     /// whether it had.
     bool Refresh() {
         const std::optional<std::int64_t> version = DataVersion();
-        if (version == m_dataVersion) return false;
+        if (version == m_dataVersion && m_indexed) return false;
         m_dataVersion = version;
-        Index();
+        m_indexed = Index();
         return true;
     }
 
@@ -86,6 +102,8 @@ public:
 private:
     /// Before the indexes, so that a change while they are made is noticed.
     std::optional<std::int64_t> m_dataVersion = DataVersion();
+    /// False after indexing failed, so that the next question tries again.
+    bool m_indexed = true;
 
 public:
     RowIndex<int> cataloguesByNumber = catalogues.IndexBy<int>(L"CAT_NUM");
@@ -102,17 +120,18 @@ public:
 
 private:
     /// The count of changes that the engine gives for the file; none without a table.
+    /// One table is asked, since every question costs a read of the file.
     std::optional<std::int64_t> DataVersion() {
-        for (const auto version : {sections.DataVersion(), types.DataVersion(), links.DataVersion(),
-                                   catalogues.DataVersion(), revit.DataVersion()}) {
-            if (version) return version;
-        }
-        return std::nullopt;
+        if (sections.IsPresent()) return sections.DataVersion();
+        if (types.IsPresent()) return types.DataVersion();
+        if (links.IsPresent()) return links.DataVersion();
+        if (catalogues.IsPresent()) return catalogues.DataVersion();
+        return revit.DataVersion();
     }
 
     /// Makes the indexes again, and forgets the records loaded. What cannot be read counts as
-    /// missing.
-    void Index() {
+    /// missing, and gives false.
+    bool Index() {
         catalogues.Forget();
         links.Forget();
         types.Forget();
@@ -127,11 +146,13 @@ private:
             sectionsById = sections.IndexBy<int>(L"SECT_ID");
             sectionsByType = sections.IndexBy<int>(L"SECT_TYPE_NUM");
             catalogueNames = catalogues.Column<CString>(L"CAT_NAME");
+            return true;
         } catch (const std::runtime_error&) {
             cataloguesByNumber = linksByCatalogue = linksByType = typesByNumber = sectionsById =
                 sectionsByType = {};
             typesByName = {};
             catalogueNames.clear();
+            return false;
         }
     }
 

@@ -155,10 +155,15 @@ bool MeshRegion::EdgeExistsBetween(int a, int b) const {
     const auto joins = [a, b](IndexPair edge) {
         return (edge[0] == a && edge[1] == b) || (edge[0] == b && edge[1] == a);
     };
-    if (const RegionIndex* regionIndex = Index();
-        regionIndex && a >= 0 && a < std::ssize(vertices)) {
+    if (const RegionIndex* regionIndex = Index()) {
+        // The edge lies in the cell of either end that names a vertex. One that names none is in
+        // every cell, and so is any edge with such an end, which alone could join two of them.
+        const auto named = [&](int index) { return index >= 0 && index < std::ssize(vertices); };
+        const IntPoint at = named(a)   ? vertices[a].position
+                            : named(b) ? vertices[b].position
+                                       : IntPoint{};
         bool found = false;
-        regionIndex->VisitEdgesAt(vertices[a].position, [&](const RegionIndex::Edge& candidate) {
+        regionIndex->VisitEdgesAt(at, [&](const RegionIndex::Edge& candidate) {
             const bool inLoop = candidate.loop != RegionIndex::kSegment;
             found = found || ((!inLoop || a != b) && joins({candidate.a, candidate.b}));
         });

@@ -102,7 +102,12 @@ public:
 
     void Add(const Chunk& chunk) {
         if (chunk.htmlState & kEmbeddedContent) CloseBlock(L"</tr></thead>\n");
-        if (AddImage(chunk) || AddPictureOrFormula(chunk) || (chunk.state & kTableSpec)) return;
+        if (AddImage(chunk) || AddPictureOrFormula(chunk)) return;
+        if (chunk.state & kTableSpec) {
+            // The specification of the next table ends the one before, even right after it.
+            if (!(chunk.state & kTable) && IsInTable()) CloseBlock();
+            return;
+        }
 
         if (chunk.state & kTable) {
             AddTableChunk(chunk);

@@ -125,25 +125,30 @@ void CKvtFormatCsv::OutputString(const std::wstring& text) {
     DelimitedText csv(m_delimiter);
     std::wstring tableName;  // of the table that comes next
     bool inTable = false;
+    // A table starts and ends a line even without markers, so that the text around it does not
+    // join its first or last cell.
+    const auto enterOrLeaveTable = [&](bool isTable) {
+        inTable = isTable;
+        if (!IsDecorated()) {
+            csv.AddLine({});
+        } else {
+            csv.AddLine(inTable ? std::wstring(kStartTable) + m_delimiter +
+                                      csv.Field(std::exchange(tableName, {})) + L'\n'
+                                : std::wstring(kEndTable));
+        }
+    };
     const auto add = [&](const Markup::ChunkView& chunk) {
         const bool isTable = (chunk.state & KvtState::kTable) != 0;
         if (chunk.state & KvtState::kTableSpec) {
             CFormattedString::TableSpec spec;
             if (CFormattedString::StringToTableSpec(std::wstring(chunk.text), spec)) {
+                // The specification of the next table ends the one before, even right after it.
+                if (inTable && !isTable) enterOrLeaveTable(false);
                 tableName = spec.name;
                 return;
             }
         } else if (inTable != isTable) {
-            // A table starts and ends a line even without markers, so that the text around it
-            // does not join its first or last cell.
-            inTable = isTable;
-            if (!IsDecorated()) {
-                csv.AddLine({});
-            } else {
-                csv.AddLine(inTable ? std::wstring(kStartTable) + m_delimiter +
-                                          csv.Field(std::exchange(tableName, {})) + L'\n'
-                                    : std::wstring(kEndTable));
-            }
+            enterOrLeaveTable(isTable);
         }
         const int span = isTable ? CFormattedString::CellSpan(chunk.state) : 1;
         csv.Add(WithScripts(std::wstring(chunk.text), chunk.state), span);

@@ -15,7 +15,8 @@ namespace Korva {
 /// delimiter, a double quote, CR or LF is quoted, whatever the delimiter, TAB included, so that a
 /// CSV reader reads it back whole. A table cell that spans n columns, an empty one too, is
 /// followed by n - 1 empty fields, so that the cells after it stay under their headings. A table
-/// starts and ends a line, so that text around it does not join its first or last cell.
+/// starts and ends a line, so that text around it does not join its first or last cell, and ends
+/// where the specification of the next one begins.
 class KVUTIL_API CKvtFormatCsv : public CKvtFormat {
 public:
     CKvtFormatCsv() : CKvtFormatCsv(L'\t') {}

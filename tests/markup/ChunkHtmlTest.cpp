@@ -93,6 +93,20 @@ TEST(ChunkHtml, EveryValueStandsUnderItsHeading) {
     });
 }
 
+TEST(ChunkHtml, TablesInARowStayApart) {
+    // Were they one, a browser would put the titles of the second above the rows of the first.
+    std::wstring tables = Rows({{{L"Dead", 1}, {L"1.5", 1}}});
+    CKvtFormat::StartTable(tables, 0, nullptr, L"Results");
+    CKvtFormat::AddTableHeader(tables, L"Member");
+    CKvtFormat::AddTableHeader(tables, L"Ratio");
+    CKvtFormat::EndTableRow(tables);
+    CKvtFormat::EndTable(tables);
+    const std::wstring left = L"<td class='left'>";
+    EXPECT_EQ(KvtToHtml(tables), Table(L"<tr>" + left + L"Dead</td>" + left + L"1.5</td></tr>\n") +
+                                     Table(L"<thead><tr>" + left + L"Member</td>" + left +
+                                           L"Ratio</td></tr></thead>\n"));
+}
+
 TEST(ChunkHtml, ColoursStayWhereTheyArePut) {
     const std::wstring left = L"<td class='left'>";
     const std::wstring red = L"<font color=\"red\">";

@@ -66,6 +66,8 @@ TEST(Csv, TableMarkersStandOnLinesOfTheirOwn) {
          L"START_TABLE,\"Loads, \"\"dead\"\"\"\na\nEND_TABLE\n\n"
          L"START_TABLE,\"Loads, \"\"dead\"\"\"\nb\nEND_TABLE\n\n"
          L"START_TABLE,\nc\nEND_TABLE\n"},
+        {L"<table>a\n</table><tablespec> name=\"B\" </tablespec><table>b\n",
+         L"START_TABLE,\na\nEND_TABLE\nSTART_TABLE,B\nb\nEND_TABLE\n"},
     };
     for (const auto& [markup, expected] : cases) {
         EXPECT_EQ(Decorated(markup), expected);

@@ -52,7 +52,9 @@ std::wstring WithScripts(std::wstring text, int state) {
 /// Gathers each cell whole, from however many chunks, before it decides whether to quote it.
 class DelimitedText {
 public:
-    explicit DelimitedText(wchar_t delimiter) : m_delimiter(delimiter) {}
+    /// `atLineStart` tells whether what was written before ends its line.
+    explicit DelimitedText(wchar_t delimiter, bool atLineStart = true)
+        : m_delimiter(delimiter), m_atLineStart(atLineStart) {}
 
     /// A TAB in `text` ends a cell. The cell spans `span` columns if `text` adds to it, or if
     /// `text` is empty: a spanning cell without text is an empty chunk.
@@ -112,7 +114,7 @@ private:
     wchar_t m_delimiter;
     CString m_cell;
     int m_span = 1;
-    bool m_atLineStart = true;  // what comes before the call ends in a line feed, if anything
+    bool m_atLineStart;  // what comes before ends in a line feed, if anything
     std::wstring m_finished;
 };
 
@@ -122,7 +124,7 @@ void CKvtFormatCsv::OutputString(const std::wstring& text) {
     AddTitleBlock();
     if (m_file == nullptr) Platform::ReserveLarge(m_buffer, m_buffer.size() + text.size());
 
-    DelimitedText csv(m_delimiter);
+    DelimitedText csv(m_delimiter, IsAtLineStart());
     std::wstring tableName;  // of the table that comes next
     bool inTable = false;
     // A table starts and ends a line even without markers, so that the text around it does not
@@ -161,7 +163,11 @@ void CKvtFormatCsv::OutputString(const std::wstring& text) {
         std::ranges::for_each(line, add);
         if (csv.FinishedLength() >= kBlockLength) WriteCSV(csv.TakeFinished());
     }
-    inTable&& IsDecorated() ? csv.AddLine(kEndTable) : csv.EndCell({});
+    if (inTable) {
+        enterOrLeaveTable(false);
+    } else {
+        csv.EndCell({});
+    }
     WriteCSV(csv.TakeFinished());
 }
 
@@ -171,15 +177,27 @@ void CKvtFormatCsv::AddTitleBlock() {
     // Each line is one field, so that a title cannot run into the lines after it.
     const DelimitedText csv(m_delimiter);
     const auto field = [&](const CString& text) { return CString(csv.Field(text.str())); };
+    // The block starts a line of its own, even after an earlier call whose text did not end its
+    // line.
+    if (!IsAtLineStart()) WriteCSV(L"\n");
     WriteCSV(Platform::FormatWide(
         L"%s\n\n%s\n%s\n%s\n\n%s\n%s\n\n%s\n", field(Title(1)), field(Title(3)), field(Title(4)),
         field(Title(5)), field(L"File " + Title(10)), field(L"Exported " + now),
         field(Title(6) + L" " + Title(7) + L" " + Title(8) + L" " + Title(9))));
 }
 
+bool CKvtFormatCsv::IsAtLineStart() const {
+    if (m_file == nullptr) return m_buffer.empty() || m_buffer.back() == L'\n';
+    return m_file != m_lastFile || m_lastFileEndsLine;
+}
+
 void CKvtFormatCsv::WriteCSV(const std::wstring& text) {
     if (m_file != nullptr) {
         m_file->WriteString(text);
+        if (!text.empty()) {
+            m_lastFile = m_file;
+            m_lastFileEndsLine = text.back() == L'\n';
+        }
     } else {
         m_buffer += text;
     }

@@ -87,6 +87,20 @@ TEST(Csv, WithoutMarkersATableStillStandsOnLinesOfItsOwn) {
     }
 }
 
+TEST(Csv, EachCallGoesOnWhereTheOneBeforeEnded) {
+    CKvtFormatCsv plain(L',', false);
+    for (const wchar_t* text : {L"Note: a", L"<table>x\ty", L"b"}) {
+        plain.OutputString(text);
+    }
+    EXPECT_STREQ(plain.Buffer(), L"Note: a\nx,y\nb");
+
+    CKvtFormatCsv decorated(L',', true);
+    decorated.SetTitles(L"T", L"", L"", L"", L"", L"", L"", L"", L"", L"", L"", L"");
+    decorated.OutputString(L"a");
+    decorated.OutputString(L"b");
+    EXPECT_THAT(decorated.Buffer(), testing::HasSubstr(L"\na\nT\n"));
+}
+
 TEST(Csv, ACellThatSpansColumnsIsFollowedByEmptyFields) {
     CKvtFormatCsv csv(L',', false);
     csv.OutputString(L"<table><span=2>Total</span>\t12.25\na\t<span=3><b>b</b>c</span>\n");

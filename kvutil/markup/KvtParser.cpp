@@ -104,7 +104,7 @@ std::wstring ReadName(wstring_view value, const std::vector<wstring_view>& items
     }
     RemoveMarker(name, L"\"");
     RemoveMarker(name, L"\"");
-    return UnescapeDoubleQuotes(name.MakeLower());
+    return UnescapedName(name.MakeLower());
 }
 
 CTableSpec ReadTableSpec(wstring_view& text) {

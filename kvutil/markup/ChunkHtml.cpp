@@ -120,6 +120,9 @@ public:
     /// Closes whatever is still open, so that nothing of the report reaches the host's own HTML.
     std::wstring Finish() && {
         CloseFont();
+        // Within a cell, closing tags would not reach those opened before the table, which a
+        // browser would open again in the host's content after the fragment.
+        if (IsInTable()) CloseBlock(L"</tr>\n");
         for (std::size_t word = 0; word < std::size(kKeptWords); ++word) {
             for (int count = m_keptOpen[word]; count > 0; --count) {
                 m_html.append(L"</").append(kKeptWords[word]).append(L">");

@@ -120,7 +120,10 @@ TEST(ChunkHtml, ColoursStayWhereTheyArePut) {
         // Nothing is left open at the end.
         {L"a<red>b", L"<p>a" + red + L"b</font></p>\n"},
         {L"<b>x<i>y</b>z\n<sub>1", L"<p><b>x<i>y</b>z<br><sub>1</sub></i></p>\n"},
-        {L"<table><b>a\tb", Table(L"<tr>" + left + L"<b>a</td>" + left + L"b</b></td></tr>\n")},
+        {L"<table><b>a\tb",
+         Table(L"<tr>" + left + L"<b>a</td>" + left + L"b</td></tr>\n") + L"</b>"},
+        {L"<b>a\n<table>b",
+         L"<p><b>a<br></p>\n" + Table(L"<tr>" + left + L"b</td></tr>\n") + L"</b>"},
     });
 }
 

@@ -123,11 +123,7 @@ public:
         // Within a cell, closing tags would not reach those opened before the table, which a
         // browser would open again in the host's content after the fragment.
         if (IsInTable()) CloseBlock(L"</tr>\n");
-        for (std::size_t word = 0; word < std::size(kKeptWords); ++word) {
-            for (int count = m_keptOpen[word]; count > 0; --count) {
-                m_html.append(L"</").append(kKeptWords[word]).append(L">");
-            }
-        }
+        CloseKeptTags();
         CloseBlock(L"</tr>\n");
         CloseEmbedded();
         return std::move(m_html);
@@ -226,6 +222,16 @@ private:
         Markup::AppendHtmlText(m_html, text);
     }
 
+    /// Closes the tags that the text has left open. A table or the end of the fragment does so, so
+    /// that neither the table nor the host's content after the fragment is drawn within them.
+    void CloseKeptTags() {
+        for (std::size_t word = 0; word < std::size(kKeptWords); ++word) {
+            for (int& count = m_keptOpen[word]; count > 0; --count) {
+                m_html.append(L"</").append(kKeptWords[word]).append(L">");
+            }
+        }
+    }
+
     /// Counts the tags that the scan leaves in the text, so that those left open can be closed.
     void NoteKeptTag(wstring_view text) {
         const auto tag = TrailingKeptTag(text);
@@ -265,6 +271,7 @@ private:
     void AddTableChunk(const Chunk& chunk) {
         if (!IsInTable()) {
             CloseBlock();
+            CloseKeptTags();
             m_html += L"<table class=\"table-padded\">\n";
             m_block = Block::Table;
         }

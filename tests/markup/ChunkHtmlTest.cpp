@@ -122,8 +122,9 @@ TEST(ChunkHtml, ColoursStayWhereTheyArePut) {
         {L"<b>x<i>y</b>z\n<sub>1", L"<p><b>x<i>y</b>z<br><sub>1</sub></i></p>\n"},
         {L"<table><b>a\tb",
          Table(L"<tr>" + left + L"<b>a</td>" + left + L"b</td></tr>\n") + L"</b>"},
-        {L"<b>a\n<table>b",
-         L"<p><b>a<br></p>\n" + Table(L"<tr>" + left + L"b</td></tr>\n") + L"</b>"},
+        // Nor is a table drawn within them.
+        {L"<b>a\n<table>b", L"<p><b>a<br></p>\n</b>" + Table(L"<tr>" + left + L"b</td></tr>\n")},
+        {L"<h1>T\n<table>a</h1>", L"<h1>T</h1>" + Table(L"<tr>" + left + L"a</h1></td></tr>\n")},
     });
 }
 

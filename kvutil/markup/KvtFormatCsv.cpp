@@ -8,6 +8,7 @@
 #include "kvutil/markup/FormattedString.h"
 #include "kvutil/markup/private/Entities.h"
 #include "kvutil/markup/private/LineReader.h"
+#include "kvutil/markup/private/TextPieces.h"
 #include "kvutil/platform/Characters.h"
 #include "kvutil/platform/Time.h"
 #include "kvutil/platform/private/LargeBuffer.h"
@@ -47,6 +48,19 @@ std::wstring WithScripts(std::wstring text, int state) {
         }
     }
     return prefix + std::move(text) + suffix;
+}
+
+/// The same for each cell of the text, so that the marks of a script that runs on across a TAB do
+/// not stray into the next cell.
+std::wstring WithScriptsInEachCell(std::wstring_view text, int state) {
+    if (!(state & (KvtState::kSubscript | KvtState::kSuperscript))) return std::wstring(text);
+    std::wstring result;
+    bool first = true;
+    for (const std::wstring_view cell : Markup::SplitAt(text, L'\t')) {
+        if (!std::exchange(first, false)) result += L'\t';
+        result += WithScripts(std::wstring(cell), state);
+    }
+    return result;
 }
 
 /// Gathers each cell whole, from however many chunks, before it decides whether to quote it.
@@ -153,7 +167,7 @@ void CKvtFormatCsv::OutputString(const std::wstring& text) {
             enterOrLeaveTable(isTable);
         }
         const int span = isTable ? CFormattedString::CellSpan(chunk.state) : 1;
-        csv.Add(WithScripts(std::wstring(chunk.text), chunk.state), span);
+        csv.Add(WithScriptsInEachCell(chunk.text, chunk.state), span);
         if (chunk.endsLine) csv.EndCell(L"\n");
     };
 

@@ -11,12 +11,13 @@ namespace Korva {
 ///
 /// Tags are dropped. Entities become the characters that they stand for in Unicode ("&alpha;" is
 /// α, "&lt;" is <, "&#8364;" is €); an unknown one stays as it is. Subscripts and superscripts
-/// become Unicode digits where they can, and "&/n;" and "&\n;" otherwise. A field that holds the
-/// delimiter, a double quote, CR or LF is quoted, whatever the delimiter, TAB included, so that a
-/// CSV reader reads it back whole. A table cell that spans n columns, an empty one too, is
-/// followed by n - 1 empty fields, so that the cells after it stay under their headings. A table
-/// starts and ends a line, so that text around it does not join its first or last cell, even when
-/// it comes in another call, and ends where the specification of the next one begins.
+/// become Unicode digits where they can, and "&/n;" and "&\n;" otherwise, cell by cell. A field
+/// that holds the delimiter, a double quote, CR or LF is quoted, whatever the delimiter, TAB
+/// included, so that a CSV reader reads it back whole. A table cell that spans n columns, an empty
+/// one too, is followed by n - 1 empty fields, so that the cells after it stay under their
+/// headings. A table starts and ends a line, so that text around it does not join its first or last
+/// cell, even when it comes in another call, and ends where the specification of the next one
+/// begins.
 class KVUTIL_API CKvtFormatCsv : public CKvtFormat {
 public:
     CKvtFormatCsv() : CKvtFormatCsv(L'\t') {}

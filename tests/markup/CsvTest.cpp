@@ -18,6 +18,7 @@ TEST(Csv, QuotesWholeCells) {
         {L',', L"f<sub>y,d</sub>\tm<sup>1203</sup><sub>49</sub>", L"\"f&/y,d;\",m¹²⁰³₄₉"},
         {L';', L"s<sup>-1\n</sup>1,5\t", L"\"s&\\-1;\"\n1,5;"},
         {L'\t', L"<sub><sup>2", L"&\\₂;"},
+        {L',', L"<table>f<sub>y\td\t2</sub>\n", L"f&/y;,&/d;,₂\n"},
         {L',', L"<tablespec>wrong</tablespec>\nx", L"wrong\nx"},
     };
     for (const auto& [delimiter, markup, expected] : cases) {

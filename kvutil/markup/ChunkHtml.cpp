@@ -102,7 +102,12 @@ public:
 
     void Add(const Chunk& chunk) {
         if (chunk.htmlState & kEmbeddedContent) CloseBlock(L"</tr></thead>\n");
-        if (AddImage(chunk) || AddPictureOrFormula(chunk) || (chunk.state & kTableSpec)) return;
+        if (AddImage(chunk) || AddPictureOrFormula(chunk)) return;
+        if (chunk.state & kTableSpec) {
+            // The specification of the next table ends the one before, even right after it.
+            if (!(chunk.state & kTable) && IsInTable()) CloseBlock();
+            return;
+        }
 
         if (chunk.state & kTable) {
             AddTableChunk(chunk);
@@ -115,11 +120,10 @@ public:
     /// Closes whatever is still open, so that nothing of the report reaches the host's own HTML.
     std::wstring Finish() && {
         CloseFont();
-        for (std::size_t word = 0; word < std::size(kKeptWords); ++word) {
-            for (int count = m_keptOpen[word]; count > 0; --count) {
-                m_html.append(L"</").append(kKeptWords[word]).append(L">");
-            }
-        }
+        // Within a cell, closing tags would not reach those opened before the table, which a
+        // browser would open again in the host's content after the fragment.
+        if (IsInTable()) CloseBlock(L"</tr>\n");
+        CloseKeptTags();
         CloseBlock(L"</tr>\n");
         CloseEmbedded();
         return std::move(m_html);
@@ -218,6 +222,16 @@ private:
         Markup::AppendHtmlText(m_html, text);
     }
 
+    /// Closes the tags that the text has left open. A table or the end of the fragment does so, so
+    /// that neither the table nor the host's content after the fragment is drawn within them.
+    void CloseKeptTags() {
+        for (std::size_t word = 0; word < std::size(kKeptWords); ++word) {
+            for (int& count = m_keptOpen[word]; count > 0; --count) {
+                m_html.append(L"</").append(kKeptWords[word]).append(L">");
+            }
+        }
+    }
+
     /// Counts the tags that the scan leaves in the text, so that those left open can be closed.
     void NoteKeptTag(wstring_view text) {
         const auto tag = TrailingKeptTag(text);
@@ -257,6 +271,7 @@ private:
     void AddTableChunk(const Chunk& chunk) {
         if (!IsInTable()) {
             CloseBlock();
+            CloseKeptTags();
             m_html += L"<table class=\"table-padded\">\n";
             m_block = Block::Table;
         }

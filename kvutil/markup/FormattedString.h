@@ -129,7 +129,8 @@ public:
     static void ProcessSpecialCharacters(std::wstring& text);
 
     /// Reads items such as `width=10 align=right cellspacing=2 name="Dead loads"`. In the name,
-    /// "&quot;" stands for a double quote. False, with the default result, if any item is wrong.
+    /// "&quot;", "&#60;" and "&#38;" stand for a double quote, '<' and '&'. False, with the default
+    /// result, if any item is wrong.
     static bool StringToTableSpec(const std::wstring& spec, TableSpec& result);
 
     /// The text without its tags. Entities, TABs and line feeds stay.

@@ -136,7 +136,7 @@ void CKvtFormat::StartTable(std::wstring& out, int widthCount, const int* widths
     for (int i = 0; aligns != nullptr && i < alignCount; ++i) {
         out.append(L" align=").append(ColumnAlignmentWord(aligns[i]));
     }
-    if (!name.IsEmpty()) out.append(L" name=").append(Markup::QuotedAttribute(name, L'"'));
+    if (!name.IsEmpty()) out.append(L" name=").append(Markup::QuotedName(name));
     out += L" </tablespec>\n<table><tablewrap>";
 }
 

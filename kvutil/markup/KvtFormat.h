@@ -84,7 +84,8 @@ public:
     static void SetLink(std::wstring& out, const CString&);
 
     /// `widths` are the least widths of the columns in characters, and `aligns` their alignment
-    /// flags, or 0. A double quote in the name is escaped.
+    /// flags, or 0. A double quote, a '<' and a '&' in the name are written as
+    /// references, so that a tag within it does not cut the specification short.
     static void StartTable(std::wstring& out, int count, const int* widths, const CString& name);
     static void StartTable(std::wstring& out, int widthCount, const int* widths, int alignCount,
                            const int* aligns, const CString& name);

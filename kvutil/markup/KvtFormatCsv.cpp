@@ -8,6 +8,7 @@
 #include "kvutil/markup/FormattedString.h"
 #include "kvutil/markup/private/Entities.h"
 #include "kvutil/markup/private/LineReader.h"
+#include "kvutil/markup/private/TextPieces.h"
 #include "kvutil/platform/Characters.h"
 #include "kvutil/platform/Time.h"
 #include "kvutil/platform/private/LargeBuffer.h"
@@ -49,10 +50,25 @@ std::wstring WithScripts(std::wstring text, int state) {
     return prefix + std::move(text) + suffix;
 }
 
+/// The same for each cell of the text, so that the marks of a script that runs on across a TAB do
+/// not stray into the next cell.
+std::wstring WithScriptsInEachCell(std::wstring_view text, int state) {
+    if (!(state & (KvtState::kSubscript | KvtState::kSuperscript))) return std::wstring(text);
+    std::wstring result;
+    bool first = true;
+    for (const std::wstring_view cell : Markup::SplitAt(text, L'\t')) {
+        if (!std::exchange(first, false)) result += L'\t';
+        result += WithScripts(std::wstring(cell), state);
+    }
+    return result;
+}
+
 /// Gathers each cell whole, from however many chunks, before it decides whether to quote it.
 class DelimitedText {
 public:
-    explicit DelimitedText(wchar_t delimiter) : m_delimiter(delimiter) {}
+    /// `atLineStart` tells whether what was written before ends its line.
+    explicit DelimitedText(wchar_t delimiter, bool atLineStart = true)
+        : m_delimiter(delimiter), m_atLineStart(atLineStart) {}
 
     /// A TAB in `text` ends a cell. The cell spans `span` columns if `text` adds to it, or if
     /// `text` is empty: a spanning cell without text is an empty chunk.
@@ -112,7 +128,7 @@ private:
     wchar_t m_delimiter;
     CString m_cell;
     int m_span = 1;
-    bool m_atLineStart = true;  // what comes before the call ends in a line feed, if anything
+    bool m_atLineStart;  // what comes before ends in a line feed, if anything
     std::wstring m_finished;
 };
 
@@ -122,31 +138,36 @@ void CKvtFormatCsv::OutputString(const std::wstring& text) {
     AddTitleBlock();
     if (m_file == nullptr) Platform::ReserveLarge(m_buffer, m_buffer.size() + text.size());
 
-    DelimitedText csv(m_delimiter);
+    DelimitedText csv(m_delimiter, IsAtLineStart());
     std::wstring tableName;  // of the table that comes next
     bool inTable = false;
+    // A table starts and ends a line even without markers, so that the text around it does not
+    // join its first or last cell.
+    const auto enterOrLeaveTable = [&](bool isTable) {
+        inTable = isTable;
+        if (!IsDecorated()) {
+            csv.AddLine({});
+        } else {
+            csv.AddLine(inTable ? std::wstring(kStartTable) + m_delimiter +
+                                      csv.Field(std::exchange(tableName, {})) + L'\n'
+                                : std::wstring(kEndTable));
+        }
+    };
     const auto add = [&](const Markup::ChunkView& chunk) {
         const bool isTable = (chunk.state & KvtState::kTable) != 0;
         if (chunk.state & KvtState::kTableSpec) {
             CFormattedString::TableSpec spec;
             if (CFormattedString::StringToTableSpec(std::wstring(chunk.text), spec)) {
+                // The specification of the next table ends the one before, even right after it.
+                if (inTable && !isTable) enterOrLeaveTable(false);
                 tableName = spec.name;
                 return;
             }
         } else if (inTable != isTable) {
-            // A table starts and ends a line even without markers, so that the text around it
-            // does not join its first or last cell.
-            inTable = isTable;
-            if (!IsDecorated()) {
-                csv.AddLine({});
-            } else {
-                csv.AddLine(inTable ? std::wstring(kStartTable) + m_delimiter +
-                                          csv.Field(std::exchange(tableName, {})) + L'\n'
-                                    : std::wstring(kEndTable));
-            }
+            enterOrLeaveTable(isTable);
         }
         const int span = isTable ? CFormattedString::CellSpan(chunk.state) : 1;
-        csv.Add(WithScripts(std::wstring(chunk.text), chunk.state), span);
+        csv.Add(WithScriptsInEachCell(chunk.text, chunk.state), span);
         if (chunk.endsLine) csv.EndCell(L"\n");
     };
 
@@ -156,7 +177,11 @@ void CKvtFormatCsv::OutputString(const std::wstring& text) {
         std::ranges::for_each(line, add);
         if (csv.FinishedLength() >= kBlockLength) WriteCSV(csv.TakeFinished());
     }
-    inTable&& IsDecorated() ? csv.AddLine(kEndTable) : csv.EndCell({});
+    if (inTable) {
+        enterOrLeaveTable(false);
+    } else {
+        csv.EndCell({});
+    }
     WriteCSV(csv.TakeFinished());
 }
 
@@ -166,15 +191,27 @@ void CKvtFormatCsv::AddTitleBlock() {
     // Each line is one field, so that a title cannot run into the lines after it.
     const DelimitedText csv(m_delimiter);
     const auto field = [&](const CString& text) { return CString(csv.Field(text.str())); };
+    // The block starts a line of its own, even after an earlier call whose text did not end its
+    // line.
+    if (!IsAtLineStart()) WriteCSV(L"\n");
     WriteCSV(Platform::FormatWide(
         L"%s\n\n%s\n%s\n%s\n\n%s\n%s\n\n%s\n", field(Title(1)), field(Title(3)), field(Title(4)),
         field(Title(5)), field(L"File " + Title(10)), field(L"Exported " + now),
         field(Title(6) + L" " + Title(7) + L" " + Title(8) + L" " + Title(9))));
 }
 
+bool CKvtFormatCsv::IsAtLineStart() const {
+    if (m_file == nullptr) return m_buffer.empty() || m_buffer.back() == L'\n';
+    return m_file != m_lastFile || m_lastFileEndsLine;
+}
+
 void CKvtFormatCsv::WriteCSV(const std::wstring& text) {
     if (m_file != nullptr) {
         m_file->WriteString(text);
+        if (!text.empty()) {
+            m_lastFile = m_file;
+            m_lastFileEndsLine = text.back() == L'\n';
+        }
     } else {
         m_buffer += text;
     }

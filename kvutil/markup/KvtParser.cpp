@@ -44,6 +44,14 @@ CKvtNode& Above(CKvtNode& node) {
     return node.Parent() != nullptr ? *node.Parent() : node;
 }
 
+/// Whether a closing tag's word is one of report text. Any other, such as "</td>" or "</ ", is
+/// text.
+bool IsKnownClosing(wstring_view word) {
+    if (DecodeTag(word).IsValid()) return true;
+    word.remove_prefix(1);
+    return FindInlineTag(word) != nullptr || IsStructureTag(word);
+}
+
 /// Whether the node is the header or the body of a table.
 bool IsSection(const CKvtNode* node) {
     return dynamic_cast<const CTableBodyKvtNode*>(node) != nullptr ||
@@ -96,7 +104,7 @@ std::wstring ReadName(wstring_view value, const std::vector<wstring_view>& items
     }
     RemoveMarker(name, L"\"");
     RemoveMarker(name, L"\"");
-    return UnescapeDoubleQuotes(name.MakeLower());
+    return UnescapedName(name.MakeLower());
 }
 
 CTableSpec ReadTableSpec(wstring_view& text) {
@@ -202,11 +210,17 @@ private:
     }
 
     CKvtNode& ReadTag(wstring_view& text, CKvtNode& current) {
-        const std::size_t wordEnd = std::min(text.find_first_of(L"=> "), text.size());
+        const std::size_t wordEnd = std::min(text.find_first_of(L"=> <", 1), text.size());
         const wstring_view word = text.substr(1, wordEnd - 1);
-        const wstring_view tag = text.substr(0, wordEnd + 1);
+        // A '<' within the word starts the next tag, as in "<1.0<b>" or "<</span>".
+        const bool startsNoTag = wordEnd < text.size() && text[wordEnd] == L'<';
+        const wstring_view tag = text.substr(0, startsNoTag ? wordEnd : wordEnd + 1);
         text.remove_prefix(tag.size());
 
+        if (startsNoTag || (word.starts_with(L'/') && !IsKnownClosing(word))) {
+            Append<CTextKvtNode>(current, std::wstring(tag));
+            return current;
+        }
         // Closing tags such as "</u>" have opened nothing, and must not lead out of the row.
         if (word.starts_with(L'/')) return IsSection(current.Parent()) ? current : Above(current);
 
@@ -266,8 +280,14 @@ private:
         CKvtNode& row = Append<CTableRowKvtNode>(section, backColour);
         CKvtNode* current = &row;
         const std::vector<wstring_view> cells = SplitAt(line, L'\t');
+        // Only the empty cells of an indentation are dropped, so that a row that is not indented
+        // keeps its values under their headings.
+        std::size_t first = 0;
+        while (first < indentation && first < cells.size() && cells[first].empty()) {
+            ++first;
+        }
         Align align = Align::Default;  // holds from cell to cell until it is closed
-        for (std::size_t i = indentation; i < cells.size(); ++i) {
+        for (std::size_t i = first; i < cells.size(); ++i) {
             CString cell(cells[i]);
             if (Contains(cell, L"<align ")) align = TakeAlignment(cell);
             const bool closesAlignment = RemoveMarker(cell, L"</align>");

@@ -18,7 +18,7 @@ constexpr std::wstring_view kAlignmentWords[] = {L"default", L"left", L"right", 
 /// Takes a name and its closing quote off the front of `rest`.
 bool TakeName(std::wstring_view& rest, TableSpec& spec) {
     if (!Markup::Contains(rest, L"\"")) return false;
-    spec.name = Markup::UnescapeDoubleQuotes(TakeUntil(rest, L"\""));
+    spec.name = Markup::UnescapedName(TakeUntil(rest, L"\""));
     return rest.empty() || rest.front() == L' ';
 }
 

@@ -10,6 +10,18 @@ namespace {
 constexpr std::wstring_view kEscapedDoubleQuote = L"&quot;";
 constexpr std::wstring_view kEscapedApostrophe = L"&#39;";
 
+struct NameEscape {
+    wchar_t character;
+    std::wstring_view reference;
+};
+
+/// Numeric references for '<' and '&', which entity substitution leaves as they are.
+constexpr NameEscape kNameEscapes[] = {
+    {L'"', kEscapedDoubleQuote},
+    {L'<', L"&#60;"},
+    {L'&', L"&#38;"},
+};
+
 }  // namespace
 
 bool TakePrefix(std::wstring_view& text, std::wstring_view prefix) {
@@ -46,10 +58,34 @@ std::wstring QuotedAttribute(std::wstring_view value, wchar_t quote) {
     return quote + escaped.str() + quote;
 }
 
-std::wstring UnescapeDoubleQuotes(std::wstring_view value) {
-    CString plain(value);
-    plain.Replace(kEscapedDoubleQuote, L"\"");
-    return std::move(plain).str();
+std::wstring QuotedName(std::wstring_view name) {
+    std::wstring quoted = L"\"";
+    for (const wchar_t c : name) {
+        const auto* escape = std::ranges::find(kNameEscapes, c, &NameEscape::character);
+        if (escape != std::end(kNameEscapes)) {
+            quoted += escape->reference;
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted += L'"';
+}
+
+std::wstring UnescapedName(std::wstring_view value) {
+    std::wstring plain;
+    plain.reserve(value.size());
+    while (!value.empty()) {
+        const auto* escape = std::ranges::find_if(
+            kNameEscapes, [&](const NameEscape& e) { return value.starts_with(e.reference); });
+        if (escape != std::end(kNameEscapes)) {
+            plain += escape->character;
+            value.remove_prefix(escape->reference.size());
+        } else {
+            plain += value.front();
+            value.remove_prefix(1);
+        }
+    }
+    return plain;
 }
 
 }  // namespace Korva::Markup

@@ -93,6 +93,20 @@ TEST(ChunkHtml, EveryValueStandsUnderItsHeading) {
     });
 }
 
+TEST(ChunkHtml, TablesInARowStayApart) {
+    // Were they one, a browser would put the titles of the second above the rows of the first.
+    std::wstring tables = Rows({{{L"Dead", 1}, {L"1.5", 1}}});
+    CKvtFormat::StartTable(tables, 0, nullptr, L"Results");
+    CKvtFormat::AddTableHeader(tables, L"Member");
+    CKvtFormat::AddTableHeader(tables, L"Ratio");
+    CKvtFormat::EndTableRow(tables);
+    CKvtFormat::EndTable(tables);
+    const std::wstring left = L"<td class='left'>";
+    EXPECT_EQ(KvtToHtml(tables), Table(L"<tr>" + left + L"Dead</td>" + left + L"1.5</td></tr>\n") +
+                                     Table(L"<thead><tr>" + left + L"Member</td>" + left +
+                                           L"Ratio</td></tr></thead>\n"));
+}
+
 TEST(ChunkHtml, ColoursStayWhereTheyArePut) {
     const std::wstring left = L"<td class='left'>";
     const std::wstring red = L"<font color=\"red\">";
@@ -106,7 +120,11 @@ TEST(ChunkHtml, ColoursStayWhereTheyArePut) {
         // Nothing is left open at the end.
         {L"a<red>b", L"<p>a" + red + L"b</font></p>\n"},
         {L"<b>x<i>y</b>z\n<sub>1", L"<p><b>x<i>y</b>z<br><sub>1</sub></i></p>\n"},
-        {L"<table><b>a\tb", Table(L"<tr>" + left + L"<b>a</td>" + left + L"b</b></td></tr>\n")},
+        {L"<table><b>a\tb",
+         Table(L"<tr>" + left + L"<b>a</td>" + left + L"b</td></tr>\n") + L"</b>"},
+        // Nor is a table drawn within them.
+        {L"<b>a\n<table>b", L"<p><b>a<br></p>\n</b>" + Table(L"<tr>" + left + L"b</td></tr>\n")},
+        {L"<h1>T\n<table>a</h1>", L"<h1>T</h1>" + Table(L"<tr>" + left + L"a</h1></td></tr>\n")},
     });
 }
 

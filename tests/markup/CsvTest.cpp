@@ -18,6 +18,7 @@ TEST(Csv, QuotesWholeCells) {
         {L',', L"f<sub>y,d</sub>\tm<sup>1203</sup><sub>49</sub>", L"\"f&/y,d;\",m¹²⁰³₄₉"},
         {L';', L"s<sup>-1\n</sup>1,5\t", L"\"s&\\-1;\"\n1,5;"},
         {L'\t', L"<sub><sup>2", L"&\\₂;"},
+        {L',', L"<table>f<sub>y\td\t2</sub>\n", L"f&/y;,&/d;,₂\n"},
         {L',', L"<tablespec>wrong</tablespec>\nx", L"wrong\nx"},
     };
     for (const auto& [delimiter, markup, expected] : cases) {
@@ -66,6 +67,8 @@ TEST(Csv, TableMarkersStandOnLinesOfTheirOwn) {
          L"START_TABLE,\"Loads, \"\"dead\"\"\"\na\nEND_TABLE\n\n"
          L"START_TABLE,\"Loads, \"\"dead\"\"\"\nb\nEND_TABLE\n\n"
          L"START_TABLE,\nc\nEND_TABLE\n"},
+        {L"<table>a\n</table><tablespec> name=\"B\" </tablespec><table>b\n",
+         L"START_TABLE,\na\nEND_TABLE\nSTART_TABLE,B\nb\nEND_TABLE\n"},
     };
     for (const auto& [markup, expected] : cases) {
         EXPECT_EQ(Decorated(markup), expected);
@@ -83,6 +86,20 @@ TEST(Csv, WithoutMarkersATableStillStandsOnLinesOfItsOwn) {
         csv.OutputString(markup);
         EXPECT_STREQ(csv.Buffer(), expected.c_str()) << testing::PrintToString(markup);
     }
+}
+
+TEST(Csv, EachCallGoesOnWhereTheOneBeforeEnded) {
+    CKvtFormatCsv plain(L',', false);
+    for (const wchar_t* text : {L"Note: a", L"<table>x\ty", L"b"}) {
+        plain.OutputString(text);
+    }
+    EXPECT_STREQ(plain.Buffer(), L"Note: a\nx,y\nb");
+
+    CKvtFormatCsv decorated(L',', true);
+    decorated.SetTitles(L"T", L"", L"", L"", L"", L"", L"", L"", L"", L"", L"", L"");
+    decorated.OutputString(L"a");
+    decorated.OutputString(L"b");
+    EXPECT_THAT(decorated.Buffer(), testing::HasSubstr(L"\na\nT\n"));
 }
 
 TEST(Csv, ACellThatSpansColumnsIsFollowedByEmptyFields) {

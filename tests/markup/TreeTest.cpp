@@ -103,6 +103,8 @@ TEST(TreeHtml, Text) {
          L"<span class='kvt-red'>a<span class='kvt-b'>b<span class='kvt-blue'>"
          L"<span class='kvt-red'>c</span></span></span></span>"},
         {L"<sub><sub>2", L"<sub><sub>2</sub></sub>"},
+        {L"<i>p<1.0<b>bold</b>q</script></ x</i>y",
+         L"<em>p&lt;1.0<span class='kvt-b'>bold</span>q&lt;/script>&lt;/ x</em>y"},
     };
     for (const auto& [markup, expected] : cases) {
         EXPECT_EQ(KvtToHtml2(markup), TextTable(expected));
@@ -147,7 +149,15 @@ TEST(TreeHtml, Cells) {
         {L"<table><backcolor>a\nb\n</backcolor>c",
          L"<tr class='kvt-backcolor'><td>a</td></tr><tr class='kvt-backcolor'><td>b</td></tr>"
          L"<tr><td>c</td></tr>"},
-        {L"\n\t\t<table>a\n\t\tb\nc", L"<tr><td>a</td></tr><tr><td>b</td></tr><tr></tr>"},
+        // A row that does not start with the TABs of the indentation keeps its cells.
+        {L"\n\t\t<table>a\n\t\tb\nc", L"<tr><td>a</td></tr><tr><td>b</td></tr><tr><td>c</td></tr>"},
+        // A '<' that starts no tag, and a closing tag of another language, are text: they close
+        // nothing, so a span or a colour ends where the text says.
+        {L"<table><span=2><align center><</align></span>\tx",
+         L"<tr><td 'center' colspan='2'>&lt;</td><td>x</td></tr>"},
+        {L"<table><span=2>a</td>b</span>\t<red><1.0</red>\tc",
+         L"<tr><td colspan='2'>a&lt;/td>b</td><td><span class='kvt-red'>&lt;1.0</span></td>"
+         L"<td>c</td></tr>"},
         // Inline tags open across a TAB are closed with the cell and opened again in the next.
         {L"<table><b>Total\t12.25</b>\t3",
          L"<tr><td><span class='kvt-b'>Total</span></td>"
@@ -199,9 +209,16 @@ TEST(TreeHtml, EveryValueStandsUnderItsHeading) {
     Writer::AddString(report, L"Results", Writer::kBold);
     report += L"\n\tAll members pass except B2.\n";
     table(report, {{L"Member", L"Ratio"}, {L"B1", L"0.97"}, {L"B2", L"1.05"}});
-    EXPECT_EQ(Body(report),
-              L"<tr><td>Member</td><td>Ratio</td></tr><tr><td>B1</td><td 'right'>0.97</td></tr>"
-              L"<tr><td>B2</td><td 'right'>1.05</td></tr><tr><td></td></tr>");
+    const std::wstring rows =
+        L"<tr><td>Member</td><td>Ratio</td></tr><tr><td>B1</td><td 'right'>0.97</td></tr>"
+        L"<tr><td>B2</td><td 'right'>1.05</td></tr>";
+    EXPECT_EQ(Body(report), rows + L"<tr><td></td></tr>");
+
+    // Nor do TABs that lead into a table whose rows do not start with them; only the empty cell
+    // of the line that ends the table is dropped.
+    std::wstring indented = L"Summary:\n\t";
+    table(indented, {{L"Member", L"Ratio"}, {L"B1", L"0.97"}, {L"B2", L"1.05"}});
+    EXPECT_EQ(Body(indented), rows + L"<tr></tr>");
 }
 
 TEST(TreeHtml, OpensInlineTagsOnlySoDeep) {

@@ -3,7 +3,9 @@
 #include "kvutil/markup/FormattedString.h"
 #include "kvutil/markup/HtmlFragments.h"
 #include "kvutil/markup/KvtFormat.h"
+#include "kvutil/markup/KvtFormatCsv.h"
 #include "kvutil/refdata/Palette.h"
+#include "tests/markup/CsvReader.h"
 #include "tests/support/TestSupport.h"
 
 namespace Korva::Util {
@@ -55,14 +57,24 @@ TEST(Writers, Tables) {
     EXPECT_EQ(Take(out), L"<tableheader><align center>Load</align></tableheader>\t――――――――――\t\n");
 }
 
-TEST(Writers, AQuoteDoesNotEndATableName) {
-    std::wstring out;
-    Writer::StartTable(out, 3, nullptr, L"12\" pipes");
-    CFormattedString chunks;
-    chunks.SetFormattedString(out, 0);
-    CFormattedString::TableSpec spec;
-    EXPECT_TRUE(CFormattedString::StringToTableSpec(chunks.ChunkString(0), spec));
-    EXPECT_EQ(spec.name, L"12\" pipes");
+TEST(Writers, ATableNameReadsBackWhole) {
+    // Neither a quote nor a tag of report text within the name cuts the specification short.
+    for (const wchar_t* name : {L"12\" pipes", L"Loads <b>ULS</b> &amp; &#60;SLS&gt;"}) {
+        std::wstring out;
+        const int widths[] = {7};
+        Writer::StartTable(out, 1, widths, name);
+        CFormattedString chunks;
+        chunks.SetFormattedString(out, 0);
+        CFormattedString::TableSpec spec;
+        EXPECT_TRUE(CFormattedString::StringToTableSpec(chunks.ChunkString(0), spec)) << out;
+        EXPECT_EQ(spec.name, name);
+        EXPECT_THAT(spec.widths, testing::ElementsAre(7));
+
+        CKvtFormatCsv csv(L',', true);
+        csv.OutputString(out + L"a\n");
+        EXPECT_THAT(Testing::ReadCsv(csv.Buffer()),
+                    testing::Contains(Testing::Record{L"START_TABLE", name}));
+    }
 }
 
 TEST(HtmlFragments, Cells) {

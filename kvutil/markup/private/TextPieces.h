@@ -29,7 +29,12 @@ std::size_t RoomForHtml(std::wstring_view markup);
 /// nothing else is.
 std::wstring QuotedAttribute(std::wstring_view value, wchar_t quote);
 
-/// Undoes the escapes of a value that stood in double quotes.
-std::wstring UnescapeDoubleQuotes(std::wstring_view value);
+/// A table's name in double quotes, as the writers put it in a table specification: a double
+/// quote, '<' and '&' in it are written as references, so that neither a quote nor a tag of report
+/// text within the name cuts the specification short.
+std::wstring QuotedName(std::wstring_view name);
+
+/// Undoes the references of `QuotedName`, and only those.
+std::wstring UnescapedName(std::wstring_view value);
 
 }  // namespace Korva::Markup

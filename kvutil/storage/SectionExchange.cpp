@@ -50,9 +50,8 @@ Value CSectDB::CatalogueDigest(const std::vector<int>& catalogueNumbers, Allocat
     for (const ListedType& type : std::vector<ListedType>(m_types)) {
         if (!listed.insert(type.number).second) continue;  // linked from more than one
         Value name = CStrToRJ(type.name, allocator);
-        const auto same = types.FindMember(name);
-        if (same != types.MemberEnd()) {
-            AddSectionNames(type, same->value["section_names"], allocator);
+        if (types.HasMember(name)) {
+            AddSectionNames(type, types[name]["section_names"], allocator);
         } else {
             types.AddMember(name, TypeDigest(type, allocator), allocator);
         }

@@ -247,19 +247,23 @@ std::pair<Decimal, Decimal> ContourIncrement(double mantissa, int n, int decade)
     return {{1, decade}, {1, decade}};
 }
 
-/// Makes good what rounding at the ends of the range of doubles spoils: the ends finite, apart and
+/// Makes good what rounding at the ends of the range of a `Real` spoils: the ends finite, apart and
 /// round the data from `low` to `high`, and each step finite and positive.
-void Settle(double low, double high, double& min, double& max, std::span<double*> steps) {
-    min = std::clamp(std::min(min, low), -kLargest, kLargest);
-    max = std::clamp(std::max(max, high), -kLargest, kLargest);
+template <class Real>
+void Settle(Real low, Real high, Real& min, Real& max, std::span<Real*> steps) {
+    constexpr Real kLargestReal = std::numeric_limits<Real>::max();
+    min = std::clamp(std::min(min, low), -kLargestReal, kLargestReal);
+    max = std::clamp(std::max(max, high), -kLargestReal, kLargestReal);
     if (!(min < max)) {
-        min = std::nextafter(min, -kLargest);
-        max = std::nextafter(max, kLargest);
+        min = std::nextafter(min, -kLargestReal);
+        max = std::nextafter(max, kLargestReal);
     }
-    // Distinct doubles differ, subnormal or not; only the whole range of doubles is too long.
-    const double length = std::isfinite(max - min) ? max - min : max / 2 - min / 2;
-    for (double* step : steps) {
-        if (!(*step > 0 && *step <= kLargest)) *step = length;
+    // Distinct values differ, subnormal or not; only the whole range is too long. The steps run
+    // from the largest, and one that is lost takes the one before it.
+    Real fallback = std::isfinite(max - min) ? max - min : max / 2 - min / 2;
+    for (Real* step : steps) {
+        if (!(*step > 0 && *step <= kLargestReal)) *step = fallback;
+        fallback = *step;
     }
 }
 
@@ -285,7 +289,7 @@ void KvRange::ChartRange(double& min, double& max, double& major, double& minor,
         ChartRangeInclZero(min, max, major, minor, fine, snap);
     }
     double* steps[] = {&major, &minor};
-    Settle(low, high, min, max, steps);
+    Settle<double>(low, high, min, max, steps);
 }
 
 void KvRange::ChartRange(float& min, float& max, float& major, float& minor, bool fine, bool snap,
@@ -295,10 +299,17 @@ void KvRange::ChartRange(float& min, float& max, float& major, float& minor, boo
     double wideMajor = 0;
     double wideMinor = 0;
     ChartRange(wideMin, wideMax, wideMajor, wideMinor, fine, snap, includeZero);
+    const float low = std::min(min, max);
+    const float high = std::max(min, max);
     min = Bounded<float>(wideMin);
     max = Bounded<float>(wideMax);
     major = Bounded<float>(wideMajor);
     minor = Bounded<float>(wideMinor);
+    // Steps below the least float would be 0 in the host's own loop over the ticks.
+    if (std::isfinite(low) && std::isfinite(high) && (low != 0 || high != 0)) {
+        float* steps[] = {&major, &minor};
+        Settle<float>(low, high, min, max, steps);
+    }
 }
 
 void KvRange::ContourRange(double& min, double& max, double& interval, int count,
@@ -317,7 +328,7 @@ void KvRange::ContourRange(double& min, double& max, double& interval, int count
         ContourRangeInclZero(min, max, interval, count);
     }
     double* steps[] = {&interval};
-    Settle(low, high, min, max, steps);
+    Settle<double>(low, high, min, max, steps);
 }
 
 void KvRange::ChartRangeInclZero(double& min, double& max, double& major, double& minor, bool fine,

@@ -5,6 +5,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "kvutil/algebra/Scalar.h"
 #include "kvutil/numerics/KvRange.h"
@@ -206,6 +207,25 @@ TEST(KvRange, FloatEndsStayFinite) {
     KvRange::ChartRange(min, max, major, minor, false, false, false);
     EXPECT_THAT((std::array{min, max, major, minor}),
                 testing::ElementsAre(-1e38f, std::numeric_limits<float>::max(), 1e38f, 2e37f));
+
+    // Steps too small for a float are not 0, on which a loop over the ticks would never end.
+    const float least = std::numeric_limits<float>::denorm_min();
+    for (const auto& [low, high] : {std::pair{0.0f, least},
+                                    {0.0f, 2 * least},
+                                    {-least, 0.0f},
+                                    {least, 3 * least},
+                                    {0.0f, 1e-44f}}) {
+        for (int options = 0; options < 8; ++options) {
+            SCOPED_TRACE(testing::Message() << low << " to " << high << ", options " << options);
+            min = low;
+            max = high;
+            KvRange::ChartRange(min, max, major, minor, options & 1, options & 2, options & 4);
+            EXPECT_TRUE(min <= low && high <= max && min < max);
+            EXPECT_GT(minor, 0);
+            EXPECT_GE(major, minor);
+            EXPECT_LE(max / minor - min / minor, 1e4);
+        }
+    }
 }
 
 }  // namespace

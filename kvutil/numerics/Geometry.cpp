@@ -44,9 +44,18 @@ bool Intersect(const Vec2<double>& p0, const Vec2<double>& p1, const Vec2<double
                const Vec2<double>& q1, Vec2<double>& t) {
     // The sine of the angle between them, so that the test means the same in any unit.
     constexpr double kParallel = 1e-10;
-    const Vec2<double> alongP = p1 - p0;
-    const Vec2<double> alongQ = q1 - q0;
-    const Vec2<double> between = q1 - p0;
+    // Scaled by a power of two to a size near 1, which changes neither parameter, so that the
+    // products neither overflow in a huge unit nor vanish in a tiny one.
+    int exponent = 0;
+    std::frexp(std::max({std::abs(p1.x - p0.x), std::abs(p1.y - p0.y), std::abs(q1.x - q0.x),
+                         std::abs(q1.y - q0.y), std::abs(q1.x - p0.x), std::abs(q1.y - p0.y)}),
+               &exponent);
+    const auto scaled = [exponent](const Vec2<double>& v) {
+        return Vec2<double>{std::ldexp(v.x, -exponent), std::ldexp(v.y, -exponent)};
+    };
+    const Vec2<double> alongP = scaled(p1 - p0);
+    const Vec2<double> alongQ = scaled(q1 - q0);
+    const Vec2<double> between = scaled(q1 - p0);
     const double determinant = Cross(alongP, alongQ);
     if (!(std::abs(determinant) >= kParallel * Norm(alongP) * Norm(alongQ)) || determinant == 0) {
         t = {};

@@ -94,7 +94,7 @@ TEST(Geometry, LinesCross) {
     }
 
     // Parallel or not whatever the unit: the same lines in metres, micrometres and kilometres.
-    for (const double scale : {1.0, 1e-6, 1e3}) {
+    for (const double scale : {1.0, 1e-6, 1e3, 1e-200, 1e200}) {
         SCOPED_TRACE(scale);
         EXPECT_TRUE(
             Intersect({0, 0}, {2 * scale, 0}, {5 * scale, -scale}, {5 * scale, 3 * scale}, t));

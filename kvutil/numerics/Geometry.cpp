@@ -36,7 +36,10 @@ double Angle(const Vec3<double>& a, const Vec3<double>& b, bool degrees) {
 double Angle(const Vec3<double>& a, const Vec3<double>& b, const Vec3<double>& normal,
              bool degrees) {
     double angle = ArcCos(MaxMin(CosineBetween(a, b), -1, 1));
-    if (Dot(Cross(a, b), normal) < 0) angle = angle > 0 ? pi - angle : -pi;
+    // The sense from the directions, whose products cannot vanish in a tiny unit.
+    if (Dot(Cross(Direction(a), Direction(b)), Direction(normal)) < 0) {
+        angle = angle > 0 ? pi - angle : -pi;
+    }
     return InUnit(angle, degrees);
 }
 

@@ -66,6 +66,8 @@ TEST(Geometry, Angles) {
     EXPECT_EQ(Angle({1e-20, 0, 0}, {2e-20, 0, 0}, true), 0);
     EXPECT_DOUBLE_EQ(Angle({1e-20, 0, 0}, {1e-20, 1e-20, 0}, true), 45);
     EXPECT_DOUBLE_EQ(Angle({1e-20, 0, 0}, {1e-20, 1e-20, 0}, {0, 0, -1e-30}, true), 135);
+    EXPECT_DOUBLE_EQ(Angle({1e-170, 0, 0}, {1e-170, 1e-170, 0}, {0, 0, -1}, true), 135);
+    EXPECT_DOUBLE_EQ(Angle({1e200, 0, 0}, {1e200, 1e200, 0}, {0, 0, -1e200}, true), 135);
     EXPECT_EQ(MaxMin(-1, 0, 3), 0);
     EXPECT_EQ(MaxMin(5, 0, 3), 3);
     EXPECT_EQ(MaxMin(NaNQuiet(), 0, 3), 3);

@@ -18,6 +18,10 @@ double CosineBetween(const Vec3<double>& a, const Vec3<double>& b) {
     return Dot(Direction(a), Direction(b));
 }
 
+double MaxAbs(const Vec3<double>& v) {
+    return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+}
+
 double InUnit(double radians, bool degrees) {
     return degrees ? radians * 180 / pi : radians;
 }
@@ -84,10 +88,21 @@ bool Intersect(const Vec3<double>& p0, const Vec3<double>& p1, const Vec3<double
 
 bool intersect3D_RayTriangle(std::array<Vec3<double>, 2> ray, std::array<Vec3<double>, 3> triangle,
                              Vec3<double>& hit) {
-    const Vec3<double> direction = ray[1] - ray[0];
-    const Vec3<double> offset = ray[0] - triangle[0];
-    const Vec3<double> edge1 = triangle[1] - triangle[0];
-    const Vec3<double> edge2 = triangle[2] - triangle[0];
+    const Vec3<double> ray0 = ray[1] - ray[0];
+    // Scaled by a power of two to a size near 1, which changes none of the ratios, so that the
+    // products of three lengths neither overflow in a huge unit nor vanish in a tiny one.
+    int exponent = 0;
+    std::frexp(std::max({MaxAbs(ray0), MaxAbs(ray[0] - triangle[0]),
+                         MaxAbs(triangle[1] - triangle[0]), MaxAbs(triangle[2] - triangle[0])}),
+               &exponent);
+    const auto scaled = [exponent](const Vec3<double>& v) {
+        return Vec3<double>{std::ldexp(v.x, -exponent), std::ldexp(v.y, -exponent),
+                            std::ldexp(v.z, -exponent)};
+    };
+    const Vec3<double> direction = scaled(ray0);
+    const Vec3<double> offset = scaled(ray[0] - triangle[0]);
+    const Vec3<double> edge1 = scaled(triangle[1] - triangle[0]);
+    const Vec3<double> edge2 = scaled(triangle[2] - triangle[0]);
     const Vec3<double> normal = Cross(edge1, edge2);
 
     const double determinant = Dot(normal, direction);
@@ -101,7 +116,7 @@ bool intersect3D_RayTriangle(std::array<Vec3<double>, 2> ray, std::array<Vec3<do
     const double t = -sign * Dot(offset, normal);
     if (u < 0 || v < 0 || u + v > size || t < 0) return false;
 
-    hit = ray[0] + t / size * direction;
+    hit = ray[0] + t / size * ray0;
     return true;
 }
 

@@ -122,6 +122,19 @@ TEST(Geometry, RayMeetsTriangle) {
                                           {Vector{}, Vector{1, 0, 0}, Vector{0, 1, 0}}, hit),
                   ray.hits);
         EXPECT_THAT(hit, ray.hits ? IsAt(ray.from.x, ray.from.y, 0) : IsAt(9, 9, 9));
+        // The same in a tiny and in a huge unit, where products of three lengths would vanish or
+        // overflow.
+        for (const double scale : {1e-120, 1e120}) {
+            SCOPED_TRACE(scale);
+            Vector scaledHit{9, 9, 9};
+            EXPECT_EQ(intersect3D_RayTriangle({ray.from * scale, ray.through * scale},
+                                              {Vector{}, Vector{scale, 0, 0}, Vector{0, scale, 0}},
+                                              scaledHit),
+                      ray.hits);
+            if (ray.hits) {
+                EXPECT_THAT(scaledHit / scale, IsAt(ray.from.x, ray.from.y, 0));
+            }
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "kvutil/algebra/DirCos.h"
@@ -40,8 +41,11 @@ double Angle(const Vec3<double>& a, const Vec3<double>& b, bool degrees) {
 double Angle(const Vec3<double>& a, const Vec3<double>& b, const Vec3<double>& normal,
              bool degrees) {
     double angle = ArcCos(MaxMin(CosineBetween(a, b), -1, 1));
-    // The sense from the directions, whose products cannot vanish in a tiny unit.
-    if (Dot(Cross(Direction(a), Direction(b)), Direction(normal)) < 0) {
+    // The sense from the directions, whose products cannot vanish in a tiny unit. Vectors in line
+    // have none: rounding alone leaves their cross product short of 0, and must not turn the
+    // angle of opposite vectors into 0, or that of vectors alike into -pi.
+    constexpr double kRounding = 16 * std::numeric_limits<double>::epsilon();
+    if (Dot(Cross(Direction(a), Direction(b)), Direction(normal)) < -kRounding) {
         angle = angle > 0 ? pi - angle : -pi;
     }
     return InUnit(angle, degrees);

@@ -1,4 +1,5 @@
 #include <numbers>
+#include <random>
 
 #include "kvutil/algebra/Scalar.h"
 #include "kvutil/numerics/GenTrans.h"
@@ -67,6 +68,16 @@ TEST(Geometry, Angles) {
     EXPECT_DOUBLE_EQ(Angle({1e-20, 0, 0}, {1e-20, 1e-20, 0}, true), 45);
     EXPECT_DOUBLE_EQ(Angle({1e-20, 0, 0}, {1e-20, 1e-20, 0}, {0, 0, -1e-30}, true), 135);
     EXPECT_DOUBLE_EQ(Angle({1e-170, 0, 0}, {1e-170, 1e-170, 0}, {0, 0, -1}, true), 135);
+    // Vectors in line have no sense of turning, whatever rounding leaves of their cross product;
+    // only the arc cosine rounds near its ends.
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> coordinate(-1, 1);
+    for (int i = 0; i < 200; ++i) {
+        const Vector a{coordinate(random), coordinate(random), coordinate(random)};
+        const Vector normal{coordinate(random), coordinate(random), coordinate(random)};
+        EXPECT_NEAR(Angle(a, -3 * a, normal, true), 180, 1e-5) << testing::PrintToString(a);
+        EXPECT_NEAR(Angle(a, 0.7 * a, normal, true), 0, 1e-5) << testing::PrintToString(a);
+    }
     EXPECT_DOUBLE_EQ(Angle({1e200, 0, 0}, {1e200, 1e200, 0}, {0, 0, -1e200}, true), 135);
     EXPECT_EQ(MaxMin(-1, 0, 3), 0);
     EXPECT_EQ(MaxMin(5, 0, 3), 3);

@@ -247,6 +247,24 @@ std::pair<Decimal, Decimal> ContourIncrement(double mantissa, int n, int decade)
     return {{1, decade}, {1, decade}};
 }
 
+/// Contours of data to one side of zero, whose ends are rounded on the scale of `basis`: their
+/// span, so that the contours fall across the data and not across a range many times as wide, or
+/// for data widened from a constant, which have no span of their own, their magnitude.
+void ContoursAwayFromZero(double& min, double& max, double& interval, int count, double basis) {
+    const int decade = DecadeOf(basis);
+    const double mantissa = MantissaClass(basis, decade);
+    const int n = ContoursToTop(count, mantissa, decade, max - min);
+    const Decimal snapStep = ContourIncrement(mantissa, n, decade).second;
+    SnapEnds(min, max, snapStep, Zero::NotKept);
+
+    // The count again for the span now reached, on its own scale.
+    const double span = SpanOf(min, max, snapStep);
+    const int spanDecade = DecadeOf(span);
+    const double spanMantissa = MantissaClass(span, spanDecade);
+    const int spanContours = ContoursToTop(count, spanMantissa, spanDecade, span);
+    interval = ContourIncrement(spanMantissa, spanContours, spanDecade).first.Value();
+}
+
 /// Makes good what rounding at the ends of the range of a `Real` spoils: the ends finite, apart and
 /// round the data from `low` to `high`, and each step finite and positive.
 template <class Real>
@@ -322,8 +340,13 @@ void KvRange::ContourRange(double& min, double& max, double& interval, int count
     const double low = min;
     const double high = max;
     if (!includeZero && IsAwayFromZero(min, max)) {
+        const double span = max - min;
         WidenIfConstant(min, max);
-        ContourRangeExclZero(min, max, interval, count);
+        if (max - min == span) {
+            ContourRangeExclZero(min, max, interval, count);
+        } else {
+            ContoursAwayFromZero(min, max, interval, count, Magnitude(min, max));
+        }
     } else {
         ContourRangeInclZero(min, max, interval, count);
     }
@@ -374,20 +397,7 @@ void KvRange::ContourRangeInclZero(double& min, double& max, double& interval, i
 }
 
 void KvRange::ContourRangeExclZero(double& min, double& max, double& interval, int count) {
-    const double magnitude = Magnitude(min, max);
-    const int decade = DecadeOf(magnitude);
-    const double mantissa = MantissaClass(magnitude, decade);
-    const int n = ContoursToTop(count, mantissa, decade, max - min);
-    const Decimal snapStep = ContourIncrement(mantissa, n, decade).second;
-    SnapEnds(min, max, snapStep, Zero::NotKept);
-
-    // The count again for the span now reached, on its own scale: the first was for the data's
-    // magnitude, and used for the span it would give several times the contours asked for.
-    const double span = SpanOf(min, max, snapStep);
-    const int spanDecade = DecadeOf(span);
-    const double spanMantissa = MantissaClass(span, spanDecade);
-    const int spanContours = ContoursToTop(count, spanMantissa, spanDecade, span);
-    interval = ContourIncrement(spanMantissa, spanContours, spanDecade).first.Value();
+    ContoursAwayFromZero(min, max, interval, count, max - min);
 }
 
 void KvRange::Increment(double mantissa, int n, double& interval, double& snapStep) {

@@ -70,12 +70,12 @@ TEST(KvRange, ContourIntervals) {
         {0,   100, 8,   0,     {0, 100, 10}},
         {-12, 19,  100, 0,     {-12.5, 20, 0.5}},
         {0,   0,   10,  0,     {0, 1, 0.1}},  // ten steps of 0.1 reach 1
-        {110, 160, 5,   0,     {100, 175, 20}},
+        {110, 160, 5,   0,     {110, 160, 10}},
         {5,   5,   10,  0,     {4, 6, 0.25}},
         {5,   5,   10,  kZero, {0, 5, 0.5}},
         {-4496.67, -4016.87, 10, 0, {-4500, -4000, 50}},
-        {34478.4, 34715.9,   10, 0, {30000, 35000, 500}},
-        {-0.354, -0.330,     10, 0, {-0.4, -0.3, 0.01}},
+        {34478.4, 34715.9,   10, 0, {34450, 34750, 25}},
+        {-0.354, -0.330,     10, 0, {-0.355, -0.33, 0.0025}},
         {16.3662, 16.4524,   10, kZero, {0, 17.5, 2.5}},
     };
     // clang-format on
@@ -86,7 +86,7 @@ TEST(KvRange, ContourIntervals) {
 }
 
 // However narrow the data and wherever they lie, with zero or without, the contours number between
-// half and twice those asked for.
+// half and twice those asked for, and without zero most of them fall across the data.
 TEST(KvRange, ContoursNumberNearTheCountAsked) {
     std::mt19937_64 random(26);
     std::uniform_real_distribution<> uniform(-1, 1);
@@ -101,6 +101,13 @@ TEST(KvRange, ContoursNumberNearTheCountAsked) {
         EXPECT_TRUE(contours >= count / 2.0 && contours <= 2.0 * count)
             << centre << " to " << centre + width << ", count " << count << ", options " << options
             << ": " << range[0] << " to " << range[1] << " by " << range[2];
+        // Without zero the contours fall across the data, not across a range many times as wide.
+        const double reach = std::max(std::abs(centre), std::abs(centre + width));
+        if (options == 0 && width <= 0.667 * reach) {
+            EXPECT_GE(width / range[2], count / 4.0)
+                << centre << " to " << centre + width << ", count " << count << ": " << range[0]
+                << " to " << range[1] << " by " << range[2];
+        }
     }
 }
 

@@ -47,13 +47,15 @@ struct Relation {
     bool (*holds)(double, double);
 };
 
-// The first of these that a comparison holds anywhere is its operator.
+// The first of these that a comparison holds anywhere is its operator. The ordered ones count
+// values that are equal as equal, so that of a < b, a == b and a > b exactly one holds: a value
+// that rounding leaves a little above its limit is still at it, not beyond it.
 constexpr Relation kRelations[] = {
-    {L"<=", {}, [](double a, double b) { return a <= b; }},
-    {L">=", {}, [](double a, double b) { return a >= b; }},
+    {L"<=", {}, [](double a, double b) { return a <= b || AreEqual(a, b); }},
+    {L">=", {}, [](double a, double b) { return a >= b || AreEqual(a, b); }},
     {L"!=", L"<>", [](double a, double b) { return !AreEqual(a, b); }},
-    {L"<", {}, [](double a, double b) { return a < b; }},
-    {L">", {}, [](double a, double b) { return a > b; }},
+    {L"<", {}, [](double a, double b) { return a < b && !AreEqual(a, b); }},
+    {L">", {}, [](double a, double b) { return a > b && !AreEqual(a, b); }},
     {L"==", {}, AreEqual},
     {L"=", {}, AreEqual},
 };

@@ -21,11 +21,13 @@ namespace Korva::Util {
 /// by less than 1e-10 of the larger, or of 1 where both are smaller than 1, so that a == b and
 /// a - b == 0 agree and rounding is no difference: sin(pi) == 0 and 0.1 + 0.2 == 0.3 hold, 1e6 and
 /// 1e6 + 1e-5 are equal, and so are 1e-12 and 2e-12: compare values that small in a smaller unit.
-/// The ordered comparisons are exact. Comparisons cannot be bracketed, and && and || rank alike
-/// and combine from the left: 1<2 || 1<2 && 2<1 is false. Once an && has come out false, nothing
-/// more is evaluated until the next ||. A comparison with NaN on either side is unknown, and so is
-/// a condition that it leaves open, which makes the conditional NaN rather than either branch;
-/// but a false && or a true || decides alone: with a < b, a<b || 0/0<1 is true.
+/// The ordered comparisons count equal values as equal, so that exactly one of a < b, a == b and
+/// a > b holds: 3 * 0.1 <= 0.3 holds, and 3 * 0.1 > 0.3 does not. Comparisons cannot be bracketed,
+/// and && and || rank alike and combine from the left: 1<2 || 1<2 && 2<1 is false. Once an && has
+/// come out false, nothing more is evaluated until the next ||. A comparison with NaN on either
+/// side is unknown, and so is a condition that it leaves open, which makes the conditional NaN
+/// rather than either branch; but a false && or a true || decides alone: with a < b, a<b || 0/0<1
+/// is true.
 ///
 /// An object serves one thread at a time.
 class KVUTIL_API CCondEvaluate {

@@ -247,19 +247,41 @@ std::pair<Decimal, Decimal> ContourIncrement(double mantissa, int n, int decade)
     return {{1, decade}, {1, decade}};
 }
 
-/// Makes good what rounding at the ends of the range of doubles spoils: the ends finite, apart and
+/// Contours of data to one side of zero, whose ends are rounded on the scale of `basis`: their
+/// span, so that the contours fall across the data and not across a range many times as wide, or
+/// for data widened from a constant, which have no span of their own, their magnitude.
+void ContoursAwayFromZero(double& min, double& max, double& interval, int count, double basis) {
+    const int decade = DecadeOf(basis);
+    const double mantissa = MantissaClass(basis, decade);
+    const int n = ContoursToTop(count, mantissa, decade, max - min);
+    const Decimal snapStep = ContourIncrement(mantissa, n, decade).second;
+    SnapEnds(min, max, snapStep, Zero::NotKept);
+
+    // The count again for the span now reached, on its own scale.
+    const double span = SpanOf(min, max, snapStep);
+    const int spanDecade = DecadeOf(span);
+    const double spanMantissa = MantissaClass(span, spanDecade);
+    const int spanContours = ContoursToTop(count, spanMantissa, spanDecade, span);
+    interval = ContourIncrement(spanMantissa, spanContours, spanDecade).first.Value();
+}
+
+/// Makes good what rounding at the ends of the range of a `Real` spoils: the ends finite, apart and
 /// round the data from `low` to `high`, and each step finite and positive.
-void Settle(double low, double high, double& min, double& max, std::span<double*> steps) {
-    min = std::clamp(std::min(min, low), -kLargest, kLargest);
-    max = std::clamp(std::max(max, high), -kLargest, kLargest);
+template <class Real>
+void Settle(Real low, Real high, Real& min, Real& max, std::span<Real*> steps) {
+    constexpr Real kLargestReal = std::numeric_limits<Real>::max();
+    min = std::clamp(std::min(min, low), -kLargestReal, kLargestReal);
+    max = std::clamp(std::max(max, high), -kLargestReal, kLargestReal);
     if (!(min < max)) {
-        min = std::nextafter(min, -kLargest);
-        max = std::nextafter(max, kLargest);
+        min = std::nextafter(min, -kLargestReal);
+        max = std::nextafter(max, kLargestReal);
     }
-    // Distinct doubles differ, subnormal or not; only the whole range of doubles is too long.
-    const double length = std::isfinite(max - min) ? max - min : max / 2 - min / 2;
-    for (double* step : steps) {
-        if (!(*step > 0 && *step <= kLargest)) *step = length;
+    // Distinct values differ, subnormal or not; only the whole range is too long. The steps run
+    // from the largest, and one that is lost takes the one before it.
+    Real fallback = std::isfinite(max - min) ? max - min : max / 2 - min / 2;
+    for (Real* step : steps) {
+        if (!(*step > 0 && *step <= kLargestReal)) *step = fallback;
+        fallback = *step;
     }
 }
 
@@ -285,7 +307,7 @@ void KvRange::ChartRange(double& min, double& max, double& major, double& minor,
         ChartRangeInclZero(min, max, major, minor, fine, snap);
     }
     double* steps[] = {&major, &minor};
-    Settle(low, high, min, max, steps);
+    Settle<double>(low, high, min, max, steps);
 }
 
 void KvRange::ChartRange(float& min, float& max, float& major, float& minor, bool fine, bool snap,
@@ -295,10 +317,17 @@ void KvRange::ChartRange(float& min, float& max, float& major, float& minor, boo
     double wideMajor = 0;
     double wideMinor = 0;
     ChartRange(wideMin, wideMax, wideMajor, wideMinor, fine, snap, includeZero);
+    const float low = std::min(min, max);
+    const float high = std::max(min, max);
     min = Bounded<float>(wideMin);
     max = Bounded<float>(wideMax);
     major = Bounded<float>(wideMajor);
     minor = Bounded<float>(wideMinor);
+    // Steps below the least float would be 0 in the host's own loop over the ticks.
+    if (std::isfinite(low) && std::isfinite(high) && (low != 0 || high != 0)) {
+        float* steps[] = {&major, &minor};
+        Settle<float>(low, high, min, max, steps);
+    }
 }
 
 void KvRange::ContourRange(double& min, double& max, double& interval, int count,
@@ -311,13 +340,18 @@ void KvRange::ContourRange(double& min, double& max, double& interval, int count
     const double low = min;
     const double high = max;
     if (!includeZero && IsAwayFromZero(min, max)) {
+        const double span = max - min;
         WidenIfConstant(min, max);
-        ContourRangeExclZero(min, max, interval, count);
+        if (max - min == span) {
+            ContourRangeExclZero(min, max, interval, count);
+        } else {
+            ContoursAwayFromZero(min, max, interval, count, Magnitude(min, max));
+        }
     } else {
         ContourRangeInclZero(min, max, interval, count);
     }
     double* steps[] = {&interval};
-    Settle(low, high, min, max, steps);
+    Settle<double>(low, high, min, max, steps);
 }
 
 void KvRange::ChartRangeInclZero(double& min, double& max, double& major, double& minor, bool fine,
@@ -363,20 +397,7 @@ void KvRange::ContourRangeInclZero(double& min, double& max, double& interval, i
 }
 
 void KvRange::ContourRangeExclZero(double& min, double& max, double& interval, int count) {
-    const double magnitude = Magnitude(min, max);
-    const int decade = DecadeOf(magnitude);
-    const double mantissa = MantissaClass(magnitude, decade);
-    const int n = ContoursToTop(count, mantissa, decade, max - min);
-    const Decimal snapStep = ContourIncrement(mantissa, n, decade).second;
-    SnapEnds(min, max, snapStep, Zero::NotKept);
-
-    // The count again for the span now reached, on its own scale: the first was for the data's
-    // magnitude, and used for the span it would give several times the contours asked for.
-    const double span = SpanOf(min, max, snapStep);
-    const int spanDecade = DecadeOf(span);
-    const double spanMantissa = MantissaClass(span, spanDecade);
-    const int spanContours = ContoursToTop(count, spanMantissa, spanDecade, span);
-    interval = ContourIncrement(spanMantissa, spanContours, spanDecade).first.Value();
+    ContoursAwayFromZero(min, max, interval, count, max - min);
 }
 
 void KvRange::Increment(double mantissa, int n, double& interval, double& snapStep) {

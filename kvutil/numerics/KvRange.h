@@ -24,7 +24,8 @@ public:
                            bool includeZero);
 
     /// A range for a contour plot, with the `interval` for roughly `count` contours: between about
-    /// half and twice that many, with zero or without.
+    /// half and twice that many, with zero or without. Without zero the ends are rounded on the
+    /// scale of the data's span, so that the contours fall across the data.
     static void ContourRange(double& min, double& max, double& interval, int count,
                              bool includeZero);
 

@@ -103,23 +103,46 @@ bool CLsqPlane::FitToPlane(Axis u, Axis v, Axis w) {
     // would: a long narrow strip of nodes keeps its plane.
     const Vector centroid = Centroid();
     const Eigen::Index count = static_cast<Eigen::Index>(m_nodes.size());
-    Eigen::MatrixX3d terms(count, 3);
-    Eigen::VectorXd heights(count);
+    const auto offset = [&](Eigen::Index i, Axis axis) {
+        return m_nodes[static_cast<std::size_t>(i)].position.*axis - centroid.*axis;
+    };
+    // The offsets are scaled by powers of two, which is exact: the heights to a size near 1, so
+    // that nothing overflows or vanishes, and the offsets across where their size is far from 1,
+    // where the factorisation would take the columns of u and v for nothing beside the column of
+    // ones, or that column for nothing beside them.
+    double widest = 0;
+    double highest = 0;
     double largest = 0;
     for (Eigen::Index i = 0; i < count; ++i) {
         const Vector& position = m_nodes[static_cast<std::size_t>(i)].position;
-        terms.row(i) << 1, position.*u - centroid.*u, position.*v - centroid.*v;
-        heights[i] = position.*w - centroid.*w;
+        widest = std::max({widest, std::abs(offset(i, u)), std::abs(offset(i, v))});
+        highest = std::max(highest, std::abs(offset(i, w)));
         largest = std::max({largest, std::abs(position.*u), std::abs(position.*v)});
     }
-    if (LieInLine(terms.rightCols<2>(), largest)) return false;
+    constexpr int kFarFromOne = 32;
+    int across = 0;
+    int up = 0;
+    std::frexp(widest, &across);
+    std::frexp(highest, &up);
+    if (std::abs(across) <= kFarFromOne) across = 0;
 
-    const Eigen::Vector3d plane = terms.colPivHouseholderQr().solve(heights);
+    Eigen::MatrixX3d terms(count, 3);
+    Eigen::VectorXd heights(count);
+    for (Eigen::Index i = 0; i < count; ++i) {
+        terms.row(i) << 1, std::ldexp(offset(i, u), -across), std::ldexp(offset(i, v), -across);
+        heights[i] = std::ldexp(offset(i, w), -up);
+    }
+    if (LieInLine(terms.rightCols<2>(), std::ldexp(largest, -across))) return false;
+
+    const Eigen::Vector3d scaled = terms.colPivHouseholderQr().solve(heights);
+    const Eigen::Vector3d plane(std::ldexp(scaled[0], up), std::ldexp(scaled[1], up - across),
+                                std::ldexp(scaled[2], up - across));
     if (!plane.allFinite()) return false;
     m_coefficients = {centroid.*w + plane[0] - plane[1] * centroid.*u - plane[2] * centroid.*v,
                       plane[1], plane[2]};
     for (Eigen::Index i = 0; i < count; ++i) {
-        m_nodes[static_cast<std::size_t>(i)].position.*w = centroid.*w + terms.row(i).dot(plane);
+        m_nodes[static_cast<std::size_t>(i)].position.*w =
+            centroid.*w + std::ldexp(terms.row(i).dot(scaled), up);
     }
     return true;
 }

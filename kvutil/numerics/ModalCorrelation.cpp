@@ -12,12 +12,12 @@ bool BothDamped(double zeta1, double zeta2) {
 }
 
 /// Frequencies 1e-6 apart are distinct, and so are those 1e-6 of their size apart, so that low
-/// frequencies, or those in a slow unit, keep apart.
+/// frequencies, or those in a slow unit, keep apart. Equal frequencies, 0 among them, are one.
 double UndampedCorrelation(double omega1, double omega2) {
     constexpr double kDistinctFrequencies = 1e-6;
     const double apart = std::abs(omega1 - omega2);
     const double size = std::max(std::abs(omega1), std::abs(omega2));
-    return apart >= kDistinctFrequencies * std::min(1.0, size) ? 0 : 1;
+    return apart > 0 && apart >= kDistinctFrequencies * std::min(1.0, size) ? 0 : 1;
 }
 
 }  // namespace

@@ -61,6 +61,23 @@ TEST(CondEvaluate, EqualityAllowsForRounding) {
                    {L"if(1/0==1/0,1,2)", 0, 1}});
 }
 
+// The ordered comparisons agree with equality: a value that rounding leaves just beyond its limit
+// is at the limit, as == says, and not beyond it.
+TEST(CondEvaluate, OrderedComparisonsAgreeWithEquality) {
+    Expect(false, {{L"if(3*0.1<=0.3,1,2)", 0, 1},
+                   {L"if(3*0.1>0.3,1,2)", 0, 2},
+                   {L"if(0.3>=3*0.1,1,2)", 0, 1},
+                   {L"if(0.3<3*0.1,1,2)", 0, 2},
+                   {L"if(1-1e-11<a,1,2)", 0, 2},
+                   {L"if(1e6+1e-5>1e6,1,2)", 0, 2},
+                   {L"if(sin(pi)>0,1,2)", 0, 2},
+                   {L"if(sin(pi)<=0,1,2)", 0, 1},
+                   {L"if(1+1e-9>a,1,2)", 0, 1},
+                   {L"if(1+1e-9<=a,1,2)", 0, 2},
+                   {L"if(1e12+200>1e12,1,2)", 0, 1},
+                   {L"if(1/0>1e308,1,2)", 0, 1}});
+}
+
 /// A comparison with NaN on a side holds no way, so neither branch is the answer: a limit check
 /// such as if(u>1,0,1) must not pass a utilisation that could not be worked out.
 TEST(CondEvaluate, ANaNDecidesNothing) {

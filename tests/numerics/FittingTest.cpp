@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <stdexcept>
 
 #include "kvutil/numerics/LsqPlane.h"
@@ -45,14 +46,16 @@ TEST(LsqPlane, FlattensAWarpedPanelEvenAtSurveyCoordinates) {
 
 // A panel a few tenths of a millimetre across, in metres, is as much a plane as one in millimetres.
 TEST(LsqPlane, FitsInAnyUnit) {
-    for (const double scale : {1e-4, 1.0, 1e4}) {
+    for (const double scale : {1e-100, 1e-20, 1e-4, 1.0, 1e4, 1e20, 1e200}) {
         SCOPED_TRACE(scale);
         CLsqPlane plane;
         for (const Vec3<double>& node : {Vec3<double>{0, 0, 1}, {1, 0, 3}, {0, 2, 7}, {1, 2, 9}}) {
             plane.AddNode(plane.NumNode(), node * scale);
         }
         ASSERT_TRUE(plane.FitToPlane(Direction::Z));
-        EXPECT_THAT(plane.Coefficient(), IsAt(scale, 2, 3, 1e-9));
+        EXPECT_THAT(plane.Coefficient(), IsAt(scale, 2, 3, 1e-9 * std::max(1.0, scale)));
+        EXPECT_NEAR(plane.Coefficient().x / scale, 1, 1e-9);
+        EXPECT_NEAR(plane.Coor(3).z / scale, 9, 1e-9);
     }
 }
 

@@ -1,4 +1,5 @@
 #include <numbers>
+#include <random>
 
 #include "kvutil/algebra/Scalar.h"
 #include "kvutil/numerics/GenTrans.h"
@@ -66,6 +67,18 @@ TEST(Geometry, Angles) {
     EXPECT_EQ(Angle({1e-20, 0, 0}, {2e-20, 0, 0}, true), 0);
     EXPECT_DOUBLE_EQ(Angle({1e-20, 0, 0}, {1e-20, 1e-20, 0}, true), 45);
     EXPECT_DOUBLE_EQ(Angle({1e-20, 0, 0}, {1e-20, 1e-20, 0}, {0, 0, -1e-30}, true), 135);
+    EXPECT_DOUBLE_EQ(Angle({1e-170, 0, 0}, {1e-170, 1e-170, 0}, {0, 0, -1}, true), 135);
+    // Vectors in line have no sense of turning, whatever rounding leaves of their cross product;
+    // only the arc cosine rounds near its ends.
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> coordinate(-1, 1);
+    for (int i = 0; i < 200; ++i) {
+        const Vector a{coordinate(random), coordinate(random), coordinate(random)};
+        const Vector normal{coordinate(random), coordinate(random), coordinate(random)};
+        EXPECT_NEAR(Angle(a, -3 * a, normal, true), 180, 1e-5) << testing::PrintToString(a);
+        EXPECT_NEAR(Angle(a, 0.7 * a, normal, true), 0, 1e-5) << testing::PrintToString(a);
+    }
+    EXPECT_DOUBLE_EQ(Angle({1e200, 0, 0}, {1e200, 1e200, 0}, {0, 0, -1e200}, true), 135);
     EXPECT_EQ(MaxMin(-1, 0, 3), 0);
     EXPECT_EQ(MaxMin(5, 0, 3), 3);
     EXPECT_EQ(MaxMin(NaNQuiet(), 0, 3), 3);
@@ -94,7 +107,7 @@ TEST(Geometry, LinesCross) {
     }
 
     // Parallel or not whatever the unit: the same lines in metres, micrometres and kilometres.
-    for (const double scale : {1.0, 1e-6, 1e3}) {
+    for (const double scale : {1.0, 1e-6, 1e3, 1e-200, 1e200}) {
         SCOPED_TRACE(scale);
         EXPECT_TRUE(
             Intersect({0, 0}, {2 * scale, 0}, {5 * scale, -scale}, {5 * scale, 3 * scale}, t));
@@ -120,6 +133,19 @@ TEST(Geometry, RayMeetsTriangle) {
                                           {Vector{}, Vector{1, 0, 0}, Vector{0, 1, 0}}, hit),
                   ray.hits);
         EXPECT_THAT(hit, ray.hits ? IsAt(ray.from.x, ray.from.y, 0) : IsAt(9, 9, 9));
+        // The same in a tiny and in a huge unit, where products of three lengths would vanish or
+        // overflow.
+        for (const double scale : {1e-120, 1e120}) {
+            SCOPED_TRACE(scale);
+            Vector scaledHit{9, 9, 9};
+            EXPECT_EQ(intersect3D_RayTriangle({ray.from * scale, ray.through * scale},
+                                              {Vector{}, Vector{scale, 0, 0}, Vector{0, scale, 0}},
+                                              scaledHit),
+                      ray.hits);
+            if (ray.hits) {
+                EXPECT_THAT(scaledHit / scale, IsAt(ray.from.x, ray.from.y, 0));
+            }
+        }
     }
 }
 

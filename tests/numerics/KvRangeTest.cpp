@@ -5,6 +5,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "kvutil/algebra/Scalar.h"
 #include "kvutil/numerics/KvRange.h"
@@ -69,12 +70,12 @@ TEST(KvRange, ContourIntervals) {
         {0,   100, 8,   0,     {0, 100, 10}},
         {-12, 19,  100, 0,     {-12.5, 20, 0.5}},
         {0,   0,   10,  0,     {0, 1, 0.1}},  // ten steps of 0.1 reach 1
-        {110, 160, 5,   0,     {100, 175, 20}},
+        {110, 160, 5,   0,     {110, 160, 10}},
         {5,   5,   10,  0,     {4, 6, 0.25}},
         {5,   5,   10,  kZero, {0, 5, 0.5}},
         {-4496.67, -4016.87, 10, 0, {-4500, -4000, 50}},
-        {34478.4, 34715.9,   10, 0, {30000, 35000, 500}},
-        {-0.354, -0.330,     10, 0, {-0.4, -0.3, 0.01}},
+        {34478.4, 34715.9,   10, 0, {34450, 34750, 25}},
+        {-0.354, -0.330,     10, 0, {-0.355, -0.33, 0.0025}},
         {16.3662, 16.4524,   10, kZero, {0, 17.5, 2.5}},
     };
     // clang-format on
@@ -85,7 +86,7 @@ TEST(KvRange, ContourIntervals) {
 }
 
 // However narrow the data and wherever they lie, with zero or without, the contours number between
-// half and twice those asked for.
+// half and twice those asked for, and without zero most of them fall across the data.
 TEST(KvRange, ContoursNumberNearTheCountAsked) {
     std::mt19937_64 random(26);
     std::uniform_real_distribution<> uniform(-1, 1);
@@ -100,6 +101,13 @@ TEST(KvRange, ContoursNumberNearTheCountAsked) {
         EXPECT_TRUE(contours >= count / 2.0 && contours <= 2.0 * count)
             << centre << " to " << centre + width << ", count " << count << ", options " << options
             << ": " << range[0] << " to " << range[1] << " by " << range[2];
+        // Without zero the contours fall across the data, not across a range many times as wide.
+        const double reach = std::max(std::abs(centre), std::abs(centre + width));
+        if (options == 0 && width <= 0.667 * reach) {
+            EXPECT_GE(width / range[2], count / 4.0)
+                << centre << " to " << centre + width << ", count " << count << ": " << range[0]
+                << " to " << range[1] << " by " << range[2];
+        }
     }
 }
 
@@ -206,6 +214,25 @@ TEST(KvRange, FloatEndsStayFinite) {
     KvRange::ChartRange(min, max, major, minor, false, false, false);
     EXPECT_THAT((std::array{min, max, major, minor}),
                 testing::ElementsAre(-1e38f, std::numeric_limits<float>::max(), 1e38f, 2e37f));
+
+    // Steps too small for a float are not 0, on which a loop over the ticks would never end.
+    const float least = std::numeric_limits<float>::denorm_min();
+    for (const auto& [low, high] : {std::pair{0.0f, least},
+                                    {0.0f, 2 * least},
+                                    {-least, 0.0f},
+                                    {least, 3 * least},
+                                    {0.0f, 1e-44f}}) {
+        for (int options = 0; options < 8; ++options) {
+            SCOPED_TRACE(testing::Message() << low << " to " << high << ", options " << options);
+            min = low;
+            max = high;
+            KvRange::ChartRange(min, max, major, minor, options & 1, options & 2, options & 4);
+            EXPECT_TRUE(min <= low && high <= max && min < max);
+            EXPECT_GT(minor, 0);
+            EXPECT_GE(major, minor);
+            EXPECT_LE(max / minor - min / minor, 1e4);
+        }
+    }
 }
 
 }  // namespace

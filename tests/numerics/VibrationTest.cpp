@@ -224,6 +224,9 @@ TEST(ModalCorrelation, KnownValuesAndLimits) {
         // Low frequencies, or those in a slow unit, are as distinct.
         EXPECT_EQ(correlation(1e-7, 2e-7, 0, 0.05), 0);
         EXPECT_EQ(correlation(1e-7, 1e-7 * (1 + 1e-8), 0, 0.05), 1);
+        // A rigid-body mode, undamped, with itself.
+        EXPECT_EQ(correlation(0, 0, 0, 0), 1);
+        EXPECT_EQ(correlation(0, 0, 0.05, 0), 1);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "kvutil/algebra/Scalar.h"
+#include "meshkit/ConvexHull.h"
 #include "meshkit/Triangulation.h"
 
 namespace Korva::Mesh {
@@ -135,6 +136,30 @@ std::vector<Triangle> ExactTriangles(const std::vector<Vertex>& points) {
     return triangles;
 }
 
+/// Whether the triangles fill the convex hull of the points. A super-triangle of any finite size
+/// can leave a gap along the hull: a point there lies in the circle of a triangle with a corner of
+/// the super-triangle, and the triangles that would close the gap go with that corner.
+template <class Triangle, class Vertex>
+bool CoversHull(const std::vector<Triangle>& triangles, const std::vector<Vertex>& points) {
+    constexpr double kAreaRounding = 1e-9;  // of the hull's area, far below any gap
+
+    std::vector<MeshKit::Point2> plan;
+    for (const Vertex& point : points) {
+        plan.push_back({point.x, point.y});
+    }
+    const std::vector<MeshKit::NodeIndex> hull = MeshKit::ConvexHull(plan);
+    double hullArea = 0;  // as a fan from its first corner, which keeps far points exact enough
+    for (std::size_t k = 2; k < hull.size(); ++k) {
+        const Point first = InPlan(points[hull[0]]);
+        hullArea += Cross(InPlan(points[hull[k - 1]]) - first, InPlan(points[hull[k]]) - first) / 2;
+    }
+    double area = 0;
+    for (const Triangle& t : triangles) {
+        area += std::abs(Cross(InPlan(t.p2 - t.p1), InPlan(t.p3 - t.p1))) / 2;
+    }
+    return area >= hullArea * (1 - kAreaRounding);
+}
+
 template <class Triangle, class Vertex>
 std::vector<Triangle> BowyerWatson(const std::vector<Vertex>& points) {
     if (points.empty()) return {};
@@ -147,6 +172,7 @@ std::vector<Triangle> BowyerWatson(const std::vector<Vertex>& points) {
     std::erase_if(triangles, [&](const Triangle& t) {
         return isSuperVertex(t.p1) || isSuperVertex(t.p2) || isSuperVertex(t.p3);
     });
+    if (!CoversHull(triangles, points)) return ExactTriangles<Triangle>(points);
     return triangles;
 }
 

@@ -60,7 +60,8 @@ public:
 
 class KVUTIL_API CDelaunay {
 public:
-    /// Replaces all three lists, and returns that of the triangles.
+    /// Replaces all three lists, and returns that of the triangles, which fill the convex hull of
+    /// the points.
     const std::vector<CTriangle>& triangulate(const std::vector<Vec2<double>>& points);
 
     const std::vector<CTriangle>& getTriangles() const { return m_triangles; }

@@ -1,6 +1,7 @@
 #include "kvutil/mesh/ModelMesher.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <optional>
@@ -91,6 +92,20 @@ bool IsFinite(const Vec3<double>& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+/// Whether the axes of an area are perpendicular unit vectors, to within what rounding leaves of
+/// them: others would stretch, flatten or fold its mesh.
+bool IsOrthonormal(const Member& member) {
+    constexpr double kRounding = 1e-6;
+    const std::array<Vec3<double>, 3> axes{member.axis1, member.axis2, member.axis3};
+    for (std::size_t i = 0; i < axes.size(); ++i) {
+        for (std::size_t j = i; j < axes.size(); ++j) {
+            const double expected = i == j ? 1 : 0;
+            if (!(std::abs(Dot(axes[i], axes[j]) - expected) <= kRounding)) return false;
+        }
+    }
+    return true;
+}
+
 /// Refuses a member whose place or sizes have no meaning. An area's mesh size must lie above its
 /// tolerance, within which its nodes are merged, and be set in full mode.
 void CheckGeometry(const Member& member, const Model& model, bool quick) {
@@ -101,9 +116,9 @@ void CheckGeometry(const Member& member, const Model& model, bool quick) {
         for (const auto& face : member.faces) {
             for (const unsigned int node : face) {
                 const auto found = model.nodes.find(node);
-                if (found != model.nodes.end() && !IsFinite(found->second.position)) {
-                    Refuse(member, "a node that is not finite");
-                }
+                if (found == model.nodes.end())
+                    Refuse(member, "a face with a node not in the model");
+                if (!IsFinite(found->second.position)) Refuse(member, "a node that is not finite");
             }
         }
         return;
@@ -114,17 +129,33 @@ void CheckGeometry(const Member& member, const Model& model, bool quick) {
         if (!IsFinite(axis)) Refuse(member, "a frame that is not set or not finite");
     }
     if (isLine) {
+        // A size that is not positive asks for nothing; one within the tolerance would divide the
+        // line, and what it meets, into pieces that a host merges away.
+        const auto merged = [&](double size) {
+            return !quick && size > 0 && member.tolerance >= size;
+        };
+        if (merged(member.meshSize)) Refuse(member, "a mesh size that is not above its tolerance");
         for (const Vertex_poly3D& vertex : member.poly.vertices) {
             if (!IsFinite(vertex.position)) Refuse(member, "a point that is not finite");
             if (std::isnan(vertex.meshSize) || std::isnan(vertex.lineMeshSize)) {
                 Refuse(member, "a point whose mesh size is NaN");
             }
+            if (merged(vertex.meshSize) || merged(vertex.lineMeshSize)) {
+                Refuse(member, "a point whose mesh size is not above its tolerance");
+            }
         }
         return;
     }
+    if (!IsOrthonormal(member)) Refuse(member, "axes that are not perpendicular unit vectors");
+    if (std::isnan(member.tolerance)) Refuse(member, "a tolerance that is NaN");
     for (const Shape2D& shape : member.shapes) {
         for (const Vertex_2D& point : shape.points) {
-            if (std::isnan(point.meshSize)) Refuse(member, "a point whose mesh size is NaN");
+            // 0 takes the member's size.
+            if (!(point.meshSize >= 0))
+                Refuse(member, "a point whose mesh size is negative or NaN");
+            if (point.meshSize > 0 && member.tolerance >= point.meshSize) {
+                Refuse(member, "a point whose mesh size is not above its tolerance");
+            }
         }
     }
     if (!std::isfinite(member.meshSize) || member.meshSize < 0 ||

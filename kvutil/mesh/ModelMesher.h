@@ -66,8 +66,11 @@ public:
     /// `std::invalid_argument` before anything is changed. So does, in either mode, a line or area
     /// whose frame is not set or not finite, a line with a point that is not finite, a mesh size
     /// that is NaN, an area whose mesh size is not finite or negative, and a volume with a node
-    /// that is not finite, an area whose mesh size is not above its tolerance, and in full mode an
-    /// area whose mesh size is 0. The message names the member.
+    /// that is not finite or not in the model, an area whose mesh size is not above its tolerance,
+    /// an area whose tolerance is NaN, whose axes are not perpendicular unit vectors, or with a
+    /// point whose size is negative or, where positive, not above the tolerance, and in full mode
+    /// an area whose mesh size is 0 and a line with a positive size not above its tolerance. The
+    /// message names the member.
     std::map<unsigned int, std::array<Mesh3D, 3>> Mesh(Model& model, Mesher& mesher) const;
 
     /// The least-squares plane: the mean of the points and a unit normal. Both are zero for fewer

@@ -57,6 +57,20 @@ TEST(CloseCorners, ANodeThatWouldFlattenAnElementStaysAndIsCounted) {
     EXPECT_EQ(mesh.vertices.size(), before.vertices.size());
 }
 
+TEST(CloseCorners, ANodeNeverJoinsTheFarCornerOfAQuadrilateral) {
+    // The dart 4, 1, 2, 3 has its corner 2 bent in towards node 4, which the triangles below
+    // close round. Joined to 2, node 4 would leave the dart's half 2, 1, 3 over the triangles that
+    // its others become: the polygon 0, 1, 2, 3 of area 20 would be covered by 28.
+    Mesh2D mesh;
+    mesh.vertices = {{0, -40, 0}, {40, 30, 0}, {0, 10, 0}, {-40, 30, 0}, {0, 0, 0}};
+    mesh.elements = {{4, 1, 2, 3}, {0, 1, 4}, {0, 4, 3}};
+    mesh.inputNodeCount = 4;
+    ASSERT_DOUBLE_EQ(Area(mesh), 2000);
+    EXPECT_EQ(JoinCloseCorners(mesh, {Fixed, Fixed, Fixed, Fixed, Inside}, 15), 1);
+    EXPECT_DOUBLE_EQ(Area(mesh), 2000);
+    EXPECT_EQ(mesh.crowdedCorners, (std::vector<std::array<int, 2>>{{2, 4}}));
+}
+
 TEST(CloseCorners, TheLooserNodeGoesAndTheInputCountFollows) {
     // Corner 0 held only as a line's division node, node 4 on a line too: the later one goes.
     Mesh2D mesh = Fan(false);

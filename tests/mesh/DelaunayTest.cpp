@@ -33,6 +33,27 @@ TEST(Delaunay, PointOnACircleIsInsideSoTheLastCornerTakesTheDiagonal) {
     EXPECT_EQ(delaunay.getEdges()[5].p2, triangles[1].p1);
 }
 
+/// A finite super-triangle takes with it the triangles whose circles reach its corners; those
+/// along a flat side of the hull must come back.
+TEST(Delaunay, TheTrianglesFillTheHullOfThinAndScatteredPoints) {
+    const Points thin{{0, 43}, {0, 68}, {1, 0}};  // area 12.5
+    CDelaunay delaunay;
+    EXPECT_DOUBLE_EQ(Area(delaunay.triangulate(thin)), 12.5);
+    CDelaunayEx lifted;
+    EXPECT_EQ(lifted.triangulate({{0, 43, 1}, {0, 68, 2}, {1, 0, 3}}).size(), 1);
+
+    // A fan of points on a parabola, whose hull is the polygon through all of them.
+    Points fan;
+    double hull = 0;
+    for (int i = 0; i <= 8; ++i) {
+        fan.push_back({i / 8.0, 40.0 * (i / 8.0) * (i / 8.0)});
+    }
+    for (std::size_t k = 2; k < fan.size(); ++k) {
+        hull += std::abs(Cross(fan[k - 1] - fan[0], fan[k] - fan[0])) / 2;
+    }
+    EXPECT_NEAR(Area(delaunay.triangulate(fan)), hull, 1e-9 * hull);
+}
+
 TEST(Delaunay, RoundingOnACircleDoesNotMakeTrianglesOverlap) {
     constexpr int kCorners = 24;
     constexpr double kStep = 2 * std::numbers::pi / kCorners;

@@ -92,11 +92,14 @@ TEST_F(ModelMesherTest, MembersThatShareAnIdAccumulateButAVolumeReplaces) {
     EXPECT_THAT(slots[1].groups.at(0).elements, SizeIs(2));
 }
 
-TEST_F(ModelMesherTest, AVolumeWithANodeThatIsNotFiniteIsRefusedByName) {
+TEST_F(ModelMesherTest, AVolumeWithANodeThatIsNotFiniteOrMissingIsRefusedByName) {
     AddBox(3);
     builder.model.nodes.begin()->second.position.y = Infinity();
     EXPECT_THAT([&] { Run(); }, testing::ThrowsMessage<std::invalid_argument>(
                                     testing::HasSubstr("member 3 has a node that is not finite")));
+    builder.model.nodes.erase(builder.model.nodes.begin());
+    EXPECT_THAT([&] { Run(); }, testing::ThrowsMessage<std::invalid_argument>(testing::HasSubstr(
+                                    "member 3 has a face with a node not in the model")));
 }
 
 TEST_F(ModelMesherTest, AnOpenVolumeIsIncompleteInFullMode) {
@@ -244,6 +247,13 @@ TEST_F(ModelMesherTest, AMemberWithoutMeaningIsRefusedByNameBeforeAnyMeshChanges
         {1, [](auto& m) { m[1].poly.vertices[0].meshSize = NaNQuiet(); }},
         {1, [](auto& m) { m[1].axis1 = kUnsetVector; }},
         {1, [](auto& m) { m[1].meshSize = NaNQuiet(); }},
+        {0, [](auto& m) { m[0].tolerance = NaNQuiet(), m[0].intersect = false; }},
+        {0, [](auto& m) { m[0].axis1 = {}; }},
+        {0, [](auto& m) { m[0].axis1 = 2 * m[0].axis1; }},
+        {0, [](auto& m) { m[0].axis2 = m[0].axis1; }},
+        {0, [](auto& m) { m[0].shapes[0].points[1].meshSize = -0.5; }},
+        {0, [](auto& m) { m[0].shapes[0].points[1].meshSize = 1e-4; }},
+        {1, [](auto& m) { m[1].poly.vertices[0].meshSize = 1e-4; }},
     };
     builder.Slab(Rectangle(0, 0, 6, 4), 0, 0.5);
     builder.Line({{0, 2, 0}, {6, 2, 0}}, 0.5);
@@ -266,12 +276,22 @@ TEST_F(ModelMesherTest, AMemberWithoutMeaningIsRefusedByNameBeforeAnyMeshChanges
     members = sound;
     EXPECT_TRUE(SameMeshes(good, Run()));
 
-    // A preview takes an area without a mesh size, but not one whose nodes would all be merged.
+    // A point whose size lies just above the tolerance is meshed.
+    members[0].shapes[0].points[1].meshSize = 2e-3;
+    EXPECT_NEAR(ElementArea(builder, Run(), 0), 24, 1e-9);
+    members = sound;
+
+    // A preview takes an area without a mesh size, and a line finer than its tolerance, which it
+    // does not divide; but not an area whose nodes would all be merged, nor one without a
+    // tolerance.
     mesher.quick = true;
     members[0].meshSize = 0;
+    members[1].poly.vertices[0].meshSize = 1e-4;
     EXPECT_NEAR(Run().at(0)[0].SurfaceArea(), 24, 1e-9);
     members[0].meshSize = sound[0].meshSize;
     members[0].tolerance = members[0].meshSize;
+    EXPECT_THROW(Run(), std::invalid_argument);
+    members[0].tolerance = NaNQuiet();
     EXPECT_THROW(Run(), std::invalid_argument);
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <vector>
 
 namespace Korva::Util::Mesh {
@@ -41,6 +42,16 @@ Element Replaced(const Element& element, int from, int to) {
         }
     }
     return corners;
+}
+
+/// Whether `a` and `b` are both corners of `element`, but not next to each other.
+bool OppositeCorners(const Element& element, int a, int b) {
+    const auto at = [&](int corner) { return std::find(element.begin(), element.end(), corner); };
+    const auto first = at(a);
+    const auto second = at(b);
+    if (first == element.end() || second == element.end()) return false;
+    const auto apart = std::abs(first - second);
+    return apart != 1 && apart != std::ssize(element) - 1;
 }
 
 bool ConvexCounterClockwise(const std::vector<Vertex_2D>& vertices, const Element& element) {
@@ -137,6 +148,9 @@ private:
     bool Join(int node, int target) {
         std::vector<Element> changed;
         for (const int e : m_elementsOf[node]) {
+            // Across the diagonal of a quadrilateral, the half left behind would lie over the
+            // elements that the node's others become.
+            if (OppositeCorners(m_mesh.elements[e], node, target)) return false;
             Element corners = Replaced(m_mesh.elements[e], node, target);
             if (corners.size() >= 3 && !ConvexCounterClockwise(m_mesh.vertices, corners)) {
                 return false;

@@ -15,12 +15,13 @@ enum class NodeHold {
 
 /// A host merges the nodes that lie within `separation` grid units. Joins each node that lies this
 /// close to another corner of one of its elements to that corner, wherever every element round it
-/// stays convex and counter-clockwise. A node joins one that is held at least as firmly, and of two
-/// held alike, the later joins the earlier; a fixed node never moves. An element that is left with
-/// fewer than three corners goes, and a quad may become a triangle. A line that passes a node that
-/// moves passes its new place. The nodes that go are dropped, the later ones renumbered and
-/// `inputNodeCount` lowered by those below it. Lists in `crowdedCorners` the pairs of corners of
-/// one element that are still that close, and returns how many there are.
+/// stays convex and counter-clockwise, and never to the far corner of a quadrilateral, whose half
+/// left behind would lie over its neighbours. A node joins one that is held at least as firmly, and
+/// of two held alike, the later joins the earlier; a fixed node never moves. An element that is
+/// left with fewer than three corners goes, and a quad may become a triangle. A line that passes a
+/// node that moves passes its new place. The nodes that go are dropped, the later ones renumbered
+/// and `inputNodeCount` lowered by those below it. Lists in `crowdedCorners` the pairs of corners
+/// of one element that are still that close, and returns how many there are.
 int JoinCloseCorners(Mesh2D& mesh, const std::vector<NodeHold>& holds, long long separation);
 
 }  // namespace Korva::Util::Mesh

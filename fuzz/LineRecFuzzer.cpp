@@ -47,10 +47,16 @@ std::wstring Decode(CFile& file) {
     return text;
 }
 
-/// The characters of a text that belong to ASCII, but for carriage returns.
-std::wstring AsciiOf(std::wstring text) {
-    std::erase_if(text, [](wchar_t c) { return c < 0 || c > 0x7F || c == L'\r'; });
-    return text;
+/// The characters of a text that belong to ASCII, with each line end (CR LF, or a CR alone) as LF.
+std::wstring AsciiOf(std::wstring_view text) {
+    std::wstring ascii;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        if (c < 0 || c > 0x7F) continue;
+        if (c == L'\r' && text.substr(i + 1).starts_with(L'\n')) continue;
+        ascii += c == L'\r' ? L'\n' : c;
+    }
+    return ascii;
 }
 
 }  // namespace
@@ -62,9 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     file.Write(bytes.data(), bytes.size());
 
-    // No ASCII byte is ever swallowed, and well-formed text comes through whole.
+    // No ASCII byte is ever swallowed (a line end reads as LF), and well-formed text comes through
+    // whole.
     const std::wstring decoded = Decode(file);
-    Require(AsciiOf(decoded) == AsciiOf({bytes.begin(), bytes.end()}));
+    Require(AsciiOf(decoded) == AsciiOf(std::wstring(bytes.begin(), bytes.end())));
     const std::wstring text = Korva::Platform::FromUtf8(bytes);
     const bool isPlain = bytes.find('\r') == bytes.npos && Korva::Platform::ToUtf8(text) == bytes;
     Require(!isPlain || decoded == text);

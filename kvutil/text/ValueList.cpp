@@ -160,7 +160,9 @@ std::size_t StepsWithin(double start, double end, double step) {
     while (count > 0 && !isWithin(count)) {
         --count;
     }
-    while (isWithin(count + 1)) {
+    // A step too small to move the value keeps every further one within: count no more than a
+    // list may hold.
+    while (count <= kMaxValues && isWithin(count + 1)) {
         ++count;
     }
     return count;

@@ -108,8 +108,9 @@ TEST(RealList, MalformedTextLeavesItEmpty) {
 }
 
 TEST(RealList, ARangeThatCannotEndIsRefused) {
-    for (const wchar_t* range : {L"0 to 1 step 0", L"0 to 1 step -0", L"1e20 to 2e20 step 1",
-                                 L"0 to 1e7 step 1", L"1e16 to 1.00000000000001e16 step 0.5"}) {
+    for (const wchar_t* range :
+         {L"0 to 1 step 0", L"0 to 1 step -0", L"1e20 to 2e20 step 1", L"0 to 1e7 step 1",
+          L"1e16 to 1.00000000000001e16 step 0.5", L"5 to 5 step 6e-315"}) {
         CRealList list;
         EXPECT_FALSE(list.SetString(CString(L"7 ") + range)) << range;
         ASSERT_EQ(list.NumValue(), 2) << range;

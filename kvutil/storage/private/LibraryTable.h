@@ -76,12 +76,17 @@ public:
     bool IsPresent() const { return this->IsOpen(); }
 
     /// What the engine counts of the changes that other connections have made to the file; none
-    /// without the table.
+    /// without the table. It is asked before every answer, so its statement is prepared once; each
+    /// step still begins a read of the file, as only a read sees another's commit.
     std::optional<std::int64_t> DataVersion() {
         if (!this->IsOpen()) return std::nullopt;
-        Statement version(this->GetDB(), L"PRAGMA data_version");
-        if (!version.NextRow()) return std::nullopt;
-        return sqlite3_column_int64(version.Handle(), 0);
+        if (!m_dataVersion || m_dataVersion->Handle() == nullptr) {
+            m_dataVersion.emplace(this->GetDB(), L"PRAGMA data_version");
+        }
+        std::optional<std::int64_t> version;
+        if (m_dataVersion->NextRow()) version = sqlite3_column_int64(m_dataVersion->Handle(), 0);
+        m_dataVersion->Reset();  // lets go of the file, which others may then write
+        return version;
     }
 
     /// Forgets the record loaded, so that the next `Load` reads the file.
@@ -171,6 +176,9 @@ private:
     }
 
     CString m_file;
+    /// Prepared on first use, and again after that failed. Finalized before the connection closes,
+    /// as members go before bases.
+    std::optional<Statement> m_dataVersion;
 };
 
 }  // namespace Korva::Storage

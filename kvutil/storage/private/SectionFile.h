@@ -20,28 +20,43 @@ struct SectionFile {
     explicit SectionFile(const CString& path)
         : SectionFile(path, path.IsEmpty() ? std::vector<CString>() : LibraryTablesOf(path)) {}
 
-    // These follow the keys from a section's id, and give null where the way ends. They read the
-    // file again once another program has changed it, and each record is checked to have the key
-    // that was asked for, as the file may change while it is read and a vacuum gives records other
-    // rowids.
+    // These follow the keys from a section's id, and give null where the way ends. Each first
+    // indexes the file again if another program has changed it, which one look at the file tells,
+    // and each record is checked to have the key that was asked for, as the file may change while
+    // it is read and a vacuum gives records other rowids.
 
     const SectName* Section(int id) {
         // A record loaded before may since have changed or gone.
         Refresh();
+        return SectionAsIndexed(id);
+    }
+
+    const SectType* TypeOf(int id) {
+        Refresh();
+        return TypeOfSection(SectionAsIndexed(id));
+    }
+
+    const SectCat* CatalogueOf(int id) {
+        Refresh();
+        return CatalogueOfType(TypeOfSection(SectionAsIndexed(id)));
+    }
+
+    // These follow the keys as the others do, but trust what was loaded since the file was last
+    // looked at: for more of one answer after one of the above, or within `UntilUnchanged`.
+
+    const SectName* SectionAsIndexed(int id) {
         return Keyed([&] { return sections.LoadFirst(sectionsById.Rows(id)); }, &SectName::SECT_ID,
                      id);
     }
 
-    const SectType* TypeOf(int id) {
-        const SectName* section = Section(id);
+    const SectType* TypeOfSection(const SectName* section) {
         if (section == nullptr) return nullptr;
         const int number = section->SECT_TYPE_NUM;
         return Keyed([&] { return types.LoadFirst(typesByNumber.Rows(number)); },
                      &SectType::TYPE_NUM, number);
     }
 
-    const SectCat* CatalogueOf(int id) {
-        const SectType* type = TypeOf(id);
+    const SectCat* CatalogueOfType(const SectType* type) {
         if (type == nullptr) return nullptr;
         const int typeNumber = type->TYPE_NUM;
         const SectCatData* link =

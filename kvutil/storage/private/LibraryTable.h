@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -55,6 +56,15 @@ inline std::runtime_error UnreadableLibrary(const CString& path, std::string_vie
                               "': " + std::string(reason));
 }
 
+/// Where a file's header tells how it is written, and where the bytes that its commits change
+/// lie.
+inline constexpr int kWriteVersion = 18;
+inline constexpr int kReadVersion = 19;
+inline constexpr unsigned char kRollbackJournal = 1;
+inline constexpr int kStampStart = 24;
+inline constexpr int kStampEnd = 40;
+using CommitStamp = std::array<unsigned char, kStampEnd - kStampStart>;
+
 /// One table of the section library, read by rowid through its recordset. Conditions are SQL, and
 /// the empty one holds for every row. A table that the file lacks has no rows. One that cannot be
 /// read throws `UnreadableLibrary` while the table is opened and indexed; later it has no rows.
@@ -87,6 +97,31 @@ public:
         if (m_dataVersion->NextRow()) version = sqlite3_column_int64(m_dataVersion->Handle(), 0);
         m_dataVersion->Reset();  // lets go of the file, which others may then write
         return version;
+    }
+
+    /// The bytes of the file's header that every commit of another program changes, read without
+    /// taking a lock on the file: the change counter, which is raised whenever a writer lets go of
+    /// the file after changing it, and the sizes beside it. A reader that takes a lock compares the
+    /// same bytes to tell whether to read afresh. A commit not yet visible in them has not
+    /// finished, so that what was read before is still the file. None where they tell nothing:
+    /// without the table, where the header cannot be read, and for a file with a write-ahead log,
+    /// whose commits leave the header as it was.
+    std::optional<CommitStamp> Stamp() {
+        if (!this->IsOpen()) return std::nullopt;
+        sqlite3_file* file = nullptr;
+        if (sqlite3_file_control(this->GetDB(), "main", SQLITE_FCNTL_FILE_POINTER, &file) !=
+                SQLITE_OK ||
+            file == nullptr || file->pMethods == nullptr) {
+            return std::nullopt;
+        }
+        std::array<unsigned char, kStampEnd> header{};
+        if (file->pMethods->xRead(file, header.data(), kStampEnd, 0) != SQLITE_OK ||
+            header[kWriteVersion] != kRollbackJournal || header[kReadVersion] != kRollbackJournal) {
+            return std::nullopt;
+        }
+        CommitStamp stamp{};
+        std::copy(header.begin() + kStampStart, header.end(), stamp.begin());
+        return stamp;
     }
 
     /// Forgets the record loaded, so that the next `Load` reads the file.

@@ -84,6 +84,11 @@ struct SectionFile {
     /// Indexes the file again if another program has changed it since it was indexed, and gives
     /// whether it had.
     bool Refresh() {
+        // Most questions come while nobody writes, and the header tells that without a lock,
+        // which costs several calls of the system.
+        const std::optional<CommitStamp> stamp = Stamp();
+        if (stamp && stamp == m_stamp && m_indexed) return false;
+        m_stamp = stamp;
         const std::optional<std::int64_t> version = DataVersion();
         if (version == m_dataVersion && m_indexed) return false;
         m_dataVersion = version;
@@ -116,6 +121,7 @@ public:
 
 private:
     /// Before the indexes, so that a change while they are made is noticed.
+    std::optional<CommitStamp> m_stamp = Stamp();
     std::optional<std::int64_t> m_dataVersion = DataVersion();
     /// False after indexing failed, so that the next question tries again.
     bool m_indexed = true;
@@ -142,6 +148,15 @@ private:
         if (links.IsPresent()) return links.DataVersion();
         if (catalogues.IsPresent()) return catalogues.DataVersion();
         return revit.DataVersion();
+    }
+
+    /// The header's stamp of the commits, read through the same table.
+    std::optional<CommitStamp> Stamp() {
+        if (sections.IsPresent()) return sections.Stamp();
+        if (types.IsPresent()) return types.Stamp();
+        if (links.IsPresent()) return links.Stamp();
+        if (catalogues.IsPresent()) return catalogues.Stamp();
+        return revit.Stamp();
     }
 
     /// Makes the indexes again, and forgets the records loaded. What cannot be read counts as

@@ -352,8 +352,8 @@ void SectionByIdLargeOverSmall(benchmark::State& state) {
 BENCHMARK(SectionByIdLargeOverSmall)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 /// A host that reads many properties of one section, one call each, over reading the same values
-/// by hand, each with its own prepared SELECT of the row. Both read the file once a call: the
-/// library to see whether another program has changed it, the hand to read the value.
+/// by hand, each with its own prepared SELECT of the row. The library looks at the file once a
+/// call, to see whether another program has changed it; the hand reads the value.
 void PropertiesOfOneSectionOverPreparedSelect(benchmark::State& state) {
     constexpr int kCalls = 200'000;
     constexpr int kSection = 123;

@@ -86,8 +86,8 @@ public:
     bool IsPresent() const { return this->IsOpen(); }
 
     /// What the engine counts of the changes that other connections have made to the file; none
-    /// without the table. It is asked before every answer, so its statement is prepared once; each
-    /// step still begins a read of the file, as only a read sees another's commit.
+    /// without the table. It may be asked before every answer, so its statement is prepared once;
+    /// each step still begins a read of the file, as only a read sees another's commit.
     std::optional<std::int64_t> DataVersion() {
         if (!this->IsOpen()) return std::nullopt;
         if (!m_dataVersion || m_dataVersion->Handle() == nullptr) {

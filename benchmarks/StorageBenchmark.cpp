@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -349,6 +350,73 @@ void SectionByIdLargeOverSmall(benchmark::State& state) {
     ReportRatio(state, lookUpsIn(kLargeLibrary), lookUpsIn(kSmallLibrary));
 }
 BENCHMARK(SectionByIdLargeOverSmall)->Iterations(15)->Unit(benchmark::kMillisecond);
+
+/// A host that reads many properties of one section, one call each, over reading the same values
+/// by hand, each with its own prepared SELECT of the row. The library looks at the file once a
+/// call, to see whether another program has changed it; the hand reads the value.
+void PropertiesOfOneSectionOverPreparedSelect(benchmark::State& state) {
+    constexpr int kCalls = 200'000;
+    constexpr int kSection = 123;
+    struct Read {
+        double SectName::*member;
+        const char* column;
+    };
+    constexpr Read kReads[] = {
+        {&SectName::SECT_AREA, "SECT_AREA"},     {&SectName::SECT_DEPTH_DIAM, "SECT_DEPTH_DIAM"},
+        {&SectName::SECT_WIDTH, "SECT_WIDTH"},   {&SectName::SECT_I_XX, "SECT_I_XX"},
+        {&SectName::SECT_I_YY, "SECT_I_YY"},     {&SectName::SECT_Z_XX, "SECT_Z_XX"},
+        {&SectName::SECT_TORS_J, "SECT_TORS_J"}, {&SectName::SECT_WARP_CONST, "SECT_WARP_CONST"}};
+    constexpr double kStored = kSection + 0.25;
+
+    const Scratch scratch;
+    const std::string file = MakeLibrary(scratch, kSmallLibrary);
+    const std::unique_ptr<CSectDB> library(CSectDB::_GetDatabase(file.c_str()));
+    sqlite3* byHand = nullptr;
+    Require(sqlite3_open_v2(file.c_str(), &byHand, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK);
+    std::vector<sqlite3_stmt*> selects;
+    for (const Read& read : kReads) {
+        const std::string sql =
+            std::string("SELECT ") + read.column + " FROM Sect WHERE SECT_ID = ? AND ROWID = ?";
+        sqlite3_stmt* select = nullptr;
+        Require(sqlite3_prepare_v2(byHand, sql.c_str(), -1, &select, nullptr) == SQLITE_OK);
+        selects.push_back(select);
+    }
+    sqlite3_stmt* row = nullptr;
+    Require(sqlite3_prepare_v2(byHand, "SELECT ROWID FROM Sect WHERE SECT_ID = ?", -1, &row,
+                               nullptr) == SQLITE_OK);
+    sqlite3_bind_int(row, 1, kSection);
+    Require(sqlite3_step(row) == SQLITE_ROW);
+    const sqlite3_int64 rowid = sqlite3_column_int64(row, 0);
+    sqlite3_finalize(row);
+
+    constexpr int kKinds = static_cast<int>(std::size(kReads));
+    ReportRatio(
+        state,
+        [&] {
+            for (int call = 0; call < kCalls; ++call) {
+                double value = 0;
+                Require(library->Property(kSection, kReads[call % kKinds].member, value) &&
+                        value == kStored);
+            }
+        },
+        [&] {
+            for (int call = 0; call < kCalls; ++call) {
+                sqlite3_stmt* select = selects[static_cast<std::size_t>(call % kKinds)];
+                sqlite3_bind_int(select, 1, kSection);
+                sqlite3_bind_int64(select, 2, rowid);
+                Require(sqlite3_step(select) == SQLITE_ROW &&
+                        sqlite3_column_double(select, 0) == kStored);
+                sqlite3_reset(select);
+            }
+        });
+    state.counters["call_us"] = state.counters["subject_s"] / kCalls * 1e6;
+    state.counters["baseline_call_us"] = state.counters["baseline_s"] / kCalls * 1e6;
+    for (sqlite3_stmt* select : selects) {
+        sqlite3_finalize(select);
+    }
+    sqlite3_close(byHand);
+}
+BENCHMARK(PropertiesOfOneSectionOverPreparedSelect)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 /// One digest of the large library over as many of the small one as cover the same number of
 /// sections, opening included. 1 means growth in proportion.

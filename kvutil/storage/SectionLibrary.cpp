@@ -105,8 +105,10 @@ unsigned long CSectDB::Flags(int id) const {
 }
 
 bool CSectDB::Superseded(int id, bool sectionOnly) const {
-    return Flags(id) != 0 ||
-           (!sectionOnly && MemberOf(m_file->TypeOf(id), &SectType::TYPE_SUPERSEDED) != 0);
+    const SectName* section = m_file->Section(id);
+    return MemberOf(section, &SectName::SECT_SUPERSEDED) != 0 ||
+           (!sectionOnly &&
+            MemberOf(m_file->TypeOfSection(section), &SectType::TYPE_SUPERSEDED) != 0);
 }
 
 CString CSectDB::Catlg(int id) {
@@ -138,9 +140,13 @@ CString CSectDB::Date(int id) {
 }
 
 CString CSectDB::Name(int id) {
-    if (!SectIDExist(id)) return {};
-    return TypeAbr(id) + Storage::kNameSeparator + SimpleName(id) + Storage::kNameSeparator +
-           Date(id);
+    const SectName* section = m_file->Section(id);
+    if (section == nullptr) return {};
+    // Taken before the type is loaded, which may find the file changed and forget the section.
+    const CString name = section->SECT_NAME + Storage::kNameSeparator +
+                         Storage::DateDigits(section->SECT_DATE_ADDED);
+    return MemberOf(m_file->TypeOfSection(section), &SectType::TYPE_ABR) + Storage::kNameSeparator +
+           name;
 }
 
 CString CSectDB::SimpleName(int id) {

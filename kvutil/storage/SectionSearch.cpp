@@ -64,9 +64,10 @@ std::optional<Search> SearchByFreeText(const CString& text) {
 /// characters, of a longer text that begins with the day.
 enum class DateMatch { None, Day, Exact };
 
+/// Within `UntilUnchanged`, which has looked at the file.
 DateMatch MatchDate(SectionFile& file, int id, const CString& date) {
     constexpr int kDayLength = 8;
-    const SectName* section = file.Section(id);
+    const SectName* section = file.SectionAsIndexed(id);
     if (section == nullptr) return DateMatch::None;
     const CString digits = Storage::DateDigits(section->SECT_DATE_ADDED);
     if (digits == date) return DateMatch::Exact;

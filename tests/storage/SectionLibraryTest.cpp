@@ -300,6 +300,20 @@ TEST_F(SectionLibrary, AnswersOfTheFileAsAnotherProgramHasChangedIt) {
     ExpectUnknown(41);
 }
 
+TEST_F(SectionLibrary, AnswersOfTheFileAsAnotherProgramWritesItThroughALog) {
+    // Once the file is written through a log, commits leave its header as it was.
+    double area = 0;
+    ASSERT_TRUE(library->Property(13, &SectName::SECT_AREA, area));
+    file.Run("PRAGMA journal_mode = WAL");
+    EXPECT_TRUE(library->Property(13, &SectName::SECT_AREA, area));
+    EXPECT_EQ(area, 0.00855);
+    file.Run("UPDATE Sect SET SECT_AREA = 0.5 WHERE SECT_ID = 13");
+    EXPECT_TRUE(library->Property(13, &SectName::SECT_AREA, area));
+    EXPECT_EQ(area, 0.5);
+    file.Run("DELETE FROM Sect WHERE SECT_ID = 12");
+    ExpectUnknown(12);
+}
+
 TEST_F(SectionLibrary, ASearchWhileAnotherProgramWritesListsOnlyWhatMatches) {
     // Sections of columns (type 2) at even rows from 8 on, of beams (type 1) at odd ones.
     file.Run(R"(

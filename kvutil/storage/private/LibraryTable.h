@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -55,6 +56,15 @@ inline std::runtime_error UnreadableLibrary(const CString& path, std::string_vie
                               "': " + std::string(reason));
 }
 
+/// Where a file's header tells how it is written, and where the bytes that its commits change
+/// lie.
+inline constexpr int kWriteVersion = 18;
+inline constexpr int kReadVersion = 19;
+inline constexpr unsigned char kRollbackJournal = 1;
+inline constexpr int kStampStart = 24;
+inline constexpr int kStampEnd = 40;
+using CommitStamp = std::array<unsigned char, kStampEnd - kStampStart>;
+
 /// One table of the section library, read by rowid through its recordset. Conditions are SQL, and
 /// the empty one holds for every row. A table that the file lacks has no rows. One that cannot be
 /// read throws `UnreadableLibrary` while the table is opened and indexed; later it has no rows.
@@ -76,12 +86,42 @@ public:
     bool IsPresent() const { return this->IsOpen(); }
 
     /// What the engine counts of the changes that other connections have made to the file; none
-    /// without the table.
+    /// without the table. It may be asked before every answer, so its statement is prepared once;
+    /// each step still begins a read of the file, as only a read sees another's commit.
     std::optional<std::int64_t> DataVersion() {
         if (!this->IsOpen()) return std::nullopt;
-        Statement version(this->GetDB(), L"PRAGMA data_version");
-        if (!version.NextRow()) return std::nullopt;
-        return sqlite3_column_int64(version.Handle(), 0);
+        if (!m_dataVersion || m_dataVersion->Handle() == nullptr) {
+            m_dataVersion.emplace(this->GetDB(), L"PRAGMA data_version");
+        }
+        std::optional<std::int64_t> version;
+        if (m_dataVersion->NextRow()) version = sqlite3_column_int64(m_dataVersion->Handle(), 0);
+        m_dataVersion->Reset();  // lets go of the file, which others may then write
+        return version;
+    }
+
+    /// The bytes of the file's header that every commit of another program changes, read without
+    /// taking a lock on the file: the change counter, which is raised whenever a writer lets go of
+    /// the file after changing it, and the sizes beside it. A reader that takes a lock compares the
+    /// same bytes to tell whether to read afresh. A commit not yet visible in them has not
+    /// finished, so that what was read before is still the file. None where they tell nothing:
+    /// without the table, where the header cannot be read, and for a file with a write-ahead log,
+    /// whose commits leave the header as it was.
+    std::optional<CommitStamp> Stamp() {
+        if (!this->IsOpen()) return std::nullopt;
+        sqlite3_file* file = nullptr;
+        if (sqlite3_file_control(this->GetDB(), "main", SQLITE_FCNTL_FILE_POINTER, &file) !=
+                SQLITE_OK ||
+            file == nullptr || file->pMethods == nullptr) {
+            return std::nullopt;
+        }
+        std::array<unsigned char, kStampEnd> header{};
+        if (file->pMethods->xRead(file, header.data(), kStampEnd, 0) != SQLITE_OK ||
+            header[kWriteVersion] != kRollbackJournal || header[kReadVersion] != kRollbackJournal) {
+            return std::nullopt;
+        }
+        CommitStamp stamp{};
+        std::copy(header.begin() + kStampStart, header.end(), stamp.begin());
+        return stamp;
     }
 
     /// Forgets the record loaded, so that the next `Load` reads the file.
@@ -171,6 +211,9 @@ private:
     }
 
     CString m_file;
+    /// Prepared on first use, and again after that failed. Finalized before the connection closes,
+    /// as members go before bases.
+    std::optional<Statement> m_dataVersion;
 };
 
 }  // namespace Korva::Storage

@@ -20,28 +20,43 @@ struct SectionFile {
     explicit SectionFile(const CString& path)
         : SectionFile(path, path.IsEmpty() ? std::vector<CString>() : LibraryTablesOf(path)) {}
 
-    // These follow the keys from a section's id, and give null where the way ends. They read the
-    // file again once another program has changed it, and each record is checked to have the key
-    // that was asked for, as the file may change while it is read and a vacuum gives records other
-    // rowids.
+    // These follow the keys from a section's id, and give null where the way ends. Each first
+    // indexes the file again if another program has changed it, which one look at the file tells,
+    // and each record is checked to have the key that was asked for, as the file may change while
+    // it is read and a vacuum gives records other rowids.
 
     const SectName* Section(int id) {
         // A record loaded before may since have changed or gone.
         Refresh();
+        return SectionAsIndexed(id);
+    }
+
+    const SectType* TypeOf(int id) {
+        Refresh();
+        return TypeOfSection(SectionAsIndexed(id));
+    }
+
+    const SectCat* CatalogueOf(int id) {
+        Refresh();
+        return CatalogueOfType(TypeOfSection(SectionAsIndexed(id)));
+    }
+
+    // These follow the keys as the others do, but trust what was loaded since the file was last
+    // looked at: for more of one answer after one of the above, or within `UntilUnchanged`.
+
+    const SectName* SectionAsIndexed(int id) {
         return Keyed([&] { return sections.LoadFirst(sectionsById.Rows(id)); }, &SectName::SECT_ID,
                      id);
     }
 
-    const SectType* TypeOf(int id) {
-        const SectName* section = Section(id);
+    const SectType* TypeOfSection(const SectName* section) {
         if (section == nullptr) return nullptr;
         const int number = section->SECT_TYPE_NUM;
         return Keyed([&] { return types.LoadFirst(typesByNumber.Rows(number)); },
                      &SectType::TYPE_NUM, number);
     }
 
-    const SectCat* CatalogueOf(int id) {
-        const SectType* type = TypeOf(id);
+    const SectCat* CatalogueOfType(const SectType* type) {
         if (type == nullptr) return nullptr;
         const int typeNumber = type->TYPE_NUM;
         const SectCatData* link =
@@ -69,6 +84,11 @@ struct SectionFile {
     /// Indexes the file again if another program has changed it since it was indexed, and gives
     /// whether it had.
     bool Refresh() {
+        // Most questions come while nobody writes, and the header tells that without a lock,
+        // which costs several calls of the system.
+        const std::optional<CommitStamp> stamp = Stamp();
+        if (stamp && stamp == m_stamp && m_indexed) return false;
+        m_stamp = stamp;
         const std::optional<std::int64_t> version = DataVersion();
         if (version == m_dataVersion && m_indexed) return false;
         m_dataVersion = version;
@@ -101,6 +121,7 @@ public:
 
 private:
     /// Before the indexes, so that a change while they are made is noticed.
+    std::optional<CommitStamp> m_stamp = Stamp();
     std::optional<std::int64_t> m_dataVersion = DataVersion();
     /// False after indexing failed, so that the next question tries again.
     bool m_indexed = true;
@@ -127,6 +148,15 @@ private:
         if (links.IsPresent()) return links.DataVersion();
         if (catalogues.IsPresent()) return catalogues.DataVersion();
         return revit.DataVersion();
+    }
+
+    /// The header's stamp of the commits, read through the same table.
+    std::optional<CommitStamp> Stamp() {
+        if (sections.IsPresent()) return sections.Stamp();
+        if (types.IsPresent()) return types.Stamp();
+        if (links.IsPresent()) return links.Stamp();
+        if (catalogues.IsPresent()) return catalogues.Stamp();
+        return revit.Stamp();
     }
 
     /// Makes the indexes again, and forgets the records loaded. What cannot be read counts as

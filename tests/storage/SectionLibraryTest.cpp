@@ -2,6 +2,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -312,6 +313,27 @@ TEST_F(SectionLibrary, AnswersOfTheFileAsAnotherProgramWritesItThroughALog) {
     EXPECT_EQ(area, 0.5);
     file.Run("DELETE FROM Sect WHERE SECT_ID = 12");
     ExpectUnknown(12);
+}
+
+TEST_F(SectionLibrary, AnswersOfTheFileThatAnotherProgramPutsInItsPlace) {
+    // A program that saves the library anew may write another file and rename it over this one.
+    double area = 0;
+    ASSERT_TRUE(library->Property(13, &SectName::SECT_AREA, area));
+    OtherProgram saved(L"saved.db");
+    ASSERT_TRUE(CreateSectionTables(saved.path));
+    saved.Run(kContents);
+    saved.Run(
+        "UPDATE Sect SET SECT_AREA = 0.5 WHERE SECT_ID = 13; DELETE FROM Sect WHERE SECT_ID = 12");
+    std::filesystem::rename(Platform::ToNativePath(saved.path), Platform::ToNativePath(file.path));
+    EXPECT_TRUE(library->Property(13, &SectName::SECT_AREA, area));
+    EXPECT_EQ(area, 0.5);
+    ExpectUnknown(12);
+    EXPECT_EQ(library->Name(11), L"UB%457x152%20150305");
+
+    // Until another file is at the path, the one open is still the library.
+    std::filesystem::remove(Platform::ToNativePath(file.path));
+    EXPECT_TRUE(library->Property(13, &SectName::SECT_AREA, area));
+    EXPECT_EQ(area, 0.5);
 }
 
 TEST_F(SectionLibrary, ASearchWhileAnotherProgramWritesListsOnlyWhatMatches) {

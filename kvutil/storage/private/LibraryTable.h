@@ -73,17 +73,29 @@ class LibraryTable : private Recordset {
 public:
     /// `tables` are those of the file, in which the names' case does not matter.
     LibraryTable(const CString& path, const std::vector<CString>& tables) : m_file(path) {
-        const auto present = [&](const CString& table) {
-            return table.CompareNoCase(this->TableName()) == 0;
-        };
-        if (path.IsEmpty() || std::ranges::none_of(tables, present)) return;
-        if (!this->Open(path, true)) Fail();
-        sqlite3_busy_timeout(this->GetDB(), kBusyWaitMilliseconds);
-        if (!this->Query()) Fail();
+        Connect(tables);
     }
 
     /// Whether the file has the table.
     bool IsPresent() const { return this->IsOpen(); }
+
+    /// Whether the file open is no longer the one at the path, which another program has since
+    /// replaced or removed.
+    bool IsReplaced() {
+        int moved = 0;
+        return this->IsOpen() &&
+               sqlite3_file_control(this->GetDB(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) ==
+                   SQLITE_OK &&
+               moved != 0;
+    }
+
+    /// Lets go of the file open, and opens the one now at the path, whose tables are `tables`.
+    /// Throws as the constructor does, and then has no rows.
+    void Reopen(const std::vector<CString>& tables) {
+        m_dataVersion.reset();
+        this->Close();
+        Connect(tables);
+    }
 
     /// What the engine counts of the changes that other connections have made to the file; none
     /// without the table. It may be asked before every answer, so its statement is prepared once;
@@ -180,6 +192,16 @@ public:
     }
 
 private:
+    void Connect(const std::vector<CString>& tables) {
+        const auto present = [&](const CString& table) {
+            return table.CompareNoCase(this->TableName()) == 0;
+        };
+        if (m_file.IsEmpty() || std::ranges::none_of(tables, present)) return;
+        if (!this->Open(m_file, true)) Fail();
+        sqlite3_busy_timeout(this->GetDB(), kBusyWaitMilliseconds);
+        if (!this->Query()) Fail();
+    }
+
     [[noreturn]] void Fail() {
         const std::string reason =
             this->GetDB() != nullptr ? sqlite3_errmsg(this->GetDB()) : "out of memory";

@@ -81,9 +81,10 @@ struct SectionFile {
         }
     }
 
-    /// Indexes the file again if another program has changed it since it was indexed, and gives
-    /// whether it had.
+    /// Indexes the file again if another program has changed it since it was indexed, or opens
+    /// the one that another program has put at its path, and gives whether it had.
     bool Refresh() {
+        if ((m_replaced || Replaced()) && Reopen()) return true;
         // Most questions come while nobody writes, and the header tells that without a lock,
         // which costs several calls of the system.
         const std::optional<CommitStamp> stamp = Stamp();
@@ -98,7 +99,8 @@ struct SectionFile {
 
 private:
     SectionFile(const CString& path, const std::vector<CString>& tables)
-        : catalogues(path, tables),
+        : m_path(path),
+          catalogues(path, tables),
           links(path, tables),
           types(path, tables),
           sections(path, tables),
@@ -111,6 +113,9 @@ private:
 
     /// The names of the tables of the file. Throws `UnreadableLibrary` if it cannot be read.
     static std::vector<CString> LibraryTablesOf(const CString& path);
+
+    /// Where the file was opened, at which another may since be.
+    CString m_path;
 
 public:
     LibraryTable<SectCat> catalogues;
@@ -125,6 +130,9 @@ private:
     std::optional<std::int64_t> m_dataVersion = DataVersion();
     /// False after indexing failed, so that the next question tries again.
     bool m_indexed = true;
+    /// True while none of the tables is open after the file was replaced, so that the next
+    /// question tries again.
+    bool m_replaced = false;
 
 public:
     RowIndex<int> cataloguesByNumber = catalogues.IndexBy<int>(L"CAT_NUM");
@@ -148,6 +156,49 @@ private:
         if (links.IsPresent()) return links.DataVersion();
         if (catalogues.IsPresent()) return catalogues.DataVersion();
         return revit.DataVersion();
+    }
+
+    /// Whether another program has put another file at the path, or removed the file, since it
+    /// was opened; asked of one table, as they were opened together.
+    bool Replaced() {
+        if (sections.IsPresent()) return sections.IsReplaced();
+        if (types.IsPresent()) return types.IsReplaced();
+        if (links.IsPresent()) return links.IsReplaced();
+        if (catalogues.IsPresent()) return catalogues.IsReplaced();
+        return revit.IsReplaced();
+    }
+
+    /// Opens and indexes the file now at the path, and gives whether it could be read. While it
+    /// cannot, the library is what was open before: the file that was replaced, or none, as a
+    /// file holding none of the tables or whose tables could not be read leaves; the next
+    /// question tries again.
+    bool Reopen() {
+        std::vector<CString> tables;
+        try {
+            tables = LibraryTablesOf(m_path);
+        } catch (const std::runtime_error&) {
+            return false;
+        }
+        try {
+            catalogues.Reopen(tables);
+            links.Reopen(tables);
+            types.Reopen(tables);
+            sections.Reopen(tables);
+            revit.Reopen(tables);
+        } catch (const std::runtime_error&) {
+            tables.clear();  // none, rather than some tables of each file
+            catalogues.Reopen(tables);
+            links.Reopen(tables);
+            types.Reopen(tables);
+            sections.Reopen(tables);
+            revit.Reopen(tables);
+        }
+        m_replaced = !catalogues.IsPresent() && !links.IsPresent() && !types.IsPresent() &&
+                     !sections.IsPresent() && !revit.IsPresent();
+        m_stamp = Stamp();
+        m_dataVersion = DataVersion();
+        m_indexed = Index();
+        return true;
     }
 
     /// The header's stamp of the commits, read through the same table.

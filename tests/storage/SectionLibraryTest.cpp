@@ -334,6 +334,9 @@ TEST_F(SectionLibrary, AnswersOfTheFileThatAnotherProgramPutsInItsPlace) {
     std::filesystem::remove(Platform::ToNativePath(file.path));
     EXPECT_TRUE(library->Property(13, &SectName::SECT_AREA, area));
     EXPECT_EQ(area, 0.5);
+    // One that cannot be read holds no section.
+    file.Overwrite();
+    ExpectUnknown(13);
 }
 
 TEST_F(SectionLibrary, ASearchWhileAnotherProgramWritesListsOnlyWhatMatches) {

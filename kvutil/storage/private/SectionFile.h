@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <vector>
 
 #include "kvutil/platform/CString.h"
+#include "kvutil/platform/Path.h"
 #include "kvutil/storage/Field.h"
 #include "kvutil/storage/SectionTables.h"
 #include "kvutil/storage/private/LibraryTable.h"
@@ -168,16 +170,17 @@ private:
         return revit.IsReplaced();
     }
 
-    /// Opens and indexes the file now at the path, and gives whether it could be read. While it
-    /// cannot, the library is what was open before: the file that was replaced, or none, as a
-    /// file holding none of the tables or whose tables could not be read leaves; the next
-    /// question tries again.
+    /// Opens and indexes the file now at the path, and gives true. While no file is there, the
+    /// library is still the one open, and this gives false. A file that cannot be read, or whose
+    /// tables cannot, counts as empty until it can; the next question tries again.
     bool Reopen() {
         std::vector<CString> tables;
         try {
             tables = LibraryTablesOf(m_path);
         } catch (const std::runtime_error&) {
-            return false;
+            std::error_code error;
+            if (!std::filesystem::exists(Platform::ToNativePath(m_path), error)) return false;
+            tables.clear();  // a file that cannot be read holds none
         }
         try {
             catalogues.Reopen(tables);

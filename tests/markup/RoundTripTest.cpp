@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "kvutil/markup/ChunkHtml.h"
@@ -263,6 +264,53 @@ TEST(RoundTrip, FixedWidthCellsStayInColumnsWiderThanAPad) {
         lineEnds.push_back(chunks.LineEndChunkIndex(line));
     }
     EXPECT_TRUE(std::ranges::includes(lineEnds, breaks));
+}
+
+TEST(RoundTrip, ACellSpanningMoreColumnsThanACellCoversKeepsTheNextInPlace) {
+    // One cell of report text spans at most 7 columns; one of 10 must still leave 0.97 under H10.
+    WriterTable table;
+    CKvtFormat::StartTable(table.markup, 0, nullptr, L"");
+    auto& titles = table.cells.emplace_back();
+    for (int column = 0; column < 11; ++column) {
+        titles.push_back(L"H" + std::to_wstring(column));
+        CKvtFormat::AddTableHeader(table.markup, titles.back().c_str());
+    }
+    CKvtFormat::EndTableRow(table.markup);
+    CKvtFormat::AddTableData(table.markup, L"Notes", 0, 10);
+    CKvtFormat::AddTableData(table.markup, L"0.97");
+    CKvtFormat::EndTableRow(table.markup);
+    CKvtFormat::AddTableData(table.markup, L"Total", 0, 17, 0, false);
+    CKvtFormat::EndTableRow(table.markup);
+    CKvtFormat::EndTable(table.markup);
+    const std::string context = Platform::ToUtf8(table.markup);
+
+    Rows csv = {titles, {L"Notes"}, {L"Total"}};
+    csv[1].resize(10);
+    csv[1].push_back(L"0.97");
+    csv[2].resize(17);
+    CKvtFormatCsv writer(L',', false);
+    writer.OutputString(table.markup);
+    EXPECT_EQ(Testing::ReadCsv(writer.Buffer(), L','), csv) << context;
+
+    // In HTML the cells after the first 7 columns are empty ones of their own.
+    for (const auto& [html, opener] :
+         {std::pair{KvtToHtml(table.markup), L"<table class=\"table-padded\">"},
+          std::pair{KvtToHtml2(table.markup), L"<table class='kvt-table'>"}}) {
+        const Rows rows = Testing::TableCells(html, opener);
+        ASSERT_GE(rows.size(), 3u) << context;
+        ASSERT_EQ(rows[1].size(), 11u) << context;
+        EXPECT_EQ(rows[1][0], L"Notes");
+        EXPECT_EQ(rows[1][10], L"0.97");
+        EXPECT_EQ(rows[2].size(), 17u) << context;
+    }
+
+    // Fixed width: 0.97 is as wide as its column, so it starts where its heading does.
+    CFormattedString chunks(true);
+    chunks.SetFormattedString(table.markup);
+    const std::vector<DrawnLine> lines = Drawn(chunks);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(StartOf(lines[1], L"0.97"), StartOf(lines[0], L"H10")) << context;
+    EXPECT_EQ(lines[1].columns, lines[0].columns) << context;
 }
 
 }  // namespace

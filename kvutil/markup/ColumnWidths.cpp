@@ -59,7 +59,7 @@ ColumnWidths::ColumnWidths(const TableSpec& spec, std::span<const Chunks> lines)
 Width ColumnWidths::Room(std::size_t column, int span) const {
     Width room = WidthOf(column);
     for (int i = 1; i < span; ++i) {
-        room += m_spec.cellSpacing + WidthOf(column + i);
+        room += CellSpacing(m_spec) + WidthOf(column + i);
     }
     return room;
 }
@@ -86,7 +86,8 @@ void ColumnWidths::Widen(std::size_t column, Width width) {
 }
 
 Width ColumnWidths::WidthOf(std::size_t column) const {
-    const Width asked = column < m_spec.widths.size() ? m_spec.widths[column] : 0;
+    const Width asked =
+        column < m_spec.widths.size() ? std::min(m_spec.widths[column], TableSpec::kMostAsked) : 0;
     const Width measured = column < m_measured.size() ? m_measured[column] : 0;
     return std::max({m_minWidth, asked, measured});
 }

@@ -41,6 +41,11 @@ public:
     struct TableSpec {
         enum Alignment : int { kDefault = 0, kLeft = 1, kRight = 2, kCentre = 3 };
 
+        /// The most characters that the fixed-width layout gives a column for its width, and the
+        /// most blanks for the cell spacing: a larger number counts as this. A column is still as
+        /// wide as its cells need.
+        static constexpr int kMostAsked = 1000;
+
         std::vector<int> widths;      ///< the least width of each column, in characters
         std::vector<int> alignments;  ///< an `Alignment` for each column
         int cellSpacing = 1;          ///< blanks between neighbouring cells
@@ -61,8 +66,14 @@ public:
     /// the cells of tables are aligned in columns and wrapped. Text is measured as a monospace
     /// terminal shows it: a combining mark takes no column, an East Asian wide character two, and
     /// any other code point, a surrogate pair too, one. A tab stop is counted from the start of the
-    /// line with the blanks of the stops before it. A pad stops at 255. Otherwise TABs stay in the
-    /// text.
+    /// line with the blanks of the stops before it. Otherwise TABs stay in the text.
+    ///
+    /// A chunk holds at most 255 blanks on either side. A wider pad, of a column wider than that,
+    /// goes on in chunks without text and with the state of the chunk that they pad: a left pad in
+    /// chunks before it, a right pad in chunks after it (the last of which then ends the line), so
+    /// that a host that writes every chunk's pads puts every cell in its column. They cost a chunk
+    /// for each 255 blanks of the page as it is drawn; `TableSpec::kMostAsked` bounds what a table
+    /// specification can ask.
     /// A negative `reserveChunks` throws `std::length_error`.
     explicit CFormattedString(bool convTabsToSpaces, int reserveChunks = 1);
 

@@ -68,6 +68,17 @@ std::wstring_view ColumnAlignmentWord(int flag) {
     return alignment != std::end(kAlignments) ? alignment->word : L"default";
 }
 
+/// Empty cells that cover `columns` columns, each after a TAB.
+void AddCoveringCells(std::wstring& out, int columns) {
+    for (; columns > 0; columns -= kWidestSpan) {
+        out += L'\t';
+        const int span = std::min(columns, kWidestSpan);
+        if (span == 1) continue;
+        Open(out, L"span=" + std::to_wstring(span));
+        Close(out, L"span");
+    }
+}
+
 }  // namespace
 
 void CKvtFormat::SetFile(CStdioFile* file) {
@@ -144,16 +155,17 @@ void CKvtFormat::StartTableRow(std::wstring&) {}
 
 void CKvtFormat::AddTableData(std::wstring& out, const CString& text, int flags, int span, int,
                               bool addTab) {
-    const bool spans = span > 1 && span <= kWidestSpan;
+    const bool spans = span > 1;
     const FlagWord* alignment = std::ranges::find_if(
         kAlignments, [=](const FlagWord& candidate) { return (flags & candidate.flag) != 0; });
     const bool aligned = alignment != std::end(kAlignments);
 
-    if (spans) Open(out, L"span=" + std::to_wstring(span));
+    if (spans) Open(out, L"span=" + std::to_wstring(std::min(span, kWidestSpan)));
     if (aligned) out.append(L"<align ").append(alignment->word).append(L">");
     AddString(out, InOneCell(text), flags);
     if (aligned) Close(out, L"align");
     if (spans) Close(out, L"span");
+    if (span > kWidestSpan) AddCoveringCells(out, span - kWidestSpan);
     if (addTab) out += L'\t';
 }
 

@@ -91,8 +91,9 @@ public:
                            const int* aligns, const CString& name);
     static void StartTableRow(std::wstring& out);
 
-    /// One cell, with blanks for the line feeds and TABs of its text. A `span` outside 2 to 7
-    /// counts as 1.
+    /// One cell, with blanks for the line feeds and TABs of its text. A cell of report text spans
+    /// at most 7 columns, so a wider `span` is written as a cell of 7 followed by empty cells that
+    /// cover the rest, and the cells after it stay in their columns. A `span` below 2 counts as 1.
     static void AddTableData(std::wstring& out, const CString& text, int flags = 0, int span = 1,
                              int = 0, bool addTab = true);
     static void AddTableHeader(std::wstring& out, const CString& text, int flags = 0, int span = 1,

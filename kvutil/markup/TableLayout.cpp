@@ -18,10 +18,6 @@ using namespace KvtState;
 /// In the order of `TableSpec::Alignment`.
 constexpr int kAlignmentBits[] = {0, kAlignLeft, kAlignRight, kAlignCentre};
 
-void AddBlanks(std::uint8_t& pad, Width blanks) {
-    if (blanks > 0) pad = static_cast<std::uint8_t>(std::min<Width>(pad + blanks, UINT8_MAX));
-}
-
 void SpreadLineBits(Chunks line) {
     const int lineBits = State(line) & kLineBits;
     for (ChunkData& chunk : line) {
@@ -29,21 +25,117 @@ void SpreadLineBits(Chunks line) {
     }
 }
 
+/// The most blanks that the pad of one chunk holds.
+constexpr Width kWidestPad = UINT8_MAX;
+
+/// The pads of the chunks while they are laid out, as wide as the layout needs them. A chunk's own
+/// fields hold no more than `kWidestPad`, so a wider pad goes on in chunks without text.
+class WidePads {
+public:
+    /// No pads, for the chunks that are in `chunks` now.
+    explicit WidePads(std::span<const ChunkData> chunks = {})
+        : m_first(chunks.data()), m_pads(chunks.size()) {}
+
+    Width Left(const ChunkData& chunk) const { return At(chunk).left; }
+    Width Right(const ChunkData& chunk) const { return At(chunk).right; }
+    void AddLeft(const ChunkData& chunk, Width blanks) {
+        At(chunk).left += std::max<Width>(blanks, 0);
+    }
+    void AddRight(const ChunkData& chunk, Width blanks) {
+        At(chunk).right += std::max<Width>(blanks, 0);
+    }
+
+    /// Appends the pads that `other` holds for `chunks`, before those chunks are moved to the end
+    /// of the list that this one is for.
+    void TakeFrom(const WidePads& other, std::span<const ChunkData> chunks) {
+        for (const ChunkData& chunk : chunks) {
+            m_pads.push_back(other.At(chunk));
+        }
+    }
+
+    /// Follows `chunks` to where they are now, with no pads for those that are new at its end.
+    void Follow(std::span<const ChunkData> chunks) {
+        m_first = chunks.data();
+        m_pads.resize(chunks.size());
+    }
+
+    /// Writes the pads into `chunks`, for which they are. A pad that one chunk cannot hold goes on
+    /// in chunks without text, with the chunk's state: a left pad in those before it, so that the
+    /// first of them starts the cell, and a right pad in those after it, so that the last of them
+    /// ends the line.
+    void WriteInto(std::vector<ChunkData>& chunks) const {
+        std::size_t blanks = 0;
+        for (const PadPair& pads : m_pads) {
+            blanks += BlankChunksFor(pads.left) + BlankChunksFor(pads.right);
+        }
+        if (blanks == 0) {
+            for (std::size_t i = 0; i < chunks.size(); ++i) {
+                chunks[i].padLeft = static_cast<std::uint8_t>(m_pads[i].left);
+                chunks[i].padRight = static_cast<std::uint8_t>(m_pads[i].right);
+            }
+            return;
+        }
+        std::vector<ChunkData> padded;
+        Platform::ReserveLarge(padded, chunks.size() + blanks);
+        for (std::size_t i = 0; i < chunks.size(); ++i) {
+            AppendPadded(std::move(chunks[i]), m_pads[i], padded);
+        }
+        chunks = std::move(padded);
+    }
+
+private:
+    struct PadPair {
+        Width left = 0;
+        Width right = 0;
+    };
+
+    static std::size_t BlankChunksFor(Width pad) {
+        return pad > kWidestPad ? static_cast<std::size_t>((pad - 1) / kWidestPad) : 0;
+    }
+
+    static void AppendPadded(ChunkData chunk, PadPair pads, std::vector<ChunkData>& out) {
+        ChunkData blank;
+        blank.state = chunk.state & ~kTableSpec;
+        for (; pads.left > kWidestPad; pads.left -= kWidestPad) {
+            ChunkData& before = out.emplace_back(blank);
+            before.padLeft = kWidestPad;
+            before.afterTab = std::exchange(chunk.afterTab, false);
+        }
+        chunk.padLeft = static_cast<std::uint8_t>(pads.left);
+
+        const bool endsLine = chunk.endsLine;
+        chunk.padRight = static_cast<std::uint8_t>(std::min(pads.right, kWidestPad));
+        chunk.endsLine = endsLine && pads.right <= kWidestPad;
+        out.push_back(std::move(chunk));
+        for (Width rest = pads.right - kWidestPad; rest > 0; rest -= kWidestPad) {
+            ChunkData& after = out.emplace_back(blank);
+            after.padRight = static_cast<std::uint8_t>(std::min(rest, kWidestPad));
+            after.endsLine = endsLine && rest <= kWidestPad;
+        }
+    }
+
+    PadPair& At(const ChunkData& chunk) { return m_pads[&chunk - m_first]; }
+    const PadPair& At(const ChunkData& chunk) const { return m_pads[&chunk - m_first]; }
+
+    const ChunkData* m_first;
+    std::vector<PadPair> m_pads;
+};
+
 bool IsInTable(Chunks line) {
     return (line.front().state & kTable) != 0;
 }
 
 /// Lays a line out as ordinary text. A tab stop is counted from the start of the line as it is
 /// shown, with the blanks of the stops before it.
-void ReplaceTabsInLine(Chunks line) {
+void ReplaceTabsInLine(Chunks line, WidePads& pads) {
     const int spacing = CFormattedString::TabSpacing(line.front().state);
     Width column = 0;
     for (ChunkData& chunk : line) {
         chunk.state &= ~kTable;
         if (std::exchange(chunk.afterTab, false)) {
-            AddBlanks(chunk.padLeft, spacing - column % spacing);
+            pads.AddLeft(chunk, spacing - column % spacing);
         }
-        column += chunk.padLeft + Columns(chunk.text) + chunk.padRight;
+        column += pads.Left(chunk) + Columns(chunk.text) + pads.Right(chunk);
     }
 }
 
@@ -63,7 +155,7 @@ int AlignmentOf(Chunks cell, const TableSpec& spec, std::size_t column) {
     return IsNumber(cell) ? kAlignRight : kAlignLeft;
 }
 
-void Pad(const TableSpec& spec, const ColumnWidths& columns, Chunks line) {
+void Pad(const TableSpec& spec, const ColumnWidths& columns, Chunks line, WidePads& pads) {
     std::size_t column = 0;
     for (const Chunks cell : CellsInLine(line)) {
         const int span = CFormattedString::CellSpan(State(cell));
@@ -72,9 +164,9 @@ void Pad(const TableSpec& spec, const ColumnWidths& columns, Chunks line) {
         const Width left = alignment == kAlignRight    ? free
                            : alignment == kAlignCentre ? free / 2
                                                        : 0;
-        AddBlanks(cell.front().padLeft, left);
-        AddBlanks(cell.back().padRight, free - left);
-        if (column > 0) AddBlanks(cell.front().padLeft, spec.cellSpacing);
+        pads.AddLeft(cell.front(), left);
+        pads.AddRight(cell.back(), free - left);
+        if (column > 0) pads.AddLeft(cell.front(), CellSpacing(spec));
         column += span;
     }
 }
@@ -94,6 +186,9 @@ void ForEachLine(Chunks chunks, Visit visit) {
 /// end, so that no chunk is moved more than once.
 class Layout {
 public:
+    /// For the lines of `chunks`.
+    explicit Layout(std::span<const ChunkData> chunks) : m_pads(chunks) {}
+
     void AlignLines(std::span<const Chunks> lines) {
         auto spec = std::make_shared<TableSpec>();  // stays in force until the next one
         for (auto line = lines.begin(); line != lines.end();) {
@@ -107,31 +202,18 @@ public:
                 AlignTable(spec, {line, end});
                 line = end;
             } else {
-                ReplaceTabsInLine(*line++);
+                ReplaceTabsInLine(*line++, m_pads);
             }
         }
     }
 
-    bool HasRowsToWrap() const { return !m_wrappedTables.empty(); }
-
-    /// Moves `chunks`, to which the lines belong, into a list in which those rows are wrapped.
-    std::vector<ChunkData> WithWrappedRows(Chunks chunks) const {
-        std::vector<ChunkData> result;
-        Platform::ReserveLarge(result, chunks.size() + m_charactersToWrap);
-        auto next = chunks.begin();
-        for (const WrappedTable& table : m_wrappedTables) {
-            for (const Chunks row : table.rows) {
-                std::move(next, row.begin(), std::back_inserter(result));
-                next = row.end();
-
-                const std::size_t first = result.size();
-                Wrap(table.columns, row, result);
-                ForEachLine(Chunks(result).subspan(first),
-                            [&](Chunks line) { Pad(*table.spec, table.columns, line); });
-            }
-        }
-        std::move(next, chunks.end(), std::back_inserter(result));
-        return result;
+    /// Puts the pads into `chunks`, to which the lines belong, and the rows that overflow their
+    /// columns in wrapped. True when chunks have been added or removed.
+    bool Finish(std::vector<ChunkData>& chunks) {
+        const std::size_t count = chunks.size();
+        if (!m_wrappedTables.empty()) chunks = WithWrappedRows(chunks);
+        m_pads.WriteInto(chunks);
+        return chunks.size() != count || !m_wrappedTables.empty();
     }
 
 private:
@@ -141,21 +223,51 @@ private:
         std::vector<Chunks> rows;  ///< those that overflow
     };
 
+    /// Moves `chunks` into a list in which the rows set aside are wrapped, and the pads with them.
+    std::vector<ChunkData> WithWrappedRows(Chunks chunks) {
+        std::vector<ChunkData> result;
+        Platform::ReserveLarge(result, chunks.size() + m_charactersToWrap);
+        WidePads pads;
+        const auto moveUpTo = [&](Chunks::iterator& next, Chunks::iterator end) {
+            pads.TakeFrom(m_pads, {next, end});
+            std::move(next, end, std::back_inserter(result));
+            next = end;
+        };
+        auto next = chunks.begin();
+        for (const WrappedTable& table : m_wrappedTables) {
+            for (const Chunks row : table.rows) {
+                moveUpTo(next, row.begin());
+                next = row.end();
+
+                const std::size_t first = result.size();
+                Wrap(table.columns, row, result);
+                pads.Follow(result);
+                ForEachLine(Chunks(result).subspan(first),
+                            [&](Chunks line) { Pad(*table.spec, table.columns, line, pads); });
+            }
+        }
+        moveUpTo(next, chunks.end());
+        pads.Follow(result);
+        m_pads = std::move(pads);
+        return result;
+    }
+
     void AlignTable(const std::shared_ptr<const TableSpec>& spec, std::span<const Chunks> lines) {
         WrappedTable table{spec, ColumnWidths(*spec, lines), {}};
         for (const Chunks line : lines) {
             if (IsTableBreak(line)) {
-                ReplaceTabsInLine(line);
+                ReplaceTabsInLine(line, m_pads);
             } else if (table.columns.NeedWrap() && Overflows(table.columns, line)) {
                 table.rows.push_back(line);
                 m_charactersToWrap += TextLength(line);
             } else {
-                Pad(*spec, table.columns, line);
+                Pad(*spec, table.columns, line, m_pads);
             }
         }
         if (!table.rows.empty()) m_wrappedTables.push_back(std::move(table));
     }
 
+    WidePads m_pads;
     std::vector<WrappedTable> m_wrappedTables;
     std::size_t m_charactersToWrap = 0;
 };
@@ -197,11 +309,9 @@ void CFormattedString::Align() {
     lines.reserve(m_lineEnds.size());
     ForEachLine(m_chunks, [&](Chunks line) { SpreadLineBits(lines.emplace_back(line)); });
 
-    Layout layout;
+    Layout layout(m_chunks);
     layout.AlignLines(lines);
-    if (!layout.HasRowsToWrap()) return;
-    m_chunks = layout.WithWrappedRows(m_chunks);
-    FlagLineEnds();
+    if (layout.Finish(m_chunks)) FlagLineEnds();
 }
 
 }  // namespace Korva

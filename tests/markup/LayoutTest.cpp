@@ -102,9 +102,15 @@ TEST(Layout, WrappedLinesKeepTheirFormatting) {
 }
 
 TEST(Layout, PadsStayInRange) {
-    const std::wstring widest(255, L'.');
+    // A specification asks for at most 1000 characters of a column and of the cell spacing.
+    const auto blanks = [](std::size_t count) { return std::wstring(count, L'.'); };
     ExpectDrawn({
-        {Table(L"width=300 width=2147483647", L"a\t1\n"), L'a' + widest + widest + L"1\n"},
+        {Table(L"width=300 width=2147483647", L"a\t1\n"), L'a' + blanks(299 + 1000) + L"1\n"},
+        {Table(L"cellspacing=2000000000", L"a\tb\n"), L"a..." + blanks(1000) + L"b...\n"},
+        // Wrapped rows, and the rows around them, keep pads wider than a chunk holds.
+        {Table(L"width=4 width=300", L"x\t2\nab cd\t1\ny\t3"),
+         L"x" + blanks(303) + L"2\nab" + blanks(302) + L"1\ncd" + blanks(303) + L"\ny" +
+             blanks(303) + L"3"},
         {L"<table>a\tunmeasured", L"a....unmeasured"},
         {Table(L"cellspacing=-20", L"a b c\t<span=2> </span>xy"), L"a b. xy\nc....."},
     });

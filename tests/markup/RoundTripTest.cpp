@@ -2,6 +2,8 @@
 #include <random>
 #include <span>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "kvutil/markup/ChunkHtml.h"
@@ -193,6 +195,122 @@ TEST(RoundTrip, FixedWidthCellsStayInTheirColumns) {
             }
         }
     }
+}
+
+/// The column in which `value` starts on the line, or -1.
+int StartOf(const DrawnLine& line, const std::wstring& value) {
+    const std::size_t at = line.text.find(value);
+    return at == std::wstring::npos ? -1 : line.starts[at];
+}
+
+TEST(RoundTrip, FixedWidthCellsStayInColumnsWiderThanAPad) {
+    // A path wider than a chunk's pad holds, so that every cell of its column, and of the columns
+    // after it, needs a wider pad: on the left of a number, on the right of text and at the end of
+    // a short row.
+    const std::wstring path = L"D:/models/" + std::wstring(290, L'x');
+    std::wstring markup;
+    CKvtFormat::StartTable(markup, 0, nullptr, L"");
+    for (const wchar_t* title : {L"Member", L"Path", L"Ratio"}) {
+        CKvtFormat::AddTableHeader(markup, title);
+    }
+    CKvtFormat::EndTableRow(markup);
+    for (const auto& [member, where, ratio] :
+         {std::tuple<std::wstring, std::wstring, std::wstring>{L"B1", path, L"0.97"},
+          {L"B2", L"12", L"1.05"}}) {
+        CKvtFormat::AddTableData(markup, member.c_str());
+        CKvtFormat::AddTableData(markup, where.c_str());
+        CKvtFormat::AddTableData(markup, ratio.c_str());
+        CKvtFormat::EndTableRow(markup);
+    }
+    CKvtFormat::AddTableData(markup, L"Total", 0, 2);
+    CKvtFormat::AddTableData(markup, L"2.02");
+    CKvtFormat::EndTableRow(markup);
+    CKvtFormat::AddTableData(markup, L"B4");
+    CKvtFormat::AddTableData(markup, L"short");
+    CKvtFormat::EndTableRow(markup);
+    CKvtFormat::EndTable(markup);
+
+    CFormattedString chunks(true);
+    chunks.SetFormattedString(markup);
+    const std::vector<DrawnLine> lines = Drawn(chunks);
+    ASSERT_GE(lines.size(), 5u);
+
+    // Columns 6, 300 and 5 wide with a blank between them: Member, Path and Ratio start at 0, 7
+    // and 308; numbers end at the right of their column, 307 and 313.
+    struct Expected {
+        std::size_t line;
+        std::wstring value;
+        int start;
+    };
+    const Expected expected[] = {
+        {0, L"Member", 0}, {0, L"Path", 7}, {0, L"Ratio", 308}, {1, L"B1", 0},     {1, path, 7},
+        {1, L"0.97", 309}, {2, L"B2", 0},   {2, L"12", 305},    {2, L"1.05", 309}, {3, L"Total", 0},
+        {3, L"2.02", 309}, {4, L"B4", 0},   {4, L"short", 7},
+    };
+    for (const auto& [line, value, start] : expected) {
+        EXPECT_EQ(StartOf(lines[line], value), start) << Platform::ToUtf8(value);
+    }
+    for (const std::size_t full : {0, 1, 2, 3}) {
+        EXPECT_EQ(lines[full].columns, 313) << full;
+    }
+    EXPECT_EQ(lines[4].columns, 307);
+    // A line ends at the chunk that ends it on the page, after the pads of the one before.
+    std::vector<int> breaks;
+    for (int i = 0; i < chunks.NumChunks(); ++i) {
+        if (chunks.IsChunkSuffixCRLF(i)) breaks.push_back(i);
+    }
+    std::vector<int> lineEnds;
+    for (int line = 0; line < chunks.NumLines(); ++line) {
+        lineEnds.push_back(chunks.LineEndChunkIndex(line));
+    }
+    EXPECT_TRUE(std::ranges::includes(lineEnds, breaks));
+}
+
+TEST(RoundTrip, ACellSpanningMoreColumnsThanACellCoversKeepsTheNextInPlace) {
+    // One cell of report text spans at most 7 columns; one of 10 must still leave 0.97 under H10.
+    WriterTable table;
+    CKvtFormat::StartTable(table.markup, 0, nullptr, L"");
+    auto& titles = table.cells.emplace_back();
+    for (int column = 0; column < 11; ++column) {
+        titles.push_back(L"H" + std::to_wstring(column));
+        CKvtFormat::AddTableHeader(table.markup, titles.back().c_str());
+    }
+    CKvtFormat::EndTableRow(table.markup);
+    CKvtFormat::AddTableData(table.markup, L"Notes", 0, 10);
+    CKvtFormat::AddTableData(table.markup, L"0.97");
+    CKvtFormat::EndTableRow(table.markup);
+    CKvtFormat::AddTableData(table.markup, L"Total", 0, 17, 0, false);
+    CKvtFormat::EndTableRow(table.markup);
+    CKvtFormat::EndTable(table.markup);
+    const std::string context = Platform::ToUtf8(table.markup);
+
+    Rows csv = {titles, {L"Notes"}, {L"Total"}};
+    csv[1].resize(10);
+    csv[1].push_back(L"0.97");
+    csv[2].resize(17);
+    CKvtFormatCsv writer(L',', false);
+    writer.OutputString(table.markup);
+    EXPECT_EQ(Testing::ReadCsv(writer.Buffer(), L','), csv) << context;
+
+    // In HTML the cells after the first 7 columns are empty ones of their own.
+    for (const auto& [html, opener] :
+         {std::pair{KvtToHtml(table.markup), L"<table class=\"table-padded\">"},
+          std::pair{KvtToHtml2(table.markup), L"<table class='kvt-table'>"}}) {
+        const Rows rows = Testing::TableCells(html, opener);
+        ASSERT_GE(rows.size(), 3u) << context;
+        ASSERT_EQ(rows[1].size(), 11u) << context;
+        EXPECT_EQ(rows[1][0], L"Notes");
+        EXPECT_EQ(rows[1][10], L"0.97");
+        EXPECT_EQ(rows[2].size(), 17u) << context;
+    }
+
+    // Fixed width: 0.97 is as wide as its column, so it starts where its heading does.
+    CFormattedString chunks(true);
+    chunks.SetFormattedString(table.markup);
+    const std::vector<DrawnLine> lines = Drawn(chunks);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(StartOf(lines[1], L"0.97"), StartOf(lines[0], L"H10")) << context;
+    EXPECT_EQ(lines[1].columns, lines[0].columns) << context;
 }
 
 }  // namespace

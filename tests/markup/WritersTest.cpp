@@ -54,7 +54,9 @@ TEST(Writers, Tables) {
     Writer::AddTableHorzLine(out);
     Writer::AddTableData(out, L"", 0, 1, 0, true);
     Writer::EndTableRow(out);
-    EXPECT_EQ(Take(out), L"<tableheader><align center>Load</align></tableheader>\t――――――――――\t\n");
+    EXPECT_EQ(Take(out),
+              L"<tableheader><span=7><align center>Load</align></span>\t</tableheader>\t"
+              L"――――――――――\t\n");
 }
 
 TEST(Writers, ATableNameReadsBackWhole) {

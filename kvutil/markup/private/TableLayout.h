@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -18,6 +19,11 @@ using Chunks = std::span<ChunkData>;
 
 /// A number of characters, wide enough for sums of any widths that a specification may give.
 using Width = std::int64_t;
+
+/// The blanks between neighbouring cells, as many as the specification asks, up to its bound.
+inline Width CellSpacing(const TableSpec& spec) {
+    return std::min(spec.cellSpacing, TableSpec::kMostAsked);
+}
 
 /// The bits that any of the chunks has.
 int State(Chunks chunks);

@@ -150,24 +150,26 @@ public:
     std::vector<CString> catalogueNames = catalogues.Column<CString>(L"CAT_NAME");
 
 private:
+    /// What `ask` gives of the first table that the file has, as the tables were opened together;
+    /// of the last where the file has none.
+    auto OfFirstPresent(const auto& ask) {
+        if (sections.IsPresent()) return ask(sections);
+        if (types.IsPresent()) return ask(types);
+        if (links.IsPresent()) return ask(links);
+        if (catalogues.IsPresent()) return ask(catalogues);
+        return ask(revit);
+    }
+
     /// The count of changes that the engine gives for the file; none without a table.
     /// One table is asked, since every question costs a read of the file.
     std::optional<std::int64_t> DataVersion() {
-        if (sections.IsPresent()) return sections.DataVersion();
-        if (types.IsPresent()) return types.DataVersion();
-        if (links.IsPresent()) return links.DataVersion();
-        if (catalogues.IsPresent()) return catalogues.DataVersion();
-        return revit.DataVersion();
+        return OfFirstPresent([](auto& table) { return table.DataVersion(); });
     }
 
     /// Whether another program has put another file at the path, or removed the file, since it
     /// was opened; asked of one table, as they were opened together.
     bool Replaced() {
-        if (sections.IsPresent()) return sections.IsReplaced();
-        if (types.IsPresent()) return types.IsReplaced();
-        if (links.IsPresent()) return links.IsReplaced();
-        if (catalogues.IsPresent()) return catalogues.IsReplaced();
-        return revit.IsReplaced();
+        return OfFirstPresent([](auto& table) { return table.IsReplaced(); });
     }
 
     /// Opens and indexes the file now at the path, and gives true. While no file is there, the
@@ -182,19 +184,18 @@ private:
             if (!std::filesystem::exists(Platform::ToNativePath(m_path), error)) return false;
             tables.clear();  // a file that cannot be read holds none
         }
-        try {
+        const auto reopenAll = [&] {
             catalogues.Reopen(tables);
             links.Reopen(tables);
             types.Reopen(tables);
             sections.Reopen(tables);
             revit.Reopen(tables);
+        };
+        try {
+            reopenAll();
         } catch (const std::runtime_error&) {
             tables.clear();  // none, rather than some tables of each file
-            catalogues.Reopen(tables);
-            links.Reopen(tables);
-            types.Reopen(tables);
-            sections.Reopen(tables);
-            revit.Reopen(tables);
+            reopenAll();
         }
         m_replaced = !catalogues.IsPresent() && !links.IsPresent() && !types.IsPresent() &&
                      !sections.IsPresent() && !revit.IsPresent();
@@ -206,11 +207,7 @@ private:
 
     /// The header's stamp of the commits, read through the same table.
     std::optional<CommitStamp> Stamp() {
-        if (sections.IsPresent()) return sections.Stamp();
-        if (types.IsPresent()) return types.Stamp();
-        if (links.IsPresent()) return links.Stamp();
-        if (catalogues.IsPresent()) return catalogues.Stamp();
-        return revit.Stamp();
+        return OfFirstPresent([](auto& table) { return table.Stamp(); });
     }
 
     /// Makes the indexes again, and forgets the records loaded. What cannot be read counts as

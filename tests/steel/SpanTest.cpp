@@ -55,6 +55,18 @@ Member Divided(int pieces, const auto& moment) {
     return member;
 }
 
+/// Sub-spans between `points`, distances from the start of the span, with `shear` and `moment`
+/// functions of that distance.
+Member DividedAt(const std::vector<double>& points, const auto& shear, const auto& moment) {
+    Member member({});
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const double from = points[i - 1];
+        const double to = points[i];
+        member.Append({2 + to, shear(from), shear(to), moment(from), moment(to)});
+    }
+    return member;
+}
+
 TEST(Span, Extent) {
     const Member member({{3}, {6}});
     CSpan span = member.Span();
@@ -229,12 +241,7 @@ TEST(Span, DeflectionUnderAUniformLoadFromItsShears) {
     const std::vector<double> divisions[] = {{0, 4}, {0, 2, 4}, {0, 1, 3, 4}, {0, 0.5, 4}};
     for (const std::vector<double>& points : divisions) {
         SCOPED_TRACE(points.size());
-        Member member({});
-        for (std::size_t i = 1; i < points.size(); ++i) {
-            const double from = points[i - 1];
-            const double to = points[i];
-            member.Append({2 + to, shear(from), shear(to), moment(from), moment(to)});
-        }
+        Member member = DividedAt(points, shear, moment);
         EXPECT_NEAR(member.Span().MaxDispYY(kE, kI), expected, 1e-12 * expected);
         EXPECT_NEAR(member.Span().DispYY(4, kE, kI, false, false), expected, 1e-12 * expected);
     }
@@ -257,12 +264,7 @@ TEST(Span, DeflectionUnderATriangularLoad) {
     const std::vector<double> divisions[] = {{0, 4}, {0, 3.6, 4}, {0, 3.88, 4}, {0, 0.12, 4}};
     for (const std::vector<double>& points : divisions) {
         SCOPED_TRACE(points[1]);
-        Member member({});
-        for (std::size_t i = 1; i < points.size(); ++i) {
-            const double from = points[i - 1];
-            const double to = points[i];
-            member.Append({2 + to, shear(from), shear(to), moment(from), moment(to)});
-        }
+        Member member = DividedAt(points, shear, moment);
         EXPECT_NEAR(member.Span().MaxDispYY(kE, kI), expected, 1e-12 * expected);
     }
 }
@@ -355,12 +357,7 @@ TEST(Span, MomentThatReversesBetweenPointsNamesNoCompressionFlange) {
     const std::vector<double> divisions[] = {{0, 4}, {0, 0.2, 4}};
     for (const std::vector<double>& points : divisions) {
         SCOPED_TRACE(points.size());
-        Member member({});
-        for (std::size_t i = 1; i < points.size(); ++i) {
-            const double from = points[i - 1];
-            const double to = points[i];
-            member.Append({2 + to, shear(from), shear(to), moment(from), moment(to)});
-        }
+        Member member = DividedAt(points, shear, moment);
         EXPECT_FALSE(switchOf(member.Span().ContinuousRestraint()));
         // Without shears nothing is known between the points.
         for (CSubSpan& subSpan : member.subSpans) {

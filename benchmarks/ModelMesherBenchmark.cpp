@@ -184,11 +184,9 @@ ModelBuilder BuildCarPark(int columnsPerSide, bool footprints) {
     return builder;
 }
 
-/// The aim: a ratio of at most 3 at 1,600 columns.
-void FootprintsOverNone(benchmark::State& state) {
-    const int side = static_cast<int>(state.range(0));
-    ModelBuilder rigid = BuildCarPark(side, true);
-    ModelBuilder plain = BuildCarPark(side, false);
+/// The ratio of meshing a floor with footprints to meshing it without, with the elements of each
+/// and the time of each phase.
+void ReportFootprintsOverNone(benchmark::State& state, ModelBuilder& rigid, ModelBuilder& plain) {
     PhaseRecord subject;
     PhaseRecord baseline;
     ReportRatio(
@@ -196,10 +194,19 @@ void FootprintsOverNone(benchmark::State& state) {
         [&] {
             baseline.Time([&] { state.counters["baseline_elements"] = MeshAfresh(plain, 1); });
         });
-    state.counters["columns"] = side * side;
     for (const auto& [phase, seconds] : subject.Phases()) {
         state.counters[phase + "_s"] = seconds;
+        state.counters["baseline_" + phase + "_s"] = baseline.Of(phase);
     }
+}
+
+/// The aim: a ratio of at most 3 at 1,600 columns.
+void FootprintsOverNone(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    ModelBuilder rigid = BuildCarPark(side, true);
+    ModelBuilder plain = BuildCarPark(side, false);
+    ReportFootprintsOverNone(state, rigid, plain);
+    state.counters["columns"] = side * side;
 }
 BENCHMARK(FootprintsOverNone)->Arg(20)->Arg(30)->Arg(40)->Iterations(3)->Unit(benchmark::kSecond);
 
@@ -254,18 +261,8 @@ void BeamFloorFootprintsOverNone(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
     ModelBuilder rigid = BuildBeamFloor(side, true);
     ModelBuilder plain = BuildBeamFloor(side, false);
-    PhaseRecord subject;
-    PhaseRecord baseline;
-    ReportRatio(
-        state, [&] { subject.Time([&] { state.counters["elements"] = MeshAfresh(rigid, 1); }); },
-        [&] {
-            baseline.Time([&] { state.counters["baseline_elements"] = MeshAfresh(plain, 1); });
-        });
+    ReportFootprintsOverNone(state, rigid, plain);
     state.counters["columns"] = side * side;
-    for (const auto& [phase, seconds] : subject.Phases()) {
-        state.counters[phase + "_s"] = seconds;
-        state.counters["baseline_" + phase + "_s"] = baseline.Of(phase);
-    }
     const std::string columns = std::to_string(side * side) + " columns";
     for (const int threads : {1, 4}) {
         const std::string suffix = "_" + std::to_string(threads);
